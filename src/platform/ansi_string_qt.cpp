@@ -3,7 +3,9 @@
 #include "platform/ansi_string.h"
 #include "platform/cp932.h"
 
-QString AnsiString::ToQString() const { return QString::fromStdString(Cp932ToUtf8(bytes())); }
+QString AnsiString::ToQString() const {
+    return QString::fromStdString(Cp932ToUtf8(bytes()));
+}
 
 bool AnsiString::FromQString(const QString& text, AnsiString& out, QString* bad) {
     std::string result;

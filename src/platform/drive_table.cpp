@@ -14,10 +14,12 @@ namespace {
 std::string UnescapeMountField(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
+        if (s[i] == '\\' && i + 3 < s.size() &&
+            std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
             std::isdigit(static_cast<unsigned char>(s[i + 2])) &&
             std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
-            out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
+            out +=
+                static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
             i += 3;
         } else {
             out += s[i];
@@ -44,7 +46,9 @@ DriveTable& DriveTable::Instance() {
     return table;
 }
 
-DriveTable::DriveTable() { Configure({}, true); }
+DriveTable::DriveTable() {
+    Configure({}, true);
+}
 
 void DriveTable::Configure(const std::vector<std::string>& discFolders, bool scanSystem) {
     optical_.clear();

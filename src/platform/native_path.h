@@ -13,7 +13,9 @@
 // without a drive letter is an ordinary POSIX path (relative to the current
 // folder when it does not begin with a separator).
 std::string ToNativePath(std::string_view cp932Path);
-inline std::string ToNativePath(const AnsiString& path) { return ToNativePath(path.bytes()); }
+inline std::string ToNativePath(const AnsiString& path) {
+    return ToNativePath(path.bytes());
+}
 
 // The reverse, for paths that the file dialogs and the current folder give:
 // a path inside an optical drive's folder becomes "E:\...", any other stays a

@@ -16,8 +16,8 @@ constexpr Entry kStrings[] = {
 
 const Entry* Find(int id) {
     const Entry* end = std::end(kStrings);
-    const Entry* it =
-        std::lower_bound(std::begin(kStrings), end, id, [](const Entry& e, int v) { return e.id < v; });
+    const Entry* it = std::lower_bound(std::begin(kStrings), end, id,
+                                       [](const Entry& e, int v) { return e.id < v; });
     return (it != end && it->id == id) ? it : nullptr;
 }
 
@@ -35,9 +35,13 @@ const char* LoadStringUtf8(int id) {
     return e ? e->text : "";
 }
 
-QString LoadString(int id) { return QString::fromUtf8(LoadStringUtf8(id)); }
+QString LoadString(int id) {
+    return QString::fromUtf8(LoadStringUtf8(id));
+}
 
-bool HasString(int id) { return Find(id) != nullptr; }
+bool HasString(int id) {
+    return Find(id) != nullptr;
+}
 
 QString MnemonicText(const QString& text) {
     QString out;

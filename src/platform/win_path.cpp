@@ -13,7 +13,9 @@ template <typename F> void ForEachChar(const std::string& s, F f) {
 
 } // namespace
 
-bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool StartsWithDrive(const AnsiString& path) {
     return path.size() >= 2 && path.at(0) >= 'A' && path.at(0) <= 'z' && path.at(1) == ':';
@@ -76,9 +78,8 @@ AnsiString FileNameOf(const AnsiString& path) {
 
 bool EndsWithSeparator(const AnsiString& path) {
     bool last = false;
-    ForEachChar(path.bytes(), [&](size_t i, size_t n) {
-        last = n == 1 && IsPathSeparator(path.bytes()[i]);
-    });
+    ForEachChar(path.bytes(),
+                [&](size_t i, size_t n) { last = n == 1 && IsPathSeparator(path.bytes()[i]); });
     return last;
 }
 

@@ -8,7 +8,7 @@
 struct RECT {
     int32_t left = 0;
     int32_t top = 0;
-    int32_t right = 0; // exclusive
+    int32_t right = 0;  // exclusive
     int32_t bottom = 0; // exclusive
 
     int32_t Width() const { return right - left; }
@@ -17,7 +17,9 @@ struct RECT {
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
-inline RECT MakeRect(int32_t l, int32_t t, int32_t r, int32_t b) { return RECT{l, t, r, b}; }
+inline RECT MakeRect(int32_t l, int32_t t, int32_t r, int32_t b) {
+    return RECT{l, t, r, b};
+}
 
 struct POINT {
     int32_t x = 0;
@@ -38,9 +40,15 @@ constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
            (static_cast<COLORREF>(b) << 16);
 }
-constexpr uint8_t GetRValue(COLORREF c) { return static_cast<uint8_t>(c & 0xFF); }
-constexpr uint8_t GetGValue(COLORREF c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }
-constexpr uint8_t GetBValue(COLORREF c) { return static_cast<uint8_t>((c >> 16) & 0xFF); }
+constexpr uint8_t GetRValue(COLORREF c) {
+    return static_cast<uint8_t>(c & 0xFF);
+}
+constexpr uint8_t GetGValue(COLORREF c) {
+    return static_cast<uint8_t>((c >> 8) & 0xFF);
+}
+constexpr uint8_t GetBValue(COLORREF c) {
+    return static_cast<uint8_t>((c >> 16) & 0xFF);
+}
 
 constexpr int LF_FACESIZE = 32;
 

@@ -25,9 +25,13 @@ IUiServices* g_ui = &g_silent;
 
 } // namespace
 
-IUiServices& Ui() { return *g_ui; }
+IUiServices& Ui() {
+    return *g_ui;
+}
 
-void SetUi(IUiServices* services) { g_ui = services ? services : &g_silent; }
+void SetUi(IUiServices* services) {
+    g_ui = services ? services : &g_silent;
+}
 
 MsgResult ShowStringMessage(int id, MsgButtons buttons, MsgIcon icon) {
     return Ui().MessageBox(LoadString(id), buttons, icon);

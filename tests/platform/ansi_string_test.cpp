@@ -22,15 +22,20 @@ TEST(AnsiString, CharacterWithoutCp932FormIsRefusedAndNamed) {
 
 TEST(AnsiString, InvalidBytesAreKeptAndShownWithAMark) {
     // 0x83 0x41 is "ア"; 0xFF is no CP932 byte; a lone lead byte ends the text.
-    const AnsiString s(std::string("\x83\x41\xff" "A\x83", 5));
+    const AnsiString s(std::string("\x83\x41\xff"
+                                   "A\x83",
+                                   5));
     EXPECT_EQ(s.size(), 5u);
-    EXPECT_EQ(s.ToQString(), QString::fromUtf8("ア\xEF\xBF\xBD" "A\xEF\xBF\xBD"));
+    EXPECT_EQ(s.ToQString(), QString::fromUtf8("ア\xEF\xBF\xBD"
+                                               "A\xEF\xBF\xBD"));
 }
 
 TEST(AnsiString, CaseIsIgnoredOnlyForSingleByteLetters) {
-    EXPECT_TRUE(AnsiString::Ascii("C:\\Album\\a.alb").EqualsNoCase(AnsiString::Ascii("c:\\ALBUM\\A.ALB")));
+    EXPECT_TRUE(
+        AnsiString::Ascii("C:\\Album\\a.alb").EqualsNoCase(AnsiString::Ascii("c:\\ALBUM\\A.ALB")));
     // Trail bytes 0x41 and 0x61 belong to different katakana.
-    EXPECT_FALSE(AnsiString(std::string("\x83\x41")).EqualsNoCase(AnsiString(std::string("\x83\x61"))));
+    EXPECT_FALSE(
+        AnsiString(std::string("\x83\x41")).EqualsNoCase(AnsiString(std::string("\x83\x61"))));
     EXPECT_FALSE(AnsiString::Ascii("ab").EqualsNoCase(AnsiString::Ascii("abc")));
 }
 
@@ -60,6 +65,7 @@ TEST(StringTable, TextsAndMnemonics) {
     EXPECT_EQ(LoadString(2034), QString::fromUtf8("不正なアルバムファイルです。"));
     EXPECT_FALSE(HasString(1));
     EXPECT_EQ(LoadString(1), QString());
-    EXPECT_EQ(MnemonicText(QString::fromUtf8("開く(\x1eO\x1f)...")), QString::fromUtf8("開く(&O)..."));
+    EXPECT_EQ(MnemonicText(QString::fromUtf8("開く(\x1eO\x1f)...")),
+              QString::fromUtf8("開く(&O)..."));
     EXPECT_EQ(MnemonicText("A & B"), QString("A && B"));
 }

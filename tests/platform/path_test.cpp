@@ -12,7 +12,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-AnsiString A(const char* s) { return AnsiString::Ascii(s); }
+AnsiString A(const char* s) {
+    return AnsiString::Ascii(s);
+}
 } // namespace
 
 TEST(WinPath, SplitPath) {
@@ -85,7 +87,8 @@ TEST_F(NativePathTest, DiscFoldersTakeLettersFromD) {
     EXPECT_EQ(drives.TypeOf('d'), DriveType::CdRom);
     EXPECT_EQ(drives.TypeOf('E'), DriveType::CdRom);
     EXPECT_EQ(drives.TypeOf('F'), DriveType::NoRootDir);
-    EXPECT_EQ(ToNativePath(std::string_view("E:\\velkon\\x.vkd")), tmp.file("disc2") + "/velkon/x.vkd");
+    EXPECT_EQ(ToNativePath(std::string_view("E:\\velkon\\x.vkd")),
+              tmp.file("disc2") + "/velkon/x.vkd");
     EXPECT_EQ(ToNativePath(std::string_view("F:\\x")), "");
     EXPECT_EQ(ToNativePath(std::string_view("C:\\tmp")), "/tmp");
 }
@@ -110,7 +113,8 @@ TEST_F(NativePathTest, ComponentsAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(NativePathTest, DoubleByteNamesBecomeUtf8) {
-    const std::string native = ToNativePath(AnsiString(std::string(tmp.path().string() + "\\\x95\x5C.bmp")));
+    const std::string native =
+        ToNativePath(AnsiString(std::string(tmp.path().string() + "\\\x95\x5C.bmp")));
     EXPECT_EQ(native, tmp.path().string() + "/表.bmp");
 }
 
