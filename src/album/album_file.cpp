@@ -1,0 +1,215 @@
+#include "album/album_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "album/album_format.h"
+#include "platform/native_path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads up to `size` bytes at the file position; fewer only at the end of file.
+bool ReadAll(int fd, uint8_t* data, size_t size, size_t& got) {
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Permissions for the new file: those of the file it replaces, else the
+// usual ones for a new file.
+mode_t ModeFor(const fs::path& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+CAlbumFile::CAlbumFile() : formatTag_(AnsiString::Ascii(kFormatTag)) {}
+
+LoadResult CAlbumFile::ReadFromBytes(std::span<const uint8_t> bytes) {
+    album_format::ParsedAlbum parsed;
+    const LoadResult result = album_format::ReadAlbum(bytes, parsed);
+    if (result != kLoadOk)
+        return result;
+    header_ = std::move(parsed.header);
+    pages_ = std::move(parsed.pages);
+    legacy_ = parsed.legacy;
+    return kLoadOk;
+}
+
+LoadResult CAlbumFile::Read() {
+    const std::string native = ToNativePath(filePath_);
+    if (native.empty())
+        return kLoadCannotRead;
+    FdCloser file{::open(native.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        return kLoadCannotRead;
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return kLoadCannotRead;
+    // The tag first, so that a file that is no album is not taken in whole.
+    uint8_t tag[kTagLength];
+    size_t got = 0;
+    if (!ReadAll(file.fd, tag, kTagLength, got))
+        return kLoadCannotRead;
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (got < kTagLength || std::memcmp(tag, "MOBRA", 5) != 0 || size <= kTagLength)
+        return ReadFromBytes(std::span<const uint8_t>(tag, got));
+    const size_t total = static_cast<size_t>(size);
+    std::unique_ptr<uint8_t[]> bytes = std::make_unique_for_overwrite<uint8_t[]>(total);
+    std::memcpy(bytes.get(), tag, kTagLength);
+    if (!ReadAll(file.fd, bytes.get() + kTagLength, total - kTagLength, got))
+        return kLoadCannotRead;
+    return ReadFromBytes(std::span<const uint8_t>(bytes.get(), kTagLength + got));
+}
+
+bool CAlbumFile::WriteToBytes(std::vector<uint8_t>& out) const {
+    out.clear();
+    return album_format::WriteAlbum(header_, pages_, out);
+}
+
+int CAlbumFile::Write() const {
+    std::vector<uint8_t> bytes;
+    if (!WriteToBytes(bytes))
+        return -2;
+    const std::string native = ToNativePath(filePath_);
+    if (native.empty())
+        return -2;
+    fs::path target(native);
+    std::error_code ec;
+    // Replace what a link points to, not the link.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (ec)
+            return -2;
+        target = resolved;
+    }
+    if (target.filename().empty())
+        return -2;
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+
+    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return -2;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    ok = ok && ::fchmod(fd, ModeFor(target)) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return -2;
+    }
+    return 0;
+}
+
+CAlbumPage* CAlbumFile::FindPage(uint32_t number) {
+    for (const std::unique_ptr<CAlbumPage>& p : pages_)
+        if (p->number == number)
+            return p.get();
+    return nullptr;
+}
+
+const CAlbumPage* CAlbumFile::FindPage(uint32_t number) const {
+    return const_cast<CAlbumFile*>(this)->FindPage(number);
+}
+
+void CAlbumFile::ReplacePage(std::unique_ptr<CAlbumPage> page) {
+    if (!page)
+        return;
+    const uint32_t number = page->number;
+    std::erase_if(pages_,
+                  [number](const std::unique_ptr<CAlbumPage>& p) { return p->number == number; });
+    pages_.push_back(std::move(page));
+}
+
+void CAlbumFile::OpenGap(uint32_t n) {
+    for (const std::unique_ptr<CAlbumPage>& p : pages_)
+        if (p->number >= n)
+            ++p->number;
+}
+
+void CAlbumFile::MovePage(uint32_t from, uint32_t to) {
+    // The moved page is held by pointer rather than by a number of 0, so that
+    // a page that already carries 0 is not taken along.
+    CAlbumPage* moved = FindPage(from);
+    if (moved)
+        moved->number = 0;
+    for (const std::unique_ptr<CAlbumPage>& p : pages_)
+        if (p.get() != moved && p->number > from)
+            --p->number;
+    for (const std::unique_ptr<CAlbumPage>& p : pages_)
+        if (p.get() != moved && p->number >= to)
+            ++p->number;
+    if (moved)
+        moved->number = to;
+}
+
+void CAlbumFile::DeletePage(uint32_t n) {
+    std::erase_if(pages_, [n](const std::unique_ptr<CAlbumPage>& p) { return p->number == n; });
+    for (const std::unique_ptr<CAlbumPage>& p : pages_)
+        if (p->number > n)
+            --p->number;
+}
+
+void CAlbumFile::BuildHeader(uint32_t pageCount, const AlbumSettingsSnapshot& s) {
+    AlbumHeader h;
+    h.soundFolder = s.soundFolder;
+    h.bitmapFolder = s.bitmapFolder;
+    h.discIdentity = s.discIdentity;
+    h.customColors = s.customColors;
+    h.pageCount = pageCount;
+    h.waitNextPage = s.waitNextPage;
+    h.waitZoom = s.waitZoom;
+    h.waitAnimation = s.waitAnimation;
+    h.editRect = s.editRect;
+    h.discResolutionLimit = s.discResolutionLimit;
+    header_ = std::move(h);
+}

@@ -1,0 +1,103 @@
+// CDiscServices: the album view's operations over the image disc: counting
+// and drawing the overview's thumbnails for the image-disc window, noticing
+// that the disc was changed, and asking for a disc when none is there. The
+// view owns one and forwards its operations of the same names to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "imaging/disc_overview.h"
+
+class CDovuView;
+class CPageObject;
+class QPainter;
+
+// What the disc services need of the album view; the view implements it.
+class IDiscHost {
+public:
+    virtual ~IDiscHost() = default;
+    // Keeps the page sound fed for `leadMs` milliseconds of slow work.
+    virtual void ServiceSound(uint32_t /*leadMs*/) {}
+    virtual void StopPageSound() {}
+    virtual void StartPageSound() {}
+    // Redraws the page's edit area (0, 0 to the edit width and height).
+    virtual void RedrawEditArea() {}
+    // The objects of the shown page.
+    virtual std::vector<CPageObject*> PageObjects() { return {}; }
+    // Tells the image-disc window to show the disc again.
+    virtual void RefreshDiscWindow() {}
+    virtual void ActivateMainWindow() {}
+    virtual bool IsPlaybackRunning() const { return false; }
+};
+
+// The album view as a disc host. It is made with the view, so it empties the
+// disc drive and identity (a new view searches and identifies afresh). The
+// parts that the view does not own yet (the sound player's stop, the
+// image-disc window, the main frame) plug in through the hooks.
+class CViewDiscHost : public IDiscHost {
+public:
+    explicit CViewDiscHost(CDovuView* view);
+    void ServiceSound(uint32_t leadMs) override;
+    void StopPageSound() override;
+    void StartPageSound() override;
+    void RedrawEditArea() override;
+    std::vector<CPageObject*> PageObjects() override;
+    void RefreshDiscWindow() override;
+    void ActivateMainWindow() override;
+    bool IsPlaybackRunning() const override;
+
+    std::function<void()> onStopPageSound;
+    std::function<void()> onRefreshDiscWindow;
+    std::function<void()> onActivateMainWindow;
+
+private:
+    CDovuView* view_;
+};
+
+class CDiscServices {
+public:
+    // How long a disc is waited for after the user asked to wait (ms).
+    static constexpr uint32_t kDiscWaitMs = 8000;
+
+    // `host` may be null (nothing to feed, redraw or refresh); not owned.
+    explicit CDiscServices(IDiscHost* host = nullptr);
+    void SetHost(IDiscHost* host) { host_ = host ? host : &silent_; }
+
+    // The number of thumbnails: the overview's entry count, at most the cache
+    // state. While no overview can be read the user is asked for the disc;
+    // when the user gives up, 0 (or the cache state when that is negative).
+    int CountDiscPictures();
+    ImageStatus PrefetchDiscThumbnail(int16_t entry);
+    ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& rect,
+                                  const Trimming& trimming, OrientationCode orientation);
+    OrientationCode GetDiscThumbnailOrientation(int16_t entry);
+    CDiscOverview& GetOverview() { return overview_; }
+    // Everything that was read from the disc is read again.
+    void RereadDisc();
+    // Called once a disc answers HasOverview: 0 when it is the disc in use
+    // (or the first one seen), -1 when it was changed and the user chose what
+    // to do (re-read it or put the first one back).
+    ImageStatus CheckDiscIdentity();
+    // Makes sure an image disc is in the drive: 0 when it is there (and is
+    // the one in use), -1 when a disc was inserted or changed, -2 when the
+    // user gave up. Nothing during automatic playback.
+    ImageStatus EnsureDisc();
+
+    // The clock of the waits: `tick` gives milliseconds, `pause` waits a
+    // little between polls (by default the system's tick count and a short
+    // sleep that keeps events flowing). Tests replace them.
+    void SetClock(std::function<uint32_t()> tick, std::function<void()> pause);
+
+private:
+    AnsiString CurrentDrive();
+    // Polls `test` until it holds or kDiscWaitMs have passed.
+    bool PollFor(const std::function<bool()>& test);
+
+    IDiscHost silent_;
+    IDiscHost* host_;
+    CDiscOverview overview_;
+    std::function<uint32_t()> tick_;
+    std::function<void()> pause_;
+};

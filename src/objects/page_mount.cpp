@@ -1,0 +1,107 @@
+#include "objects/page_mount.h"
+
+#include <QPainter>
+
+#include "album/album_records.h"
+#include "platform/qt_convert.h"
+#include "view/dovu_view.h"
+
+namespace {
+
+CPageMount::DialogFn& Dialog() {
+    static CPageMount::DialogFn dialog;
+    return dialog;
+}
+CPageMount::EffectDialogFn& EffectDialog() {
+    static CPageMount::EffectDialogFn dialog;
+    return dialog;
+}
+// One mount dialog at a time for the whole program.
+bool g_mountDialogOpen = false;
+
+// Displays here are always deeper than 8 bits (see DESIGN, drawing).
+constexpr int kDisplayBitsPerPixel = 32;
+
+} // namespace
+
+void CPageMount::SetDialog(DialogFn dialog) {
+    Dialog() = std::move(dialog);
+}
+void CPageMount::SetEffectDialog(EffectDialogFn dialog) {
+    EffectDialog() = std::move(dialog);
+}
+
+CPageMount::CPageMount() {
+    kind_ = kObjectMount;
+    color_ = kDefaultColor;
+}
+
+void CPageMount::SetRect(const RECT& r) {
+    if (owner_ && owner_->IsPlayback())
+        CPageObject::SetRect(owner_->EditRect());
+    else
+        CPageObject::SetRect(r);
+}
+
+void CPageMount::Draw(QPainter* dc) {
+    if (!dc || rect_.IsEmpty())
+        return;
+    // A pattern whose texture could not be had (or an unknown pattern number
+    // from a file) shows the plain colour rather than leaving the previous
+    // page's pixels behind.
+    if (mountPattern_ == 0 || pattern_.Tile(rect_, dc) != 0)
+        dc->fillRect(ToQRect(rect_), ToQColor(color_));
+}
+
+void CPageMount::SetColor(COLORREF color) {
+    CPageObject::SetColor(color);
+    SetMountPattern(mountPattern_);
+    RepaintPage();
+}
+
+void CPageMount::SetMountPattern(int32_t n) {
+    pattern_.ReleasePattern();
+    pattern_.BuildTinted(CMountPattern::ResourceNumber(n, kDisplayBitsPerPixel), color_);
+    mountPattern_ = n;
+}
+
+void CPageMount::RepaintPage() {
+    if (owner_)
+        owner_->UpdateRect(owner_->EditRect());
+}
+
+void CPageMount::Edit(uint32_t, int32_t, int32_t) {
+    if (g_mountDialogOpen)
+        return;
+    g_mountDialogOpen = true;
+    int32_t choice = mountPattern_;
+    if (Dialog() && Dialog()(choice))
+        SetMountPattern(choice);
+    RepaintPage();
+    g_mountDialogOpen = false;
+}
+
+void CPageMount::EditPageEffect() {
+    int16_t effect = pageEffect_;
+    if (EffectDialog() && EffectDialog()(effect))
+        pageEffect_ = effect;
+}
+
+void CPageMount::FillRecord(MountRecord& record) const {
+    record.rect = GetRect();
+    record.backgroundColor = GetColor();
+    record.pattern = mountPattern_;
+    record.soundFile = soundFile_;
+    record.soundOn = soundOn_;
+    record.effect = static_cast<PageEffect>(pageEffect_);
+    record.soundLoop = soundLoop_;
+}
+
+void CPageMount::ApplyRecord(const MountRecord& record) {
+    SetColor(record.backgroundColor);
+    SetMountPattern(record.pattern);
+    SetSoundFile(record.soundFile);
+    SetSoundOn(record.soundOn);
+    SetSoundLoop(record.soundLoop);
+    SetPageEffect(record.effect);
+}

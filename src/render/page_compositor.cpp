@@ -1,0 +1,209 @@
+#include "render/page_compositor.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "objects/page_object.h"
+#include "platform/qt_convert.h"
+
+namespace {
+
+bool Intersects(const RECT& a, const RECT& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+} // namespace
+
+CPageCompositor::CPageCompositor(ICompositorHost& host) : host_(host) {
+    editRect_ = RECT{0, 0, editWidth_, editHeight_};
+}
+
+bool CPageCompositor::CreateOffscreenPage(QSize screenSize) {
+    page_ = QImage();
+    outOfMemory_ = false;
+    auto make = [this](int w, int h) {
+        if (allocator_)
+            return allocator_(w, h);
+        return QImage(w, h, QImage::Format_RGB32);
+    };
+    // The current edit size first, then each smaller standard size in turn.
+    std::vector<QSize> sizes{QSize(editWidth_, editHeight_)};
+    for (const auto& s : kPageSizes)
+        if (s[0] * s[1] < editWidth_ * editHeight_)
+            sizes.emplace_back(s[0], s[1]);
+    for (const QSize& s : sizes) {
+        QImage image = make(s.width(), s.height());
+        if (!image.isNull()) {
+            page_ = std::move(image);
+            if (page_.format() != QImage::Format_RGB32)
+                page_ = page_.convertToFormat(QImage::Format_RGB32);
+            page_.fill(Qt::black); // a new compatible bitmap holds nothing yet
+            editWidth_ = s.width();
+            editHeight_ = s.height();
+            break;
+        }
+    }
+    if (page_.isNull()) {
+        outOfMemory_ = true;
+        return false;
+    }
+    const int sw = screenSize.width() > 0 ? screenSize.width() : editWidth_;
+    const int sh = screenSize.height() > 0 ? screenSize.height() : editHeight_;
+    editRect_ = RECT{0, 0, std::min(editWidth_, sw), std::min(editHeight_, sh)};
+    return true;
+}
+
+void CPageCompositor::SetEditRect(const RECT& r) {
+    editRect_ =
+        RECT{0, 0, std::clamp(r.right, 0, editWidth_), std::clamp(r.bottom, 0, editHeight_)};
+}
+
+RECT CPageCompositor::ClipToEdit(const RECT& r) const {
+    RECT c = r;
+    c.right = std::min(c.right, editRect_.right);
+    c.bottom = std::min(c.bottom, editRect_.bottom);
+    return c;
+}
+
+bool CPageCompositor::MakeOuterRegion(QRegion& region, const CPageObject* object,
+                                      const QRect* within) {
+    if (!object) {
+        region = QRegion();
+        return false;
+    }
+    return ::MakeShapeRegion(region, object->GetRect(), object->GetShape(), within);
+}
+
+void CPageCompositor::DrawObject(QPainter& painter, const QRegion& baseClip, CPageObject* object,
+                                 CPageObject* stepObject, int stepValue) const {
+    CPageObject* tracked = host_.TrackedObject();
+    const bool outlineOnly = tracked == object && host_.TrackedAsOutline();
+    const QRect rows = baseClip.boundingRect();
+    painter.save();
+    if (object->IsPicture() && !outlineOnly) {
+        QRegion outer;
+        MakeOuterRegion(outer, object, &rows);
+        painter.setClipRegion(outer & baseClip);
+        object->DrawFrame(&painter);
+    }
+    QRegion inner;
+    ::MakeShapeRegion(inner, object->GetInnerRect(), object->GetShape(), &rows);
+    painter.setClipRegion(inner & baseClip);
+    if (object == tracked)
+        object->DrawWhileTracked(&painter);
+    else if (object == stepObject)
+        object->DrawStep(&painter, stepValue);
+    else
+        object->Draw(&painter);
+    painter.restore();
+    painter.setClipRegion(baseClip);
+}
+
+void CPageCompositor::Compose(const RECT& rect, const CPageObject* except, CPageObject* stepObject,
+                              int stepValue, bool serviceSound, bool trackerBand) {
+    if (page_.isNull())
+        return;
+    const RECT r = ClipToEdit(rect);
+    if (r.IsEmpty())
+        return;
+    const QRegion base(ToQRect(r));
+    QPainter painter(&page_);
+    painter.setClipRegion(base);
+    for (CPageObject* object : host_.PageObjects()) {
+        if (!object || object == except)
+            continue;
+        if (!Intersects(object->GetRect(), r))
+            continue;
+        if (serviceSound)
+            host_.ServiceSound(10);
+        DrawObject(painter, base, object, stepObject, stepValue);
+    }
+    CPageObject* tracked = host_.TrackedObject();
+    if (trackerBand && tracked && tracked != except && host_.TrackedAsOutline())
+        host_.DrawTrackerBand(painter, tracked->GetRect());
+    painter.setClipping(false);
+}
+
+void CPageCompositor::ComposeRect(const RECT& r) {
+    Compose(r, nullptr, nullptr, 0, true, true);
+}
+
+void CPageCompositor::ComposeRectWithStep(const RECT& r, CPageObject* stepObject, int stepValue) {
+    Compose(r, nullptr, stepObject, stepValue, false, true);
+    BlitToScreen(r);
+}
+
+void CPageCompositor::ComposeRectExcept(CPageObject* object, const RECT& r) {
+    Compose(r, object, nullptr, 0, true, false);
+    BlitToScreen(r);
+}
+
+void CPageCompositor::UpdateObject(CPageObject* object) {
+    if (!object)
+        return;
+    ComposeRectExcept(object, object->GetRect());
+}
+
+void CPageCompositor::BlitToScreen(const RECT& rect) {
+    if (page_.isNull())
+        return;
+    const QRect r = ToQRect(ClipToEdit(rect)).intersected(page_.rect());
+    if (r.isEmpty())
+        return;
+    IScreenTarget* target = host_.IsPlayback() ? playback_ : screen_;
+    if (!target)
+        return;
+    SelectScreenPalette();
+    target->Present(page_, r);
+}
+
+void CPageCompositor::UpdateRect(const RECT& r) {
+    ComposeRect(r);
+    BlitToScreen(r);
+}
+
+void CPageCompositor::RepaintPage() {
+    if (page_.isNull() || !screen_)
+        return;
+    const QRect r = ToQRect(editRect_).intersected(page_.rect());
+    if (!r.isEmpty())
+        screen_->Present(page_, r);
+}
+
+CPageObject* CPageCompositor::ObjectAt(int32_t x, int32_t y) const {
+    return ObjectAtExcept(x, y, nullptr);
+}
+
+CPageObject* CPageCompositor::ObjectAtExcept(int32_t x, int32_t y,
+                                             const CPageObject* except) const {
+    const auto& objects = host_.PageObjects();
+    const QPoint point(x, y);
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        CPageObject* object = *it;
+        if (!object)
+            continue;
+        // A point outside the outer rectangle cannot lie in its shape.
+        const RECT outer = object->GetRect();
+        if (x < outer.left || x >= outer.right || y < outer.top || y >= outer.bottom)
+            continue;
+        const QRect row(x, y, 1, 1);
+        QRegion region;
+        MakeOuterRegion(region, object, &row);
+        if (region.contains(point)) {
+            if (object == except)
+                continue;
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+void CPageCompositor::FillOutside(QPainter& painter, const QRect& client, QPoint pageOrigin,
+                                  COLORREF mountColor) const {
+    const QRect pageRect(pageOrigin, QSize(editRect_.right, editRect_.bottom));
+    const QRegion outside = QRegion(client) - QRegion(pageRect);
+    const QColor color = ToQColor(OutsideColor(mountColor));
+    for (const QRect& r : outside)
+        painter.fillRect(r, color);
+}

@@ -1,0 +1,947 @@
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/qt_convert.h"
+#include "platform/string_table.h"
+#include "shell/command_ids.h"
+#include "shell/help.h"
+#include "view/dovu_view.h"
+
+// Resources of a static library are pulled in by name, once.
+static void InitUiResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(ui);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+// The letter of a menu text that becomes its keyboard mnemonic.
+#define MN(c) "\x1e" c "\x1f"
+
+constexpr int kSeparator = 0;
+constexpr int kSubmenu = -1;
+constexpr int kEndSubmenu = -2;
+
+struct MenuEntry {
+    int id; // command id, kSeparator, kSubmenu or kEndSubmenu
+    const char* text;
+    const char* key; // portable QKeySequence text, or nullptr
+};
+
+struct TopMenu {
+    const char* title;
+    std::vector<MenuEntry> entries;
+};
+
+// Menu resource 2.
+const std::vector<TopMenu>& MenuResource() {
+    static const std::vector<TopMenu> menus = {
+        {"ﾌｧｲﾙ(" MN("F") "ﾌ)",
+         {{cmd::FileNew, "新規作成(" MN("N") "ｼ)", "Ctrl+N"},
+          {cmd::FileOpen, "開く(" MN("O") "ﾋ)...", "Ctrl+O"},
+          {cmd::FileSave, "上書き保存(" MN("S") "ｳ)", "Ctrl+S"},
+          {cmd::FileSaveAs, "名前を付けて保存(" MN("A") "ﾅ)...", nullptr},
+          {kSeparator, nullptr, nullptr},
+          {cmd::Print, "印刷(" MN("P") "ｲ)...", nullptr},
+          {cmd::PrintPreview, "印刷プレビュー(" MN("V") "ﾌ)", nullptr},
+          {cmd::PrintSetup, "プリンタの設定(" MN("R") "ｾ)...", nullptr},
+          {kSeparator, nullptr, nullptr},
+          {cmd::Preferences, "環境設定(" MN("F") "ｶ)...", nullptr},
+          {kSeparator, nullptr, nullptr},
+          {cmd::Exit, "終了(" MN("X") "ﾘ)", nullptr}}},
+        {"ページ(" MN("P") "ﾍ)",
+         {{cmd::PrevPage, "前ページ(" MN("B") "ﾏ)", "Ctrl+B"},
+          {cmd::NextPage, "次ページ(" MN("F") "ﾂ)", "Ctrl+F"},
+          {cmd::FirstPage, "先頭ページ(" MN("T") "ｾ)", "Ctrl+T"},
+          {cmd::LastPage, "最終ページ(" MN("E") "ｻ)", "Ctrl+E"},
+          {cmd::GoToPage, "指定ページ(" MN("J") "ｼ)...", "Ctrl+J"},
+          {kSeparator, nullptr, nullptr},
+          {cmd::NewPage, "新規ページ(" MN("N") "ｼ)", nullptr},
+          {cmd::InsertPage, "ページ挿入(" MN("I") "ｿ)", "Ctrl+I"},
+          {cmd::DuplicatePage, "ページ複製(" MN("C") "ﾌ)", nullptr},
+          {cmd::DeletePage, "ページ削除(" MN("D") "ｻ)", nullptr}}},
+        {"ｴﾌｪｸﾄ(" MN("C") "ｿ)",
+         {{cmd::SoundSettings, "サウンド設定(" MN("S") "ﾄ)...", nullptr},
+          {cmd::PageEffectSettings, "改ページ効果設定(" MN("E") "ｲ)...", nullptr}}},
+        {"動作ﾓｰﾄﾞ(" MN("M") "ﾓ)",
+         {{cmd::AnimationSwitch, "アニメーション(" MN("A") "ﾁ)", nullptr},
+          {cmd::ZoomSwitch, "ズーム(" MN("Z") "ﾂ)", nullptr},
+          {cmd::SoundSwitch, "サウンド(" MN("S") "ｻ)", nullptr},
+          {cmd::PageEffectsSwitch, "改ページ効果(" MN("E") "ｴ)", nullptr},
+          {kSeparator, nullptr, nullptr},
+          {cmd::StartPlayback, "自動再生(" MN("R") "ｽ)", "Ctrl+R"}}},
+        {"表示(" MN("V") "ﾋ)",
+         {{cmd::DiscWindow, "Velkon(" MN("P") "ｾ)", "Ctrl+P"},
+          {cmd::BitmapWindow, "ビットマップ(" MN("B") "ｺ)", "Ctrl+G"},
+          {cmd::ContentsWindow, "目次(" MN("C") "ｿ)", "Ctrl+D"},
+          {cmd::HideSideWindows, "すべてを閉じる", nullptr},
+          {kSeparator, nullptr, nullptr},
+          {cmd::StandardToolBar, "標準ツール(" MN("S") "ｽ)", nullptr},
+          {cmd::EditingToolBar, "編集ツール(" MN("T") "ﾂ)", nullptr},
+          {cmd::StatusBar, "情報(" MN("I") "ｼ)", nullptr},
+          {cmd::LargeIcons, "大きいアイコン", nullptr}}},
+        {"編集ﾂｰﾙ(" MN("T") "ｶ)",
+         {{cmd::ToolSelect, "ピクチャー選択", nullptr},
+          {cmd::ToolCaption, "キャプション入力", nullptr},
+          {kSubmenu, "ピクチャー枠形状", nullptr},
+          {cmd::ToolSquare, "四角", nullptr},
+          {cmd::ToolRounded, "角丸", nullptr},
+          {cmd::ToolCircle, "丸", nullptr},
+          {cmd::ToolHeart, "ハート", nullptr},
+          {kEndSubmenu, nullptr, nullptr},
+          {kSubmenu, "枠の太さ", nullptr},
+          {cmd::ToolNoFrame, "枠なし", nullptr},
+          {cmd::ToolThinFrame, "細枠", nullptr},
+          {cmd::ToolMediumFrame, "中太枠", nullptr},
+          {cmd::ToolThickFrame, "太枠", nullptr},
+          {kEndSubmenu, nullptr, nullptr},
+          {cmd::ToolAnimation, "アニメーション設定", nullptr},
+          {cmd::ToolZoom, "ズーム設定", nullptr},
+          {cmd::ToolRotate, "ピクチャー回転", nullptr},
+          {cmd::ToolPictureEffect, "ピクチャー効果", nullptr},
+          {cmd::ToolToFront, "一番手前に", nullptr},
+          {cmd::ToolToBack, "一番後ろに", nullptr},
+          {cmd::Color, "色の設定...", nullptr},
+          {cmd::ToolPaint, "ペイント", nullptr},
+          {cmd::MountSettings, "台紙設定...", nullptr},
+          {cmd::ToolDelete, "削除", nullptr}}},
+        {"ﾍﾙﾌﾟ(" MN("H") "ｸ)",
+         {{cmd::HelpContents, "目次(" MN("C") "ｿ)", "F1"},
+          {cmd::HelpKeyword, "キーワードで検索(" MN("S") "ﾄ)...", nullptr},
+          {cmd::HelpUsing, "ヘルプの使い方(" MN("H") "ｸ)", nullptr},
+          {kSeparator, nullptr, nullptr},
+          {cmd::About, "バージョン情報(" MN("I") "ﾆ)...", nullptr}}},
+    };
+    return menus;
+}
+
+#undef MN
+
+// Keys of the accelerator table that have no menu entry of their own.
+struct Accelerator {
+    int id;
+    const char* key;
+};
+constexpr Accelerator kAccelerators[] = {
+    {cmd::ToolSelect, "Space"},
+    {cmd::StopPlayback, "Ctrl+Q"},
+};
+
+// Commands whose menu entries and buttons can show a check mark.
+bool IsCheckable(int id) {
+    switch (id) {
+    case cmd::ToolSelect:
+    case cmd::ToolDelete:
+    case cmd::ToolToFront:
+    case cmd::ToolToBack:
+    case cmd::ToolSquare:
+    case cmd::ToolRounded:
+    case cmd::ToolCircle:
+    case cmd::ToolHeart:
+    case cmd::ToolRotate:
+    case cmd::ToolPictureEffect:
+    case cmd::ToolPaint:
+    case cmd::ToolNoFrame:
+    case cmd::ToolThinFrame:
+    case cmd::ToolMediumFrame:
+    case cmd::ToolThickFrame:
+    case cmd::ToolCaption:
+    case cmd::ToolAnimation:
+    case cmd::ToolZoom:
+    case cmd::AnimationSwitch:
+    case cmd::ZoomSwitch:
+    case cmd::SoundSwitch:
+    case cmd::PageEffectsSwitch:
+    case cmd::DiscWindow:
+    case cmd::BitmapWindow:
+    case cmd::ContentsWindow:
+    case cmd::StandardToolBar:
+    case cmd::EditingToolBar:
+    case cmd::StatusBar:
+    case cmd::LargeIcons:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Button list resources 2 and 364 (standard) and 363 and 365 (editing).
+const std::vector<int> kStandardButtons = {
+    cmd::FileNew,       cmd::FileOpen,           cmd::FileSave,          cmd::Print,
+    cmd::PrintPreview,  cmd::PrevPage,           cmd::NextPage,          cmd::NewPage,
+    cmd::SoundSettings, cmd::PageEffectSettings, cmd::AnimationSwitch,   cmd::ZoomSwitch,
+    cmd::StartPlayback, cmd::SoundSwitch,        cmd::PageEffectsSwitch, cmd::HelpContents,
+};
+const std::vector<int> kEditingButtons = {
+    cmd::ToolSelect,      cmd::ToolCaption,       cmd::ToolSquare,    cmd::ToolRounded,
+    cmd::ToolCircle,      cmd::ToolHeart,         cmd::ToolNoFrame,   cmd::ToolThinFrame,
+    cmd::ToolMediumFrame, cmd::ToolThickFrame,    cmd::ToolAnimation, cmd::ToolZoom,
+    cmd::ToolRotate,      cmd::ToolPictureEffect, cmd::ToolToFront,   cmd::ToolToBack,
+    cmd::Color,           cmd::ToolPaint,         cmd::MountSettings, cmd::ToolDelete,
+};
+constexpr int kColorButtonIndex = 17;
+
+constexpr int kCommandUiInterval = 250; // ms between command-state refreshes
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+constexpr int kEffectNames = 58000;
+constexpr int kEffectCount = 6;
+
+// The tooltip and the status text of a command's string ("status\ntooltip").
+QString StatusText(int id) {
+    const QString s = LoadString(id);
+    const qsizetype nl = s.indexOf('\n');
+    return nl < 0 ? s : s.left(nl);
+}
+QString ToolTipText(int id) {
+    const QString s = LoadString(id);
+    const qsizetype nl = s.indexOf('\n');
+    return nl < 0 ? QString() : s.mid(nl + 1);
+}
+
+bool g_colorDialogOpen = false;
+
+// Pane 1: a swatch of the paint colour, inset one pixel.
+class ColorPane : public QWidget {
+public:
+    explicit ColorPane(QWidget* parent) : QWidget(parent) {
+        const int w = fontMetrics().horizontalAdvance(LoadString(pane::Color));
+        setFixedSize(w + 2, fontMetrics().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect().adjusted(1, 1, -1, -1), ToQColor(CColorToolBar::PaintColor()));
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Toolbar resources
+
+QString ToolBarBitmapPath(int resourceId) {
+    switch (resourceId) {
+    case res::StandardSmallButtons:
+        return ":/toolbar/standard_16.png";
+    case res::StandardLargeButtons:
+        return ":/toolbar/standard_24.png";
+    case res::EditingSmallButtons:
+        return ":/toolbar/editing_16.png";
+    case res::EditingLargeButtons:
+        return ":/toolbar/editing_24.png";
+    case res::StandardSmallChecked:
+        return ":/toolbar/standard_checked_16.png";
+    case res::StandardLargeChecked:
+        return ":/toolbar/standard_checked_24.png";
+    case res::EditingSmallChecked:
+        return ":/toolbar/editing_checked_16.png";
+    case res::EditingLargeChecked:
+        return ":/toolbar/editing_checked_24.png";
+    case res::EditingSmallColorOverlay:
+        return ":/toolbar/color_overlay_16.png";
+    case res::EditingLargeColorOverlay:
+        return ":/toolbar/color_overlay_24.png";
+    default:
+        return QString();
+    }
+}
+
+std::vector<int> ToolBarButtons(int buttonListResource) {
+    switch (buttonListResource) {
+    case res::StandardSmallButtons:
+    case res::StandardLargeButtons:
+        return kStandardButtons;
+    case res::EditingSmallButtons:
+    case res::EditingLargeButtons:
+        return kEditingButtons;
+    default:
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------------------
+// CColorToolBar
+
+CColorToolBar::CColorToolBar(const QString& title, int barId, QWidget* parent)
+    : QToolBar(title, parent), barId_(barId) {
+    InitUiResources();
+    setObjectName(QStringLiteral("bar-%1").arg(barId, 4, 16, QChar('0')).toUpper());
+    setAllowedAreas(Qt::AllToolBarAreas);
+    setMovable(true);
+    setFloatable(true);
+}
+
+void CColorToolBar::SetButtonImageSize(int pixels) {
+    imageSize_ = pixels;
+    setIconSize(QSize(pixels, pixels));
+}
+
+void CColorToolBar::LoadToolBar(int buttonListResource,
+                                const std::function<QAction*(int id)>& makeAction) {
+    buttonList_ = buttonListResource;
+    for (int id : ToolBarButtons(buttonListResource))
+        addAction(makeAction(id));
+    RedrawButtons();
+}
+
+void CColorToolBar::SetCheckedImages(int resourceId) {
+    checkedImages_ = resourceId;
+    RedrawButtons();
+}
+
+void CColorToolBar::SetColorOverlay(int resourceId) {
+    colorOverlay_ = resourceId;
+    RedrawColorButton();
+}
+
+void CColorToolBar::SetColorButton(int index) {
+    colorIndex_ = index;
+    RedrawButtons();
+}
+
+QPixmap CColorToolBar::StripImage(int resourceId, int position) const {
+    const QString path = ToolBarBitmapPath(resourceId);
+    if (path.isEmpty())
+        return QPixmap();
+    const QImage strip(path);
+    const QRect cell(position * imageSize_, 0, imageSize_, imageSize_);
+    if (strip.isNull() || !strip.rect().contains(cell))
+        return QPixmap();
+    return QPixmap::fromImage(strip.copy(cell));
+}
+
+QPixmap CColorToolBar::ColorButtonImage(const QPixmap& face) const {
+    const QPixmap overlay = QPixmap(ToolBarBitmapPath(colorOverlay_));
+    if (face.isNull() || overlay.isNull())
+        return face;
+    // The overlay's opaque pixels take the paint colour.
+    QImage tint = overlay.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&tint);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tint.rect(), ToQColor(PaintColor()));
+    }
+    QPixmap out = face;
+    QPainter p(&out);
+    p.drawImage(0, 0, tint);
+    return out;
+}
+
+void CColorToolBar::RedrawButtons() {
+    const QList<QAction*> list = actions();
+    for (int i = 0; i < list.size(); ++i) {
+        QPixmap normal = StripImage(buttonList_, i);
+        QPixmap checked = checkedImages_ ? StripImage(checkedImages_, i) : QPixmap();
+        if (i == colorIndex_) {
+            normal = ColorButtonImage(normal);
+            checked = ColorButtonImage(checked);
+        }
+        QIcon icon;
+        if (!normal.isNull())
+            icon.addPixmap(normal, QIcon::Normal, QIcon::Off);
+        if (!checked.isNull())
+            icon.addPixmap(checked, QIcon::Normal, QIcon::On);
+        list[i]->setIcon(icon);
+    }
+}
+
+void CColorToolBar::RedrawColorButton() {
+    // Only the colour button changes, but its images are made like the rest.
+    if (colorIndex_ >= 0)
+        RedrawButtons();
+}
+
+bool CColorToolBar::IsBarVisible() const {
+    return parentWidget() ? isVisibleTo(parentWidget()) : !isHidden();
+}
+
+std::vector<int> CColorToolBar::ButtonIds() const {
+    std::vector<int> ids;
+    for (const QAction* a : actions())
+        ids.push_back(a->data().toInt());
+    return ids;
+}
+
+void CColorToolBar::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        RedrawButtons();
+}
+
+// The paint colour and the custom colours are program-wide values.
+COLORREF CColorToolBar::PaintColor() {
+    return Program().paintColor;
+}
+
+void CColorToolBar::SetPaintColor(COLORREF color) {
+    Program().paintColor = color & 0x00FFFFFF;
+}
+
+std::array<COLORREF, 16> CColorToolBar::CustomColors() {
+    return Program().customColors;
+}
+
+void CColorToolBar::SetCustomColors(const std::array<COLORREF, 16>& colors) {
+    Program().customColors = colors;
+}
+
+bool CColorToolBar::ColorDialogOpen() {
+    return g_colorDialogOpen;
+}
+
+int CColorToolBar::RunColorDialog(QWidget* parent) {
+    if (g_colorDialogOpen)
+        return -1;
+    g_colorDialogOpen = true;
+    const int n = std::min<int>(QColorDialog::customCount(), 16);
+    for (int i = 0; i < n; ++i)
+        QColorDialog::setCustomColor(i, ToQColor(Program().customColors[i]));
+    // Our own dialog: a desktop's native one may not keep the custom colours.
+    QColorDialog dialog(ToQColor(Program().paintColor), parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < n; ++i)
+        Program().customColors[i] = ToCOLORREF(QColorDialog::customColor(i));
+    if (ok)
+        Program().paintColor = ToCOLORREF(dialog.selectedColor());
+    g_colorDialogOpen = false;
+    return ok ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// CBitmapPushButton
+
+CBitmapPushButton::CBitmapPushButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool CBitmapPushButton::LoadBitmaps(const QString& normal, const QString& focused,
+                                    const QString& pushed) {
+    const QPixmap n(normal), f(focused), p(pushed);
+    SetBitmaps(n, f, p);
+    return !n.isNull() && !f.isNull() && !p.isNull();
+}
+
+void CBitmapPushButton::SetBitmaps(const QPixmap& normal, const QPixmap& focused,
+                                   const QPixmap& pushed) {
+    normal_ = normal;
+    focused_ = focused;
+    pushed_ = pushed;
+    updateGeometry();
+    update();
+}
+
+const QPixmap& CBitmapPushButton::CurrentBitmap() const {
+    if (isDown())
+        return pushed_;
+    if (hasFocus())
+        return focused_;
+    return normal_;
+}
+
+QSize CBitmapPushButton::sizeHint() const {
+    return normal_.isNull() ? QSize(16, 16) : normal_.size();
+}
+
+void CBitmapPushButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, CurrentBitmap());
+}
+
+// ---------------------------------------------------------------------------
+// CMainFrame
+
+CMainFrame::CMainFrame(CAppSettings& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings) {
+    InitUiResources();
+    setWindowTitle(QStringLiteral("モブラ"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    const StartSettings start = settings_.ReadStart();
+    smallIcons_ = start.smallIcons;
+    settingsVersion_ = start.settingsVersion;
+    ApplyStartPlacement(start);
+
+    BuildMenuBar();
+    BuildAccelerators();
+    RegisterFrameCommands();
+
+    auto* timer = new QTimer(this);
+    timer->setInterval(kCommandUiInterval);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
+    timer->start();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::availableGeometryChanged, this, &CMainFrame::OnWorkAreaChanged);
+    UpdateCommandUi();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::ApplyStartPlacement(const StartSettings& start) {
+    if (!start.placement)
+        return;
+    const RECT& r = start.placement->normal;
+    QRect normal = ToQRect(r);
+    if (normal.width() < kMinimumWidth || normal.height() < kMinimumHeight)
+        normal.setSize(normal.size().expandedTo(QSize(kMinimumWidth, kMinimumHeight)));
+    // A placement saved on a larger or removed screen is brought back onto
+    // this one.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        normal = FitToWorkArea(normal, screen->availableGeometry());
+    setGeometry(normal);
+    // The start's own show command applies, except that a window closed
+    // maximised reopens maximised.
+    if (start.placement->flags & kPlacementRestoreToMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QAction* CMainFrame::MakeAction(int id, const QString& text, QObject* owner) {
+    auto* a = new QAction(text, owner);
+    a->setData(id);
+    a->setCheckable(IsCheckable(id));
+    a->setStatusTip(StatusText(id));
+    const QString tip = ToolTipText(id);
+    if (!tip.isEmpty())
+        a->setToolTip(tip);
+    connect(a, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
+    actions_.emplace(id, a);
+    return a;
+}
+
+QAction* CMainFrame::MakeButtonAction(int id) {
+    // The menu entry's text without the mnemonic names the button for
+    // accessibility; the tooltip comes from the command's string.
+    QString text;
+    if (QAction* m = MenuAction(id))
+        text = m->text();
+    text.remove('&');
+    QAction* a = MakeAction(id, text, this);
+    ApplyState(a, QueryCommand(id));
+    return a;
+}
+
+void CMainFrame::BuildMenuBar() {
+    QMenuBar* bar = menuBar();
+    for (const TopMenu& top : MenuResource()) {
+        QMenu* menu = bar->addMenu(MnemonicText(QString::fromUtf8(top.title)));
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+        QMenu* target = menu;
+        for (const MenuEntry& e : top.entries) {
+            if (e.id == kSeparator) {
+                target->addSeparator();
+            } else if (e.id == kSubmenu) {
+                target = menu->addMenu(MnemonicText(QString::fromUtf8(e.text)));
+                connect(target, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+            } else if (e.id == kEndSubmenu) {
+                target = menu;
+            } else {
+                QAction* a = MakeAction(e.id, MnemonicText(QString::fromUtf8(e.text)), target);
+                if (e.key) {
+                    a->setShortcut(QKeySequence(QString::fromLatin1(e.key)));
+                    a->setShortcutContext(Qt::WindowShortcut);
+                }
+                target->addAction(a);
+                menuActions_.emplace(e.id, a); // keeps the first of two
+            }
+        }
+    }
+}
+
+void CMainFrame::BuildAccelerators() {
+    for (const Accelerator& acc : kAccelerators) {
+        QAction* a = MakeAction(acc.id, QString(), this);
+        a->setCheckable(false);
+        a->setShortcut(QKeySequence(QString::fromLatin1(acc.key)));
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+}
+
+void CMainFrame::RegisterFrameCommands() {
+    RegisterCommand(
+        cmd::StandardToolBar, [this] { ToggleStandardToolBar(); },
+        [this] {
+            CColorToolBar* b = StandardToolBarInUse();
+            return CommandState{b && !IsPlaying(), b && b->IsBarVisible()};
+        });
+    RegisterCommand(
+        cmd::EditingToolBar, [this] { ToggleEditingToolBar(); },
+        [this] {
+            CColorToolBar* b = EditingToolBarInUse();
+            return CommandState{b && !IsPlaying(), b && b->IsBarVisible()};
+        });
+    RegisterCommand(
+        cmd::LargeIcons, [this] { SwitchIconSize(); },
+        [this] {
+            return CommandState{true, !smallIcons_};
+        });
+    RegisterCommand(
+        cmd::StatusBar, [this] { ToggleStatusBar(); },
+        [this] {
+            return CommandState{statusBar_ != nullptr, statusBar_ && statusBar_->isVisibleTo(this)};
+        });
+    RegisterCommand(cmd::Color, [this] { OnColor(); });
+    RegisterCommand(cmd::Exit, [this] { close(); });
+    RegisterCommand(cmd::HelpContents, [] { OpenHelp(HelpCommand::Contents); });
+    RegisterCommand(cmd::HelpKeyword, [] { OpenHelp(HelpCommand::KeywordSearch); });
+    RegisterCommand(cmd::HelpUsing, [] { OpenHelp(HelpCommand::UsingHelp); });
+}
+
+// ---- commands ----
+
+void CMainFrame::RegisterCommand(int id, Handler handler, UpdateRule rule) {
+    commands_[id] = Command{std::move(handler), std::move(rule)};
+    UpdateCommandUi();
+}
+
+void CMainFrame::UnregisterCommand(int id) {
+    commands_.erase(id);
+    UpdateCommandUi();
+}
+
+bool CMainFrame::HasHandler(int id) const {
+    auto it = commands_.find(id);
+    return it != commands_.end() && it->second.handler;
+}
+
+CommandState CMainFrame::QueryCommand(int id) const {
+    auto it = commands_.find(id);
+    if (it == commands_.end() || !it->second.handler)
+        return CommandState{false, false};
+    return it->second.rule ? it->second.rule() : CommandState{};
+}
+
+bool CMainFrame::DispatchCommand(int id) {
+    auto it = commands_.find(id);
+    bool ran = false;
+    if (it != commands_.end() && it->second.handler && QueryCommand(id).enabled) {
+        // The handler may replace the table's entry; run a copy.
+        const Handler handler = it->second.handler;
+        handler();
+        ran = true;
+    }
+    // A checkable action flips itself when triggered; the rule decides.
+    UpdateCommandUi();
+    return ran;
+}
+
+void CMainFrame::ApplyState(QAction* action, const CommandState& state) {
+    if (action->isEnabled() != state.enabled)
+        action->setEnabled(state.enabled);
+    if (action->isCheckable() && action->isChecked() != state.checked)
+        action->setChecked(state.checked);
+}
+
+void CMainFrame::UpdateCommandUi() {
+    int lastId = -1;
+    CommandState state;
+    for (const auto& [id, action] : actions_) {
+        if (id != lastId) {
+            state = QueryCommand(id);
+            lastId = id;
+        }
+        ApplyState(action, state);
+    }
+}
+
+QAction* CMainFrame::MenuAction(int id) const {
+    auto it = menuActions_.find(id);
+    return it == menuActions_.end() ? nullptr : it->second;
+}
+
+std::vector<QAction*> CMainFrame::CommandActions(int id) const {
+    std::vector<QAction*> out;
+    auto [first, last] = actions_.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        out.push_back(it->second);
+    return out;
+}
+
+// ---- bars ----
+
+void CMainFrame::CreateBars() {
+    if (barsCreated_)
+        return;
+    barsCreated_ = true;
+
+    struct BarSpec {
+        CColorToolBar** member;
+        int buttons;
+        int imageSize;
+        int checked;
+        int overlay;
+        int barId;
+        const char* title;
+    };
+    const BarSpec specs[] = {
+        {&standardSmall_, res::StandardSmallButtons, 16, res::StandardSmallChecked, 0,
+         bar::StandardSmall, "標準"},
+        {&standardLarge_, res::StandardLargeButtons, 24, res::StandardLargeChecked, 0,
+         bar::StandardLarge, "標準"},
+        {&editingSmall_, res::EditingSmallButtons, 16, res::EditingSmallChecked,
+         res::EditingSmallColorOverlay, bar::EditingSmall, "編集"},
+        {&editingLarge_, res::EditingLargeButtons, 24, res::EditingLargeChecked,
+         res::EditingLargeColorOverlay, bar::EditingLarge, "編集"},
+    };
+    for (const BarSpec& s : specs) {
+        auto* tb = new CColorToolBar(QString::fromUtf8(s.title), s.barId, this);
+        tb->SetButtonImageSize(s.imageSize);
+        tb->LoadToolBar(s.buttons, [this](int id) { return MakeButtonAction(id); });
+        tb->SetCheckedImages(s.checked);
+        if (s.overlay) {
+            tb->SetColorOverlay(s.overlay);
+            tb->SetColorButton(kColorButtonIndex);
+        }
+        *s.member = tb;
+    }
+
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("bar-%1").arg(bar::Status, 4, 16).toUpper());
+    colorPane_ = new ColorPane(statusBar_);
+    soundPane_ = new QLabel(soundText_, statusBar_);
+    effectPane_ = new QLabel(effectText_, statusBar_);
+    pagePane_ = new QLabel(pageText_, statusBar_);
+    statusBar_->addPermanentWidget(colorPane_);
+    statusBar_->addPermanentWidget(soundPane_);
+    statusBar_->addPermanentWidget(effectPane_);
+    statusBar_->addPermanentWidget(pagePane_);
+    setStatusBar(statusBar_);
+
+    // Default docking first: all four along the top.
+    addToolBar(Qt::TopToolBarArea, standardSmall_);
+    addToolBar(Qt::TopToolBarArea, editingSmall_);
+    addToolBar(Qt::TopToolBarArea, standardLarge_);
+    addToolBar(Qt::TopToolBarArea, editingLarge_);
+    if (settingsVersion_ && settings_.HasSavedBarLayout())
+        restoreState(settings_.LoadBarLayout());
+
+    // Hide the pair not in use.
+    SetBarShown(standardSmall_, smallIcons_ && !standardSmall_->isHidden());
+    SetBarShown(editingSmall_, smallIcons_ && !editingSmall_->isHidden());
+    SetBarShown(standardLarge_, !smallIcons_ && !standardLarge_->isHidden());
+    SetBarShown(editingLarge_, !smallIcons_ && !editingLarge_->isHidden());
+    UpdateCommandUi();
+}
+
+CColorToolBar* CMainFrame::ToolBarById(int barId) const {
+    for (CColorToolBar* b : {standardSmall_, editingSmall_, standardLarge_, editingLarge_})
+        if (b && b->BarId() == barId)
+            return b;
+    return nullptr;
+}
+
+CColorToolBar* CMainFrame::StandardToolBarInUse() const {
+    return smallIcons_ ? standardSmall_ : standardLarge_;
+}
+
+CColorToolBar* CMainFrame::EditingToolBarInUse() const {
+    return smallIcons_ ? editingSmall_ : editingLarge_;
+}
+
+void CMainFrame::SetBarShown(QToolBar* bar, bool shown) {
+    if (bar && bar->isHidden() == shown)
+        bar->setVisible(shown);
+}
+
+void CMainFrame::SwitchIconSize() {
+    smallIcons_ = !smallIcons_;
+    if (barsCreated_) {
+        // The pair now in use is shown whole; the other is hidden.
+        SetBarShown(standardSmall_, smallIcons_);
+        SetBarShown(editingSmall_, smallIcons_);
+        SetBarShown(standardLarge_, !smallIcons_);
+        SetBarShown(editingLarge_, !smallIcons_);
+    }
+    UpdateCommandUi();
+}
+
+void CMainFrame::ToggleStandardToolBar() {
+    if (CColorToolBar* b = StandardToolBarInUse())
+        SetBarShown(b, !b->IsBarVisible());
+}
+
+void CMainFrame::ToggleEditingToolBar() {
+    if (CColorToolBar* b = EditingToolBarInUse())
+        SetBarShown(b, !b->IsBarVisible());
+}
+
+void CMainFrame::ToggleStatusBar() {
+    if (statusBar_)
+        statusBar_->setVisible(!statusBar_->isVisibleTo(this));
+}
+
+// ---- status bar ----
+
+void CMainFrame::SetSoundPane(const QString& soundPath) {
+    const qsizetype cut = std::max(soundPath.lastIndexOf('\\'), soundPath.lastIndexOf('/'));
+    soundText_ = soundPath.mid(cut + 1);
+    if (soundPane_)
+        soundPane_->setText(soundText_);
+}
+
+void CMainFrame::SetEffectPane(int effect) {
+    effectText_ =
+        (effect >= 0 && effect < kEffectCount) ? LoadString(kEffectNames + effect) : QString();
+    if (effectPane_)
+        effectPane_->setText(effectText_);
+}
+
+void CMainFrame::SetPagePane(unsigned current, unsigned count) {
+    pageText_ = QString::asprintf(" %u / %u ", current, count);
+    if (pagePane_)
+        pagePane_->setText(pageText_);
+}
+
+QString CMainFrame::PaneText(int paneId) const {
+    switch (paneId) {
+    case pane::Sound:
+        return soundText_;
+    case pane::Effect:
+        return effectText_;
+    case pane::Page:
+        return pageText_;
+    default:
+        return QString();
+    }
+}
+
+void CMainFrame::RepaintColorPane() {
+    if (colorPane_)
+        colorPane_->update();
+}
+
+// ---- paint colour ----
+
+void CMainFrame::SetPaintColor(COLORREF color) {
+    CColorToolBar::SetPaintColor(color);
+    for (CColorToolBar* b : {editingSmall_, editingLarge_})
+        if (b)
+            b->RedrawColorButton();
+    RepaintColorPane();
+}
+
+void CMainFrame::SetCustomColors(const std::array<COLORREF, 16>& colors) {
+    CColorToolBar::SetCustomColors(colors);
+}
+
+void CMainFrame::OnColor() {
+    if (IsPlaying())
+        return;
+    const int result = CColorToolBar::RunColorDialog(this);
+    if (result < 0)
+        return;
+    if (result == 1 && paintColorListener_)
+        paintColorListener_(PaintColor());
+    SetPaintColor(PaintColor()); // redraws both colour buttons and the pane
+}
+
+void CMainFrame::SetPaintColorListener(std::function<void(COLORREF)> listener) {
+    paintColorListener_ = std::move(listener);
+}
+
+// ---- hooks ----
+
+void CMainFrame::SetPlaybackQuery(std::function<bool()> isPlaying) {
+    isPlaying_ = std::move(isPlaying);
+    UpdateCommandUi();
+}
+
+bool CMainFrame::IsPlaying() const {
+    return isPlaying_ ? isPlaying_() : Program().playback != 0;
+}
+
+void CMainFrame::SetCloseHandler(std::function<bool()> handler) {
+    closeHandler_ = std::move(handler);
+}
+
+void CMainFrame::SetView(QWidget* view) {
+    setCentralWidget(view);
+}
+
+// ---- placement ----
+
+WindowPlacement CMainFrame::CurrentPlacement() const {
+    WindowPlacement p;
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        p.showCmd = kShowMinimized;
+    else if (state & Qt::WindowMaximized)
+        p.showCmd = kShowMaximized;
+    else
+        p.showCmd = kShowNormal;
+    if (state & Qt::WindowMaximized)
+        p.flags |= kPlacementRestoreToMaximized;
+    const QRect normal =
+        (state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+                normalGeometry().isValid()
+            ? normalGeometry()
+            : geometry();
+    p.normal = ToRECT(normal);
+    return p;
+}
+
+void CMainFrame::SaveSettings() {
+    // Until the bars exist there is no layout of this run; keep the stored one.
+    if (barsCreated_)
+        settings_.SaveBarLayout(saveState(), 4);
+    settings_.WriteClosing(CurrentPlacement(), smallIcons_);
+    settings_.Sync();
+}
+
+QRect CMainFrame::FitToWorkArea(const QRect& window, const QRect& workArea) {
+    if (!workArea.isValid())
+        return window;
+    QRect r = window;
+    r.setWidth(std::min(r.width(), workArea.width()));
+    r.setHeight(std::min(r.height(), workArea.height()));
+    if (r.right() > workArea.right())
+        r.moveRight(workArea.right());
+    if (r.bottom() > workArea.bottom())
+        r.moveBottom(workArea.bottom());
+    if (r.left() < workArea.left())
+        r.moveLeft(workArea.left());
+    if (r.top() < workArea.top())
+        r.moveTop(workArea.top());
+    return r;
+}
+
+void CMainFrame::OnWorkAreaChanged() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect fitted = FitToWorkArea(geometry(), s->availableGeometry());
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (closeHandler_ && !closeHandler_()) {
+        event->ignore();
+        return;
+    }
+    SaveSettings();
+    event->accept();
+}

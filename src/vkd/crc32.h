@@ -1,0 +1,12 @@
+// CRC-32 (the common reflected polynomial 0xEDB88320), as the disc files use it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vkd {
+
+// Continues a CRC: Crc32(Crc32(0, a), b) == Crc32 of a followed by b.
+uint32_t Crc32(uint32_t crc, const void* data, size_t size);
+
+} // namespace vkd

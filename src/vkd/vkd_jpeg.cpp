@@ -1,0 +1,199 @@
+#include "vkd/vkd_jpeg.h"
+
+#include <cstring>
+#include <new>
+
+#include <turbojpeg.h>
+
+namespace vkd {
+namespace {
+
+struct Codec {
+    tjhandle decoder = nullptr;
+    tjhandle encoder = nullptr;
+    ~Codec() {
+        if (decoder)
+            tjDestroy(decoder);
+        if (encoder)
+            tjDestroy(encoder);
+    }
+};
+
+Codec& ThreadCodec() {
+    thread_local Codec codec;
+    return codec;
+}
+
+tjhandle Decoder() {
+    Codec& c = ThreadCodec();
+    if (!c.decoder)
+        c.decoder = tjInitDecompress();
+    return c.decoder;
+}
+
+tjhandle Encoder() {
+    Codec& c = ThreadCodec();
+    if (!c.encoder)
+        c.encoder = tjInitCompress();
+    return c.encoder;
+}
+
+unsigned Be16(const uint8_t* p) { return unsigned(p[0]) << 8 | p[1]; }
+
+} // namespace
+
+bool IsSequentialJpeg(const uint8_t* data, size_t size) {
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    size_t pos = 2;
+    while (pos + 4 <= size) {
+        if (data[pos] != 0xFF)
+            return false;
+        const uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xC0 || marker == 0xC1)
+            return true;
+        // Any other frame type, or scan data before a frame, is not ours.
+        if ((marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+             marker != 0xCC) ||
+            marker == 0xDA || marker == 0xD9 || marker == 0xD8 ||
+            (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            return false;
+        const unsigned length = Be16(data + pos + 2);
+        if (length < 2)
+            return false;
+        pos += 2 + length;
+    }
+    return false;
+}
+
+bool JpegSize(const uint8_t* data, size_t size, int* width, int* height) {
+    tjhandle h = Decoder();
+    if (!h || size > 0x7FFFFFFF)
+        return false;
+    int subsamp = 0, colorspace = 0;
+    return tjDecompressHeader3(h, data, static_cast<unsigned long>(size), width, height, &subsamp,
+                               &colorspace) == 0;
+}
+
+JpegResult DecodeBgr(const uint8_t* data, size_t size, int width, int height, uint8_t* dst,
+                     int pitch, bool bottomUp) {
+    tjhandle h = Decoder();
+    if (!h)
+        return JpegResult::Memory;
+    if (!IsSequentialJpeg(data, size))
+        return JpegResult::Damaged;
+    int w = 0, hh = 0;
+    if (!JpegSize(data, size, &w, &hh) || w != width || hh != height)
+        return JpegResult::Damaged;
+    const int flags = TJFLAG_STOPONWARNING | (bottomUp ? TJFLAG_BOTTOMUP : 0);
+    if (tjDecompress2(h, data, static_cast<unsigned long>(size), dst, width, pitch, height,
+                      TJPF_BGR, flags) != 0)
+        return JpegResult::Damaged;
+    return JpegResult::Ok;
+}
+
+bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
+                     std::vector<uint8_t>* rgb, int* width, int* height) {
+    tjhandle h = Decoder();
+    if (!h || size > 0x7FFFFFFF)
+        return false;
+    int w = 0, hh = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(h, data, static_cast<unsigned long>(size), &w, &hh, &subsamp,
+                            &colorspace) != 0 ||
+        w <= 0 || hh <= 0)
+        return false;
+    int count = 0;
+    tjscalingfactor* factors = tjGetScalingFactors(&count);
+    int bestW = w, bestH = hh;
+    for (int i = 0; factors && i < count; ++i) {
+        const int sw = TJSCALED(w, factors[i]);
+        const int sh = TJSCALED(hh, factors[i]);
+        if (sw >= minWidth && sh >= minHeight && sw <= w && sw * int64_t(sh) < bestW * int64_t(bestH)) {
+            bestW = sw;
+            bestH = sh;
+        }
+    }
+    try {
+        rgb->assign(size_t(bestW) * bestH * 3, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Warnings (a slightly truncated photo) still give a usable picture here.
+    if (tjDecompress2(h, data, static_cast<unsigned long>(size), rgb->data(), bestW, bestW * 3,
+                      bestH, TJPF_RGB, 0) != 0 &&
+        tjGetErrorCode(h) != TJERR_WARNING)
+        return false;
+    *width = bestW;
+    *height = bestH;
+    return true;
+}
+
+bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality,
+               bool fullChroma, std::vector<uint8_t>* out) {
+    tjhandle h = Encoder();
+    if (!h)
+        return false;
+    unsigned char* buf = nullptr;
+    unsigned long len = 0;
+    if (tjCompress2(h, rgb, width, pitch, height, TJPF_RGB, &buf, &len, fullChroma ? TJSAMP_444 : TJSAMP_420, quality,
+                    0) != 0) {
+        if (buf)
+            tjFree(buf);
+        return false;
+    }
+    out->assign(buf, buf + len);
+    tjFree(buf);
+    return true;
+}
+
+int ExifOrientation(const uint8_t* data, size_t size) {
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return 1;
+    size_t pos = 2;
+    while (pos + 4 <= size && data[pos] == 0xFF) {
+        const uint8_t marker = data[pos + 1];
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const size_t length = Be16(data + pos + 2);
+        if (length < 2 || pos + 2 + length > size)
+            break;
+        const uint8_t* seg = data + pos + 4;
+        const size_t segLen = length - 2;
+        if (marker == 0xE1 && segLen >= 14 && std::memcmp(seg, "Exif\0\0", 6) == 0) {
+            const uint8_t* tiff = seg + 6;
+            const size_t tiffLen = segLen - 6;
+            const bool le = tiff[0] == 'I' && tiff[1] == 'I';
+            if (!le && !(tiff[0] == 'M' && tiff[1] == 'M'))
+                return 1;
+            auto u16 = [&](size_t o) -> unsigned {
+                return le ? unsigned(tiff[o]) | unsigned(tiff[o + 1]) << 8 : Be16(tiff + o);
+            };
+            auto u32 = [&](size_t o) -> uint32_t {
+                return le ? uint32_t(u16(o)) | uint32_t(u16(o + 2)) << 16
+                          : uint32_t(u16(o)) << 16 | u16(o + 2);
+            };
+            const uint32_t ifd = u32(4);
+            if (ifd > tiffLen || tiffLen - ifd < 2)
+                return 1;
+            const unsigned n = u16(ifd);
+            for (unsigned i = 0; i < n; ++i) {
+                const size_t e = size_t(ifd) + 2 + size_t(i) * 12;
+                if (e + 12 > tiffLen)
+                    return 1;
+                if (u16(e) == 0x0112) {
+                    const unsigned v = u16(e + 8);
+                    return v >= 1 && v <= 8 ? int(v) : 1;
+                }
+            }
+            return 1;
+        }
+        pos += 2 + length;
+    }
+    return 1;
+}
+
+} // namespace vkd

@@ -1,0 +1,220 @@
+#include "vkd/vkd_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vkd/vkd_format.h"
+
+namespace vkd {
+namespace {
+
+// Taps of one output coordinate along one axis.
+struct Taps {
+    std::vector<int> first;    // first source index per output index
+    std::vector<int> count;    // number of taps
+    std::vector<float> weight; // count[i] weights per output, packed
+    std::vector<int> offset;   // start of output i's weights
+};
+
+Taps MakeTaps(int srcStart, int srcLen, int dstLen) {
+    Taps t;
+    t.first.resize(dstLen);
+    t.count.resize(dstLen);
+    t.offset.resize(dstLen);
+    const double scale = double(srcLen) / dstLen;
+    for (int i = 0; i < dstLen; ++i) {
+        t.offset[i] = int(t.weight.size());
+        if (scale >= 1.0) {
+            // Area average over [i*scale, (i+1)*scale).
+            const double a = i * scale, b = (i + 1) * scale;
+            const int lo = int(std::floor(a));
+            const int hi = std::min(srcLen, int(std::ceil(b)));
+            t.first[i] = srcStart + lo;
+            t.count[i] = hi - lo;
+            for (int s = lo; s < hi; ++s) {
+                const double w = std::min<double>(s + 1, b) - std::max<double>(s, a);
+                t.weight.push_back(float(w / scale));
+            }
+        } else {
+            double c = (i + 0.5) * scale - 0.5;
+            c = std::clamp(c, 0.0, double(srcLen - 1));
+            const int lo = std::min(int(std::floor(c)), srcLen - 1);
+            const int hi = std::min(lo + 1, srcLen - 1);
+            const float f = float(c - lo);
+            t.first[i] = srcStart + lo;
+            if (hi == lo) {
+                t.count[i] = 1;
+                t.weight.push_back(1.0f);
+            } else {
+                t.count[i] = 2;
+                t.weight.push_back(1.0f - f);
+                t.weight.push_back(f);
+            }
+        }
+    }
+    return t;
+}
+
+uint8_t Clamp8(float v) { return uint8_t(std::clamp(int(v + 0.5f), 0, 255)); }
+
+} // namespace
+
+RgbImage Resample(const RgbImage& src, int x, int y, int w, int h, int dw, int dh) {
+    RgbImage out(dw, dh);
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0)
+        return out;
+    const Taps tx = MakeTaps(x, w, dw);
+    const Taps ty = MakeTaps(y, h, dh);
+    // Horizontal pass over the needed rows only, kept in floats.
+    std::vector<float> mid(size_t(dw) * h * 3);
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* s = src.Row(y + row);
+        float* m = mid.data() + size_t(row) * dw * 3;
+        for (int i = 0; i < dw; ++i) {
+            float r = 0, g = 0, b = 0;
+            const float* wt = tx.weight.data() + tx.offset[i];
+            const uint8_t* p = s + size_t(tx.first[i]) * 3;
+            for (int k = 0; k < tx.count[i]; ++k, p += 3) {
+                r += wt[k] * p[0];
+                g += wt[k] * p[1];
+                b += wt[k] * p[2];
+            }
+            m[i * 3] = r;
+            m[i * 3 + 1] = g;
+            m[i * 3 + 2] = b;
+        }
+    }
+    std::vector<float> acc(size_t(dw) * 3);
+    for (int j = 0; j < dh; ++j) {
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        const float* wt = ty.weight.data() + ty.offset[j];
+        for (int k = 0; k < ty.count[j]; ++k) {
+            const float* m = mid.data() + size_t(ty.first[j] - y + k) * dw * 3;
+            const float wk = wt[k];
+            for (size_t i = 0; i < acc.size(); ++i)
+                acc[i] += wk * m[i];
+        }
+        uint8_t* d = out.Row(j);
+        for (size_t i = 0; i < acc.size(); ++i)
+            d[i] = Clamp8(acc[i]);
+    }
+    return out;
+}
+
+RgbImage Halve(const RgbImage& src) {
+    RgbImage out(src.width / 2, src.height / 2);
+    for (int y = 0; y < out.height; ++y) {
+        const uint8_t* a = src.Row(2 * y);
+        const uint8_t* b = src.Row(2 * y + 1);
+        uint8_t* d = out.Row(y);
+        for (int x = 0; x < out.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int s = a[6 * x + c] + a[6 * x + 3 + c] + b[6 * x + c] + b[6 * x + 3 + c];
+                d[3 * x + c] = uint8_t((s + 2) >> 2);
+            }
+        }
+    }
+    return out;
+}
+
+RgbImage TurnClockwise(const RgbImage& src, int quarters) {
+    quarters &= 3;
+    if (quarters == 0)
+        return src;
+    const int w = src.width, h = src.height;
+    RgbImage out = quarters == 2 ? RgbImage(w, h) : RgbImage(h, w);
+    for (int y = 0; y < out.height; ++y) {
+        uint8_t* d = out.Row(y);
+        for (int x = 0; x < out.width; ++x) {
+            int sx, sy;
+            if (quarters == 1) { // out(x, y) = src(y, h - 1 - x)
+                sx = y;
+                sy = h - 1 - x;
+            } else if (quarters == 2) {
+                sx = w - 1 - x;
+                sy = h - 1 - y;
+            } else { // out(x, y) = src(w - 1 - y, x)
+                sx = w - 1 - y;
+                sy = x;
+            }
+            const uint8_t* s = src.Row(sy) + size_t(sx) * 3;
+            d[3 * x] = s[0];
+            d[3 * x + 1] = s[1];
+            d[3 * x + 2] = s[2];
+        }
+    }
+    return out;
+}
+
+RgbImage ApplyExifOrientation(const RgbImage& src, int exif) {
+    auto mirror = [](const RgbImage& in) {
+        RgbImage out(in.width, in.height);
+        for (int y = 0; y < in.height; ++y) {
+            const uint8_t* s = in.Row(y);
+            uint8_t* d = out.Row(y);
+            for (int x = 0; x < in.width; ++x)
+                std::copy_n(s + size_t(in.width - 1 - x) * 3, 3, d + size_t(x) * 3);
+        }
+        return out;
+    };
+    switch (exif) {
+    case 2:
+        return mirror(src);
+    case 3:
+        return TurnClockwise(src, 2);
+    case 4:
+        return TurnClockwise(mirror(src), 2);
+    case 5: // transposed: mirror, then a quarter turn anticlockwise
+        return TurnClockwise(mirror(src), 3);
+    case 6:
+        return TurnClockwise(src, 1);
+    case 7:
+        return TurnClockwise(mirror(src), 1);
+    case 8:
+        return TurnClockwise(src, 3);
+    default:
+        return src;
+    }
+}
+
+int TopResolutionFor(int w, int h, FitMode mode) {
+    if (h > w)
+        std::swap(w, h);
+    // Width of the 3:2 frame that the fit produces at the photo's own scale.
+    const double frame = mode == FitMode::Pad ? std::max<double>(w, h * 1.5)
+                                              : std::min<double>(w, h * 1.5);
+    return frame >= LevelWidth(5) ? 5 : 4;
+}
+
+RgbImage FitToLevel(const RgbImage& upright, FitMode mode, int width, int height, bool* turned) {
+    const bool portrait = upright.height > upright.width;
+    *turned = portrait;
+    const RgbImage turnedImage = portrait ? TurnClockwise(upright, 3) : RgbImage();
+    const RgbImage& src = portrait ? turnedImage : upright;
+    const int w = src.width, h = src.height;
+    if (mode == FitMode::Crop) {
+        // The largest centred part of the photo in the proportion of the level.
+        int cw = w, ch = h;
+        if (int64_t(w) * height > int64_t(h) * width)
+            cw = std::max(1, int(int64_t(h) * width / height));
+        else
+            ch = std::max(1, int(int64_t(w) * height / width));
+        return Resample(src, (w - cw) / 2, (h - ch) / 2, cw, ch, width, height);
+    }
+    // Pad: the whole photo, centred on black.
+    int cw = width, ch = height;
+    if (int64_t(w) * height > int64_t(h) * width)
+        ch = std::max(1, int(std::lround(double(h) * width / w)));
+    else
+        cw = std::max(1, int(std::lround(double(w) * height / h)));
+    if (cw == width && ch == height)
+        return Resample(src, 0, 0, w, h, width, height);
+    const RgbImage content = Resample(src, 0, 0, w, h, cw, ch);
+    RgbImage out(width, height);
+    const int ox = (width - cw) / 2, oy = (height - ch) / 2;
+    for (int y = 0; y < ch; ++y)
+        std::copy_n(content.Row(y), size_t(cw) * 3, out.Row(oy + y) + size_t(ox) * 3);
+    return out;
+}
+
+} // namespace vkd

@@ -1,0 +1,161 @@
+#include "vkd/vkd_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "vkd/crc32.h"
+#include "vkd/vkd_format.h"
+#include "vkd/vkd_jpeg.h"
+
+namespace vkd {
+
+bool EncodePicture(const RgbImage& top, int topResolution, int32_t orientation,
+                   const WriterOptions& options, EncodedPicture* out, std::string* error) {
+    if (topResolution < 1 || topResolution > 5 || top.width != LevelWidth(topResolution) ||
+        top.height != LevelHeight(topResolution) || !IsOrientationCode(orientation) ||
+        options.tileWidth < 16 || options.tileHeight < 16) {
+        *error = "picture does not have the size of its level";
+        return false;
+    }
+    std::vector<RgbImage> levels(topResolution);
+    levels[topResolution - 1] = top;
+    for (int r = topResolution - 1; r >= 1; --r)
+        levels[r - 1] = Halve(levels[r]);
+
+    ImageLayout layout;
+    layout.orientation = orientation;
+    std::vector<std::vector<uint8_t>> tiles;
+    for (int r = 1; r <= topResolution; ++r) {
+        const RgbImage& img = levels[r - 1];
+        LevelRecord l;
+        l.resolution = r;
+        l.width = img.width;
+        l.height = img.height;
+        l.tileWidth = std::min(options.tileWidth, img.width);
+        l.tileHeight = std::min(options.tileHeight, img.height);
+        l.columns = (l.width + l.tileWidth - 1) / l.tileWidth;
+        l.rows = (l.height + l.tileHeight - 1) / l.tileHeight;
+        l.firstTile = uint32_t(tiles.size());
+        for (int ty = 0; ty < l.rows; ++ty)
+            for (int tx = 0; tx < l.columns; ++tx) {
+                const int x0 = tx * l.tileWidth, y0 = ty * l.tileHeight;
+                const int w = std::min(l.tileWidth, l.width - x0);
+                const int h = std::min(l.tileHeight, l.height - y0);
+                std::vector<uint8_t> jpeg;
+                // Small levels keep their colour detail; they are small anyway.
+                if (!EncodeRgb(img.Row(y0) + size_t(x0) * 3, w, h, img.width * 3,
+                               options.quality, r <= 3, &jpeg)) {
+                    *error = "JPEG encoding failed";
+                    return false;
+                }
+                tiles.push_back(std::move(jpeg));
+            }
+        layout.levels.push_back(l);
+    }
+    size_t pos = ImageTablesSize(layout.levels.size(), tiles.size());
+    layout.tiles.resize(tiles.size());
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        layout.tiles[i] = {uint32_t(pos), uint32_t(tiles[i].size()),
+                           Crc32(0, tiles[i].data(), tiles[i].size())};
+        pos += tiles[i].size();
+    }
+    if (pos > UINT32_MAX) {
+        *error = "picture file too large";
+        return false;
+    }
+    layout.fileLength = uint32_t(pos);
+    out->file = SerializeImageLayout(layout);
+    out->file.reserve(pos);
+    for (const auto& t : tiles)
+        out->file.insert(out->file.end(), t.begin(), t.end());
+    if (!EncodeRgb(levels[0].pixels.data(), levels[0].width, levels[0].height,
+                   levels[0].width * 3, options.quality, true, &out->thumbnail)) {
+        *error = "JPEG encoding failed";
+        return false;
+    }
+    out->orientation = orientation;
+    out->levelMask = (1u << topResolution) - 1;
+    return true;
+}
+
+bool EncodePhoto(const RgbImage& upright, FitMode mode, const WriterOptions& options,
+                 EncodedPicture* out, std::string* error) {
+    if (upright.Empty()) {
+        *error = "empty picture";
+        return false;
+    }
+    const int top = TopResolutionFor(upright.width, upright.height, mode);
+    bool turned = false;
+    const RgbImage fitted = FitToLevel(upright, mode, LevelWidth(top), LevelHeight(top), &turned);
+    // A portrait photo lies turned anticlockwise; a quarter turn clockwise shows it upright.
+    return EncodePicture(fitted, top, turned ? 7 : 0, options, out, error);
+}
+
+bool EncodeOverview(const std::string& identity, const std::vector<OverviewPicture>& pictures,
+                    std::vector<uint8_t>* out, std::string* error) {
+    if (!IsValidIdentity(identity)) {
+        *error = "the disc identity must be 1 to 34 printable ASCII characters";
+        return false;
+    }
+    if (pictures.size() > size_t(kMaxOverviewEntries)) {
+        *error = "too many pictures for one disc";
+        return false;
+    }
+    OverviewLayout layout;
+    layout.identity = identity;
+    size_t pos = OverviewTablesSize(pictures.size());
+    for (const OverviewPicture& p : pictures) {
+        if (!IsOrientationCode(p.orientation) || p.thumbnail.empty()) {
+            *error = "bad overview entry";
+            return false;
+        }
+        layout.entries.push_back({p.orientation, uint32_t(pos), uint32_t(p.thumbnail.size()),
+                                  Crc32(0, p.thumbnail.data(), p.thumbnail.size())});
+        pos += p.thumbnail.size();
+    }
+    if (pos > UINT32_MAX) {
+        *error = "overview file too large";
+        return false;
+    }
+    layout.fileLength = uint32_t(pos);
+    *out = SerializeOverviewLayout(layout);
+    out->reserve(pos);
+    for (const OverviewPicture& p : pictures)
+        out->insert(out->end(), p.thumbnail.begin(), p.thumbnail.end());
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string* error) {
+    const std::string temp = path + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *error = "cannot create " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = "cannot write " + temp + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace vkd

@@ -1,0 +1,61 @@
+// Small stand-ins for tests of the view, the object list and the presenter:
+// a screen that records what reached it and user-interface services that
+// record the message boxes.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+#include "render/page_compositor.h"
+#include "view/dovu_view.h"
+#include "view/ui_services.h"
+
+class RecordingScreen : public IScreenTarget {
+public:
+    void Present(const QImage& page, const QRect& r) override {
+        rects.push_back(r);
+        last = page.copy();
+    }
+    std::vector<QRect> rects;
+    QImage last;
+};
+
+class RecordingUi : public IUiServices {
+public:
+    struct Box {
+        QString text;
+        MsgButtons buttons;
+        MsgIcon icon;
+    };
+    RecordingUi() { SetUi(this); }
+    ~RecordingUi() override { SetUi(nullptr); }
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override {
+        boxes.push_back({text, buttons, icon});
+        return MsgResult::Ok;
+    }
+    void SetWaitCursor(bool on) override { waitCursor = on; }
+    std::vector<Box> boxes;
+    bool waitCursor = false;
+};
+
+// A view with its 1024 x 768 page and a recording screen.
+struct TestView {
+    TestView() {
+        view.CreateOffscreenPage(QSize(1024, 768));
+        view.Compositor().SetScreenTarget(&screen);
+    }
+    ~TestView() { view.Compositor().SetScreenTarget(nullptr); }
+    // Idle passes until the presenter is done; the number of passes taken.
+    int RunUntilBuilt(int limit = 1000) {
+        int n = 0;
+        while (view.Presenter().IsBusy() && n < limit) {
+            view.IdlePass();
+            ++n;
+        }
+        return n;
+    }
+    RecordingScreen screen;
+    CDovuView view;
+};

@@ -1,0 +1,262 @@
+// mkvelkon run as a user runs it: discs from folders of photos, read back
+// through the image-disc library.
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "vkd/vkd_jpeg.h"
+#include "vkd/vkdlib.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Mkvelkon(const QStringList& args) {
+    QProcess p;
+    p.start(QString::fromUtf8(MOBRA_MKVELKON_PATH), args);
+    ToolRun r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// A photo with a red top band, a green middle and a blue bottom band.
+QImage Bands(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.fillRect(0, 0, w, h / 3, QColor(230, 20, 20));
+    p.fillRect(0, h / 3, w, h - 2 * (h / 3), QColor(20, 230, 20));
+    p.fillRect(0, h - h / 3, w, h / 3, QColor(20, 20, 230));
+    return img;
+}
+
+// A JPEG of the picture with an EXIF orientation tag (written by hand, as a camera does).
+std::vector<uint8_t> JpegWithExif(const QImage& picture, int exif) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<uint8_t> jpeg;
+    EXPECT_TRUE(vkd::EncodeRgb(rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()),
+                               90, false, &jpeg));
+    // APP1 "Exif\0\0", big-endian TIFF, one IFD entry: Orientation (0x0112), SHORT, 1.
+    const std::vector<uint8_t> app1 = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
+                                       'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
+                                       0x00, 0x01, 0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01,
+                                       0x00, uint8_t(exif), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    return jpeg;
+}
+
+// The picture as stored rotated so that EXIF `exif` (6: turn clockwise to show) shows `upright`.
+QImage StoredFor(const QImage& upright, int exif) {
+    QTransform t;
+    t.rotate(exif == 6 ? -90 : exif == 8 ? 90 : exif == 3 ? 180 : 0);
+    return upright.transformed(t);
+}
+
+QImage Extract(const fs::path& disc, int n, int level, const fs::path& out,
+               const QStringList& extra = {}) {
+    const ToolRun r = Mkvelkon(QStringList{"--extract", Q(disc), QString::number(n),
+                                           QString::number(level), Q(out)} +
+                               extra);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return QImage(Q(out));
+}
+
+// Dominant channel (0 red, 1 green, 2 blue) of a pixel.
+int Dominant(const QImage& img, int x, int y) {
+    const QColor c = img.pixelColor(x, y);
+    if (c.red() > c.green() && c.red() > c.blue())
+        return 0;
+    return c.green() > c.blue() ? 1 : 2;
+}
+
+double Psnr(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int s : {0, 8, 16}) {
+                const double d = double((p >> s) & 0xFF) - double((q >> s) & 0xFF);
+                sum += d * d;
+            }
+        }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+} // namespace
+
+TEST(Mkvelkon, MakesADiscFromJpegPngAndBmpInNameOrder) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    fs::create_directories(photos);
+    // a: landscape PNG; b: portrait BMP; c: JPEG stored sideways with EXIF 6;
+    // d: a broken JPEG; e: not a photo at all.
+    ASSERT_TRUE(Bands(600, 400).save(Q(photos / "a.png")));
+    ASSERT_TRUE(Bands(300, 500).save(Q(photos / "b.bmp")));
+    WriteAllBytes((photos / "c.jpg").string(), JpegWithExif(StoredFor(Bands(640, 480), 6), 6));
+    WriteAllBytes((photos / "d.jpg").string(), std::vector<uint8_t>(300, 0x42));
+    WriteAllBytes((photos / "e.txt").string(), {'h', 'i'});
+
+    const ToolRun r = Mkvelkon({"--label", "Summer", Q(photos), Q(disc)});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("d.jpg"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << "no progress bar without a terminal";
+    EXPECT_TRUE(fs::exists(disc / "velkon" / "overview.vkd"));
+    EXPECT_TRUE(fs::exists(disc / "velkon" / "IMAGES" / "img0003.vkd"));
+    EXPECT_FALSE(fs::exists(disc / "velkon" / "IMAGES" / "img0004.vkd"));
+
+    const ToolRun info = Mkvelkon({"--info", Q(disc)});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("identity: Summer-"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("pictures: 3"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("1  levels 1,2,3,4    orientation 0"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("2  levels 1,2,3,4    orientation 7"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("3  levels 1,2,3,4    orientation 0"), std::string::npos) << info.out;
+
+    // Every picture comes out upright when drawn with its recorded orientation.
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        const QStringList turn = n == 2 ? QStringList{"--orientation", "7"} : QStringList{};
+        const QImage img = Extract(disc, n, 3, dir.path() / "x.png", turn);
+        ASSERT_EQ(img.size(), n == 2 ? QSize(512, 768) : QSize(768, 512));
+        const int cx = img.width() / 2;
+        // Padded photos leave black bars; the bands are measured inside the photo.
+        EXPECT_EQ(Dominant(img, cx, img.height() / 2), 1);
+        int top = 0;
+        while (top < img.height() && qGray(img.pixel(cx, top)) < 30)
+            ++top;
+        int bottom = img.height() - 1;
+        while (bottom > 0 && qGray(img.pixel(cx, bottom)) < 30)
+            --bottom;
+        EXPECT_EQ(Dominant(img, cx, top + 10), 0);
+        EXPECT_EQ(Dominant(img, cx, bottom - 10), 2);
+    }
+
+    // The library reads the identity the tool wrote.
+    HVKDOVERVIEW ov = 0;
+    const int fd = ::open((disc / "velkon" / "overview.vkd").c_str(), O_RDONLY);
+    ASSERT_EQ(VkdOpenOverview(fd, &ov), VKD_OK);
+    char id[35] = {};
+    EXPECT_EQ(VkdOverviewGetIdentity(ov, id), VKD_OK);
+    EXPECT_EQ(std::string(id).rfind("Summer-", 0), 0u);
+    EXPECT_LE(std::strlen(id), 34u);
+    VkdCloseOverview(ov);
+    ::close(fd);
+
+    // Made again without the broken photo: the same pictures, exit 0, stale files gone.
+    fs::remove(photos / "d.jpg");
+    fs::remove(photos / "c.jpg");
+    const ToolRun again = Mkvelkon({Q(photos), Q(disc)});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_FALSE(fs::exists(disc / "velkon" / "IMAGES" / "img0003.vkd"));
+    const ToolRun info2 = Mkvelkon({"--info", Q(disc)});
+    EXPECT_NE(info2.out.find("identity: DISC-0002-"), std::string::npos) << info2.out;
+}
+
+TEST(Mkvelkon, FitPadOrCropAndLargePhotosGetLevelFive) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos";
+    fs::create_directories(photos);
+    QImage square(2400, 2400, QImage::Format_RGB32);
+    square.fill(QColor(200, 200, 200));
+    ASSERT_TRUE(square.save(Q(photos / "square.png")));
+    for (const char* fit : {"pad", "crop"}) {
+        SCOPED_TRACE(fit);
+        const fs::path disc = dir.path() / fit;
+        const ToolRun r = Mkvelkon({"--fit", fit, Q(photos), Q(disc)});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const ToolRun info = Mkvelkon({"--info", Q(disc)});
+        // Padded, the square fills a 3600x2400 frame; cropped only 2400x1600.
+        EXPECT_NE(info.out.find(std::string("levels ") + (fit[0] == 'p' ? "1,2,3,4,5" : "1,2,3,4 ")),
+                  std::string::npos)
+            << info.out;
+        const QImage img = Extract(disc, 1, 2, dir.path() / "fit.png");
+        ASSERT_EQ(img.size(), QSize(384, 256));
+        const int edge = qGray(img.pixel(3, 128));
+        if (fit[0] == 'p')
+            EXPECT_LT(edge, 20);
+        else
+            EXPECT_GT(edge, 180);
+    }
+    EXPECT_NE(Mkvelkon({"--fit", "stretch", Q(photos), Q(dir.path() / "x")}).exitCode, 0);
+}
+
+TEST(Mkvelkon, ExtractOptionsAndErrors) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    fs::create_directories(photos);
+    ASSERT_TRUE(Bands(900, 600).save(Q(photos / "one.png")));
+    ASSERT_EQ(Mkvelkon({Q(photos), Q(disc)}).exitCode, 0);
+    const QImage sepia = Extract(disc, 1, 1, dir.path() / "s.png",
+                                 {"--adjust", "0,100,30,0,-200,0,0", "--format", "13"});
+    ASSERT_EQ(sepia.size(), QSize(192, 128));
+    const QImage grey = Extract(disc, 1, 1, dir.path() / "g.png", {"--adjust", "0,0,0,0,-200,0,0"});
+    const QColor g = grey.pixelColor(96, 20);
+    EXPECT_EQ(g.red(), g.green());
+    EXPECT_EQ(g.green(), g.blue());
+    EXPECT_NE(Mkvelkon({"--extract", Q(disc), "1", "5", Q(dir.path() / "n.png")}).exitCode, 0);
+    EXPECT_NE(Mkvelkon({"--extract", Q(disc), "2", "1", Q(dir.path() / "n.png")}).exitCode, 0);
+    EXPECT_NE(Mkvelkon({"--extract", Q(disc), "1", "1", Q(dir.path() / "n.png"), "--adjust", "1,2"})
+                  .exitCode,
+              0);
+    EXPECT_NE(Mkvelkon({"--info", Q(dir.path() / "nothing")}).exitCode, 0);
+    EXPECT_NE(Mkvelkon({Q(dir.path() / "no-photos"), Q(disc)}).exitCode, 0);
+}
+
+TEST(Mkvelkon, LevelThreeMatchesRealPhotographs) {
+    const fs::path source = "/usr/share/backgrounds/mate/nature";
+    if (!fs::exists(source))
+        GTEST_SKIP() << "no photographs: install the Debian package mate-backgrounds";
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    fs::create_directories(photos);
+    std::vector<fs::path> picked;
+    for (const char* name : {"Dune.jpg", "LadyBird.jpg", "Storm.jpg", "Wood.jpg"})
+        if (fs::exists(source / name)) {
+            fs::copy_file(source / name, photos / name);
+            picked.push_back(photos / name);
+        }
+    ASSERT_FALSE(picked.empty());
+    std::sort(picked.begin(), picked.end());
+    ASSERT_EQ(Mkvelkon({Q(photos), Q(disc)}).exitCode, 0);
+    for (size_t i = 0; i < picked.size(); ++i) {
+        SCOPED_TRACE(picked[i].string());
+        QImage photo(Q(picked[i]));
+        ASSERT_FALSE(photo.isNull());
+        ASSERT_GE(photo.width(), photo.height()) << "the chosen photographs are landscape";
+        // The reference: the photo padded into 3:2 on black, scaled smoothly to 768x512.
+        const int fw = std::max(photo.width(), int(std::lround(photo.height() * 1.5)));
+        const int fh = std::max(photo.height(), int(std::lround(photo.width() / 1.5)));
+        QImage frame(fw, fh, QImage::Format_RGB32);
+        frame.fill(Qt::black);
+        QPainter(&frame).drawImage((fw - photo.width()) / 2, (fh - photo.height()) / 2, photo);
+        const QImage ref =
+            frame.scaled(768, 512, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage got =
+            Extract(disc, int(i) + 1, 3, dir.path() / "l3.png").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(got.size(), QSize(768, 512));
+        const double psnr = Psnr(got, ref);
+        EXPECT_GT(psnr, 30.0);
+        RecordProperty(picked[i].filename().string(), std::to_string(psnr));
+    }
+}

@@ -1,0 +1,48 @@
+// The commands of albumtool. Each command lives in its own function, usually in
+// its own source file, and registers itself with one line:
+//
+//   ALBUMTOOL_COMMAND(RunDump, "dump", 1, "FILE", "print every field of an album");
+//
+// main() dispatches on the first argument through the registered table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CAlbumFile;
+
+namespace albumtool {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 1;
+constexpr int kExitFailure = 2;
+
+// `args` are the arguments after the command name; there are exactly `argCount`.
+using CommandFunction = int (*)(const std::vector<std::string>& args);
+
+struct Command {
+    const char* name;
+    int argCount;
+    const char* argsHelp; // "FILE PAGE OUT.png"
+    const char* summary;
+    CommandFunction run;
+};
+
+bool RegisterCommand(const Command& command);
+const std::vector<Command>& Commands();
+
+// Reads the album at a native path. On failure prints one line on stderr
+// naming the file and the reason and returns false.
+bool LoadAlbum(const std::string& nativePath, CAlbumFile& album);
+// Writes the album to a native path; on failure one line on stderr, false.
+bool SaveAlbum(const std::string& nativePath, CAlbumFile& album);
+// One line on stderr: "albumtool: FILE: reason".
+void ReportError(const std::string& file, const std::string& reason);
+
+} // namespace albumtool
+
+#define ALBUMTOOL_CONCAT_(a, b) a##b
+#define ALBUMTOOL_CONCAT(a, b) ALBUMTOOL_CONCAT_(a, b)
+#define ALBUMTOOL_COMMAND(function, name, argCount, argsHelp, summary)                             \
+    [[maybe_unused]] static const bool ALBUMTOOL_CONCAT(albumtoolRegistered_, function) =          \
+        ::albumtool::RegisterCommand({name, argCount, argsHelp, summary, function})

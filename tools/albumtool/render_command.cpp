@@ -1,0 +1,77 @@
+// albumtool render FILE PAGE OUT.png: composes one page of an album the way
+// the program shows it (pictures appear as their placeholder) and writes the
+// off-screen page as a PNG.
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "album/album_file.h"
+#include "albumtool_commands.h"
+#include "view/dovu_view.h"
+
+namespace {
+
+// Enough for a page of 61 objects with animation frames several times over.
+constexpr int kMaxIdlePasses = 100000;
+
+bool ParsePage(const std::string& text, uint32_t& page) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    page = static_cast<uint32_t>(std::stoul(text));
+    return page >= 1;
+}
+
+int RunRender(const std::vector<std::string>& args) {
+    uint32_t number = 0;
+    if (!ParsePage(args[1], number)) {
+        albumtool::ReportError(args[1], "not a page number (1, 2, ...)");
+        return albumtool::kExitUsage;
+    }
+    // Fonts need a GUI application; no display is needed.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "albumtool";
+    static char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    auto view = std::make_unique<CDovuView>();
+    if (!albumtool::LoadAlbum(args[0], view->Album()))
+        return albumtool::kExitFailure;
+    if (!view->Album().FindPage(number)) {
+        albumtool::ReportError(args[0], "has no page " + args[1]);
+        return albumtool::kExitFailure;
+    }
+    if (!view->CreateOffscreenPage(QSize(1024, 768))) {
+        albumtool::ReportError(args[2], "no memory for the page");
+        return albumtool::kExitFailure;
+    }
+    const RECT edit = view->Album().Header().editRect;
+    if (!edit.IsEmpty())
+        view->Compositor().SetEditRect(edit);
+
+    view->SetCurrentPage(number);
+    view->ShowPage();
+    for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)
+        view->IdlePass();
+    if (view->Presenter().IsBusy()) {
+        albumtool::ReportError(args[0], "the page did not finish building");
+        return albumtool::kExitFailure;
+    }
+
+    const RECT r = view->EditRect();
+    const QImage page = view->Compositor().Page().copy(0, 0, r.right, r.bottom);
+    if (page.isNull() || !page.save(QString::fromLocal8Bit(args[2].c_str()), "PNG")) {
+        albumtool::ReportError(args[2], "cannot be written");
+        return albumtool::kExitFailure;
+    }
+    return albumtool::kExitOk;
+}
+
+} // namespace
+
+ALBUMTOOL_COMMAND(RunRender, "render", 3, "FILE PAGE OUT.png",
+                  "compose one page as the program shows it and write it as PNG");
