@@ -685,7 +685,7 @@ void CMainFrame::CreateBars() {
         return;
     barsCreated_ = true;
 
-    struct BarSpec {
+    struct BarDef {
         CColorToolBar** member;
         int buttons;
         int imageSize;
@@ -694,7 +694,7 @@ void CMainFrame::CreateBars() {
         int barId;
         const char* title;
     };
-    const BarSpec specs[] = {
+    const BarDef defs[] = {
         {&standardSmall_, res::StandardSmallButtons, 16, res::StandardSmallChecked, 0,
          bar::StandardSmall, "標準"},
         {&standardLarge_, res::StandardLargeButtons, 24, res::StandardLargeChecked, 0,
@@ -704,7 +704,7 @@ void CMainFrame::CreateBars() {
         {&editingLarge_, res::EditingLargeButtons, 24, res::EditingLargeChecked,
          res::EditingLargeColorOverlay, bar::EditingLarge, "編集"},
     };
-    for (const BarSpec& s : specs) {
+    for (const BarDef& s : defs) {
         auto* tb = new CColorToolBar(QString::fromUtf8(s.title), s.barId, this);
         tb->SetButtonImageSize(s.imageSize);
         tb->LoadToolBar(s.buttons, [this](int id) { return MakeButtonAction(id); });
