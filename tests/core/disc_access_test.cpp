@@ -17,7 +17,7 @@
 namespace {
 
 using disc_fixture::DiscDrives;
-using disc_fixture::DiscSpec;
+using disc_fixture::DiscLayout;
 using disc_fixture::MakeDisc;
 
 // Answers message boxes from a script and remembers which were shown (by
@@ -139,7 +139,7 @@ TEST_F(DiscTest, NoOpticalDriveFallsBackToQ) {
 }
 
 TEST_F(DiscTest, DiscFolderIsFoundAsADriveAndKept) {
-    MakeDisc(tmp.path() / "disc", DiscSpec{});
+    MakeDisc(tmp.path() / "disc", DiscLayout{});
     DiscDrives drives({(tmp.path() / "disc").string()});
     AnsiString drive;
     ASSERT_EQ(FindDiscDrive(drive), 0);
@@ -155,11 +155,11 @@ TEST_F(DiscTest, DiscFolderIsFoundAsADriveAndKept) {
 }
 
 TEST_F(DiscTest, EnvironmentDiscAndUpperCaseCopy) {
-    DiscSpec spec;
-    spec.upperCase = true;
-    spec.identity = "UPPER-COPY";
-    spec.pictures = 1;
-    MakeDisc(tmp.path() / "copy", spec);
+    DiscLayout layout;
+    layout.upperCase = true;
+    layout.identity = "UPPER-COPY";
+    layout.pictures = 1;
+    MakeDisc(tmp.path() / "copy", layout);
     DiscDrives restore({}); // the table is emptied again afterwards
     const char* before = std::getenv("MOBRA_DISC");
     const std::string saved = before ? before : "";
@@ -217,10 +217,10 @@ class DiscChangeTest : public DiscTest {
 protected:
     void SetUp() override {
         DiscTest::SetUp();
-        DiscSpec a;
+        DiscLayout a;
         a.identity = "DISC-A";
         MakeDisc(tmp.path() / "a", a);
-        DiscSpec b;
+        DiscLayout b;
         b.identity = "DISC-B";
         b.entries = 3;
         MakeDisc(tmp.path() / "b", b);
@@ -357,7 +357,7 @@ TEST_F(DiscChangeTest, CountDiscPicturesAsksAndGivesUp) {
 }
 
 TEST_F(DiscTest, TheViewStartsWithoutDriveOrIdentityAndForwards) {
-    MakeDisc(tmp.path() / "disc", DiscSpec{});
+    MakeDisc(tmp.path() / "disc", DiscLayout{});
     DiscDrives drives({(tmp.path() / "disc").string()});
     DiscDrive() = AnsiString::Ascii("Q:");
     DiscIdentity() = AnsiString::Ascii("OLD");

@@ -17,7 +17,7 @@
 namespace {
 
 using disc_fixture::DiscDrives;
-using disc_fixture::DiscSpec;
+using disc_fixture::DiscLayout;
 
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -34,10 +34,10 @@ TEST(DamagedOverview, EveryOperationReturnsAStatus) {
     TempDir tmp;
     DiscDrive().clear();
     DiscIdentity().clear();
-    DiscSpec spec;
-    spec.entries = 3;
-    spec.orientations = {7, 3, 4};
-    disc_fixture::MakeDisc(tmp.path(), spec);
+    DiscLayout layout;
+    layout.entries = 3;
+    layout.orientations = {7, 3, 4};
+    disc_fixture::MakeDisc(tmp.path(), layout);
     DiscDrives drives({tmp.path().string()});
     const std::string file = (tmp.path() / "velkon" / "overview.vkd").string();
     const std::vector<uint8_t> good = ReadAllBytes(file);

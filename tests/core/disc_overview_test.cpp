@@ -12,7 +12,7 @@
 namespace {
 
 using disc_fixture::DiscDrives;
-using disc_fixture::DiscSpec;
+using disc_fixture::DiscLayout;
 using disc_fixture::Near;
 using disc_fixture::QuartersOf;
 
@@ -21,9 +21,9 @@ protected:
     void SetUp() override {
         DiscDrive().clear();
         DiscIdentity().clear();
-        DiscSpec spec;
-        spec.orientations = {0, 7, 3, 4};
-        disc_fixture::MakeDisc(tmp.path(), spec);
+        DiscLayout layout;
+        layout.orientations = {0, 7, 3, 4};
+        disc_fixture::MakeDisc(tmp.path(), layout);
         drives.Set({tmp.path().string()});
     }
     void TearDown() override { DiscDrive().clear(); }

@@ -44,7 +44,7 @@ inline vkd::RgbImage QuarterImage(int w, int h, const Quarters& q) {
     return img;
 }
 
-struct DiscSpec {
+struct DiscLayout {
     std::string identity = "TESTDISC-0001";
     int entries = 8;
     std::vector<int32_t> orientations; // per entry; 0 when not given
@@ -59,14 +59,14 @@ inline void WriteOrFail(const std::filesystem::path& path, const std::vector<uin
 }
 
 // Writes the disc into `root`.
-inline void MakeDisc(const std::filesystem::path& root, const DiscSpec& spec) {
-    const std::string velkon = spec.upperCase ? "VELKON" : "velkon";
+inline void MakeDisc(const std::filesystem::path& root, const DiscLayout& layout) {
+    const std::string velkon = layout.upperCase ? "VELKON" : "velkon";
     const std::string images = "IMAGES";
     std::vector<vkd::OverviewPicture> pictures;
-    for (int n = 1; n <= spec.entries; ++n) {
+    for (int n = 1; n <= layout.entries; ++n) {
         vkd::OverviewPicture p;
-        p.orientation = n - 1 < static_cast<int>(spec.orientations.size())
-                            ? spec.orientations[static_cast<size_t>(n - 1)]
+        p.orientation = n - 1 < static_cast<int>(layout.orientations.size())
+                            ? layout.orientations[static_cast<size_t>(n - 1)]
                             : 0;
         const vkd::RgbImage thumb = QuarterImage(192, 128, QuartersOf(n));
         ASSERT_TRUE(vkd::EncodeRgb(thumb.pixels.data(), 192, 128, 192 * 3, 95, true, &p.thumbnail));
@@ -74,14 +74,14 @@ inline void MakeDisc(const std::filesystem::path& root, const DiscSpec& spec) {
     }
     std::vector<uint8_t> overview;
     std::string error;
-    ASSERT_TRUE(vkd::EncodeOverview(spec.identity, pictures, &overview, &error)) << error;
-    WriteOrFail(root / velkon / (spec.upperCase ? "OVERVIEW.VKD" : "overview.vkd"), overview);
-    for (int n = 1; n <= spec.pictures; ++n) {
+    ASSERT_TRUE(vkd::EncodeOverview(layout.identity, pictures, &overview, &error)) << error;
+    WriteOrFail(root / velkon / (layout.upperCase ? "OVERVIEW.VKD" : "overview.vkd"), overview);
+    for (int n = 1; n <= layout.pictures; ++n) {
         vkd::EncodedPicture encoded;
         const vkd::RgbImage top = QuarterImage(1536, 1024, QuartersOf(n));
         ASSERT_TRUE(vkd::EncodePicture(top, 4, 0, vkd::WriterOptions{}, &encoded, &error)) << error;
         char name[32];
-        std::snprintf(name, sizeof name, spec.upperCase ? "IMG%04d.VKD" : "img%04d.vkd", n);
+        std::snprintf(name, sizeof name, layout.upperCase ? "IMG%04d.VKD" : "img%04d.vkd", n);
         WriteOrFail(root / velkon / images / name, encoded.file);
     }
 }
