@@ -17,6 +17,7 @@
 #include "objects/page_object.h"
 #include "objects/page_presenter.h"
 #include "render/page_compositor.h"
+#include "view/idle_driver.h"
 
 class QPainter;
 class QRegion;
@@ -49,13 +50,6 @@ public:
     virtual void AutoScrollStep() = 0;
 };
 
-// What the idle driver needs to know to pace itself.
-enum class IdleDemand {
-    None,  // nothing pending: no further passes until an event arrives
-    Timed, // only time-driven work (animations, zooms, dissolves, playback, sound)
-    Build, // build work is queued (presenter, refining pictures): pass again at once
-};
-
 // Reveal kinds of ShowRectWithEffect.
 namespace Reveal {
 constexpr int16_t ColumnsFromRight = 0;
@@ -83,6 +77,7 @@ public:
     const CAlbumFile& Album() const { return album_; }
     CPageCompositor& Compositor() { return compositor_; }
     CPagePresenter& Presenter() { return presenter_; }
+    const CPagePresenter& Presenter() const { return presenter_; }
     CObjectList& ObjectList() { return objects_; }
     CIdleLists& IdleLists() { return idle_; }
     // Replaces the kinds the presenter builds (not owned); nullptr: the real ones.
@@ -154,7 +149,7 @@ public:
     }
     // Composes `r` and brings it to the screen with the reveal kind; until the
     // effects arrive it shows the rectangle at once.
-    void ShowRectWithEffect(const RECT& r, int16_t revealKind);
+    virtual void ShowRectWithEffect(const RECT& r, int16_t revealKind);
 
     // ---- page-turn effect state ----
     bool IsEffectInProgress() const { return effectInProgress_ != 0; }

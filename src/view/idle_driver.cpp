@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
+#include "view/dovu_view.h"
+
 CIdleDriver::CIdleDriver(PassFn pass, DemandFn demand, QObject* parent)
     : QObject(parent), pass_(std::move(pass)), demand_(std::move(demand)) {
     timer_.setSingleShot(true);

@@ -8,7 +8,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "view/dovu_view.h"
+class CDovuView;
+
+// What is still pending after an idle pass, which paces the next one.
+enum class IdleDemand {
+    None,  // nothing pending: no further passes until an event arrives
+    Timed, // only time-driven work (animations, zooms, dissolves, playback, sound)
+    Build, // build work is queued (presenter, refining pictures): pass again at once
+};
 
 class CIdleDriver : public QObject {
 public:

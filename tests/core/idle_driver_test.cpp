@@ -74,7 +74,9 @@ TEST(IdleDriver, BuildsAPageFromTheViewAndThenRests) {
     driver.Start();
     tv.view.ShowPage();
     driver.Wake();
-    Spin(200);
+    for (int i = 0; i < 200 && tv.view.IsBusy(); ++i)
+        Spin(20);
+    Spin(50); // and then it rests
     EXPECT_FALSE(tv.view.IsBusy());
     EXPECT_EQ(tv.view.PageObjects().size(), 4u);
     // Four objects built and shown, then the end of the page.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/view_test_support.h"
@@ -370,6 +371,57 @@ TEST_F(PresenterTest, PlaceholderDrawsItsFrameAndAGreyField) {
     EXPECT_EQ(img.pixel(150, 150), ToQRgb(CPlaceholderPicture::kFieldColor));
     EXPECT_EQ(img.pixel(99, 150), qRgb(255, 255, 255));
     EXPECT_EQ(tv.view.PageObjects()[1]->GetInnerRect(), (RECT{104, 104, 196, 196}));
+}
+
+} // namespace
+
+namespace {
+
+// Records when the page sound starts and which reveals are asked for, and
+// whether the page was still being built at that moment (b) or finished (f).
+class EffectLogView : public CDovuView {
+public:
+    void ShowRectWithEffect(const RECT& r, int16_t kind) override {
+        log += " E" + std::to_string(kind) + Phase() + (r == EditRect() ? "p" : "o");
+        CDovuView::ShowRectWithEffect(r, kind);
+    }
+    void StartPageSound() override { log += std::string(" S") + Phase(); }
+    const char* Phase() const { return Presenter().IsBusy() ? "b" : "f"; }
+    std::string log;
+};
+
+TEST(PresenterEffects, EachEffectAtPageStartPerObjectAndPageEnd) {
+    struct Case {
+        int16_t effect;
+        int32_t soundEarly;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 0, " Sb"},
+        {1, 0, " Sf E1fp"},
+        {1, 1, " Sb E1fp"},
+        {2, 0, " Sf E0fp"},
+        {3, 0, " Sb E1bp E3bo E3bo"}, // the empty page sweeps in, each object dissolves in
+        {4, 0, " Sb E0bp E3bo E3bo"},
+        {5, 0, " Sf E3fp"},
+        {5, 1, " Sb E3fp"},
+    };
+    for (const Case& c : cases) {
+        EffectLogView view;
+        view.CreateOffscreenPage(QSize(1024, 768));
+        view.startSoundEarly = c.soundEarly;
+        auto page = std::make_unique<CAlbumPage>(1);
+        page->records.emplace_back(Mount(c.effect));
+        page->records.emplace_back(Caption(100, 100));
+        PictureRecord pic;
+        pic.frame = Frame(RECT{20, 30, 220, 180}, kShapeSquare);
+        page->records.emplace_back(pic);
+        view.Album().ReplacePage(std::move(page));
+        view.ShowPage();
+        for (int i = 0; i < 100 && view.Presenter().IsBusy(); ++i)
+            view.IdlePass();
+        EXPECT_EQ(view.log, c.expected) << "effect " << c.effect << " early " << c.soundEarly;
+    }
 }
 
 } // namespace
