@@ -130,6 +130,9 @@ int CAlbumFile::Write() const {
     }
     if (target.filename().empty())
         return -2;
+    // The rename below would replace even a file that may not be written to.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        return -2;
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";

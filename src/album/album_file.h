@@ -76,6 +76,7 @@ public:
 
     // Reads the file at FilePath(): kLoadOk, kLoadCannotRead (cannot be opened,
     // damaged or truncated), kLoadNotAlbum. The album changes only on success.
+    // The file is taken into memory whole once its tag has been checked.
     LoadResult Read();
     // The same over a file's whole content held in memory.
     LoadResult ReadFromBytes(std::span<const uint8_t> bytes);

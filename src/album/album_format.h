@@ -1,4 +1,4 @@
-// The byte layout of album files: the reader over any byte source and the
+// The byte layout of album files: the reader over a file held in memory and the
 // writer into memory. Internal to the album library; CAlbumFile is the API.
 #pragma once
 

@@ -1,6 +1,8 @@
-// Album file reader. Every block is checked against the bytes left in the file
-// before memory is taken for it, every field against the end of its block, and
-// every count against what the rest of its block can hold. Fields are taken
+// Album file reader, over the file's whole content in memory. Every block is
+// checked against the bytes left in the file, every field against the end of
+// its block, and every count against what the rest of its block can hold before
+// anything is reserved for it, so no count or length can make the reader take
+// memory out of proportion to the file. Fields are taken
 // strictly in order: sub-record length fields are never used to skip (the
 // mount's one is four short of the record).
 #include <algorithm>

@@ -254,6 +254,19 @@ TEST(AlbumFile, WriteIntoAReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(ReadAllBytes(target), (std::vector<uint8_t>{9, 9, 9}));
 }
 
+TEST(AlbumFile, WriteDoesNotReplaceAReadOnlyFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    TempDir dir;
+    const std::string target = dir.file("a.alb");
+    WriteAllBytes(target, {9, 9, 9});
+    ::chmod(target.c_str(), 0444);
+    CAlbumFile album;
+    album.SetFilePath(PathOf(target));
+    EXPECT_EQ(album.Write(), -2);
+    EXPECT_EQ(ReadAllBytes(target), (std::vector<uint8_t>{9, 9, 9}));
+}
+
 TEST(AlbumFile, WriteThatRunsOutOfSpaceLeavesTheOldFile) {
     // A file-size limit makes the write fail part way, like a full disk.
     TempDir dir;
