@@ -10,6 +10,12 @@
 
 namespace {
 
+class Recorder : public IScreenTarget {
+public:
+    void Present(const QImage&, const QRect& r) override { rects.push_back(r); }
+    std::vector<QRect> rects;
+};
+
 QRgb Channelwise(COLORREF c, int level) {
     const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
     return qRgb(r + level * ((255 - r) >> 4), g + level * ((255 - g) >> 4),
@@ -103,7 +109,12 @@ TEST_F(MountTest, PatternZeroIsPlainAndOthersTileTheTint) {
 
     // Changing the colour of a pattern-5 mount rebuilds pattern 5 in it and repaints.
     mount->SetMountPattern(5);
+    Recorder screen;
+    view.Compositor().SetScreenTarget(&screen);
     mount->SetColor(RGB(200, 40, 40));
+    view.Compositor().SetScreenTarget(nullptr);
+    ASSERT_EQ(screen.rects.size(), 1u);
+    EXPECT_EQ(screen.rects[0], QRect(0, 0, 1024, 768));
     const QImage expected = CMountPattern::Tint(CMountPattern::LoadResource(334), RGB(200, 40, 40));
     ASSERT_EQ(mount->Pattern().Tinted(), expected);
     const int pw = expected.width(), ph = expected.height();
