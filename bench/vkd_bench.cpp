@@ -161,7 +161,9 @@ void BM_VkdOpenAndReadLevel4Strip(benchmark::State& state) {
     }
 }
 
-void BM_PlainJpegThumbnail(benchmark::State& state) { PlainDecode(state, S().thumbJpeg, 192, 128); }
+void BM_PlainJpegThumbnail(benchmark::State& state) {
+    PlainDecode(state, S().thumbJpeg, 192, 128);
+}
 
 void BM_VkdOverviewThumbnail(benchmark::State& state) {
     HVKDOVERVIEW ov = 0;

@@ -137,7 +137,10 @@ int CAlbumFile::Write() const {
     if (folder.empty())
         folder = ".";
 
-    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string temp = (folder / name).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return -2;

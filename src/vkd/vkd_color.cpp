@@ -7,12 +7,18 @@
 namespace vkd {
 namespace {
 
-int Clamp(int v, int lo, int hi) { return std::min(hi, std::max(lo, v)); }
-uint8_t Clamp8(int v) { return uint8_t(Clamp(v, 0, 255)); }
+int Clamp(int v, int lo, int hi) {
+    return std::min(hi, std::max(lo, v));
+}
+uint8_t Clamp8(int v) {
+    return uint8_t(Clamp(v, 0, 255));
+}
 
 constexpr int kGreyCount = 40;
 
-int GreyLevel(int i) { return (i + 1) * 255 / (kGreyCount + 1); } // strictly between 0 and 255
+int GreyLevel(int i) {
+    return (i + 1) * 255 / (kGreyCount + 1);
+} // strictly between 0 and 255
 
 } // namespace
 
@@ -42,8 +48,9 @@ ColorAdjuster::ColorAdjuster(const int16_t values[7]) {
     for (int ch = 0; ch < 3; ++ch) {
         for (int c = 0; c < 256; ++c) {
             const int shifted = Clamp(c + balance[ch], 0, 255);
-            const int out =
-                gamma == 0 ? shifted : int(std::lround(255.0 * std::pow(shifted / 255.0, exponent)));
+            const int out = gamma == 0
+                                ? shifted
+                                : int(std::lround(255.0 * std::pow(shifted / 255.0, exponent)));
             post_[ch][c] = Clamp8(out);
         }
     }

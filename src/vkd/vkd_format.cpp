@@ -25,9 +25,15 @@ constexpr size_t kOverviewCrcField = 20;
 
 } // namespace
 
-int LevelWidth(int r) { return r >= 1 && r <= 5 ? kWidths[r - 1] : 0; }
-int LevelHeight(int r) { return r >= 1 && r <= 5 ? kHeights[r - 1] : 0; }
-bool IsOrientationCode(int32_t c) { return c == 0 || c == 7 || c == 3 || c == 4; }
+int LevelWidth(int r) {
+    return r >= 1 && r <= 5 ? kWidths[r - 1] : 0;
+}
+int LevelHeight(int r) {
+    return r >= 1 && r <= 5 ? kHeights[r - 1] : 0;
+}
+bool IsOrientationCode(int32_t c) {
+    return c == 0 || c == 7 || c == 3 || c == 4;
+}
 
 const LevelRecord* ImageLayout::Level(int resolution) const {
     for (const LevelRecord& l : levels)
@@ -53,8 +59,8 @@ bool IsValidIdentity(const std::string& id) {
     return true;
 }
 
-ParseResult ParseImageLayout(const uint8_t* data, size_t size, uint64_t fileSize,
-                             ImageLayout* out, size_t* needed) {
+ParseResult ParseImageLayout(const uint8_t* data, size_t size, uint64_t fileSize, ImageLayout* out,
+                             size_t* needed) {
     if (fileSize < kImageHeaderSize || fileSize > UINT32_MAX)
         return ParseResult::Damaged;
     if (size < kImageHeaderSize) {
@@ -74,16 +80,15 @@ ParseResult ParseImageLayout(const uint8_t* data, size_t size, uint64_t fileSize
         !IsOrientationCode(orientation) || fileLength != fileSize || tileCount == 0)
         return ParseResult::Damaged;
     // The tables must fit in the file before we ask for them.
-    const uint64_t tables =
-        uint64_t(kImageHeaderSize) + uint64_t(kLevelRecordSize) * levelCount +
-        uint64_t(kTileRecordSize) * tileCount;
+    const uint64_t tables = uint64_t(kImageHeaderSize) + uint64_t(kLevelRecordSize) * levelCount +
+                            uint64_t(kTileRecordSize) * tileCount;
     if (tables > fileSize)
         return ParseResult::Damaged;
     if (size < tables) {
         *needed = static_cast<size_t>(tables);
         return ParseResult::NeedMore;
     }
-    if (TablesCrc(data, static_cast<size_t>(tables), kImageCrcField) != crc)
+    if (!ChecksumMatches(crc, TablesCrc(data, static_cast<size_t>(tables), kImageCrcField)))
         return ParseResult::Damaged;
 
     ImageLayout layout;
@@ -166,7 +171,7 @@ ParseResult ParseOverviewLayout(const uint8_t* data, size_t size, uint64_t fileS
         *needed = static_cast<size_t>(tables);
         return ParseResult::NeedMore;
     }
-    if (TablesCrc(data, static_cast<size_t>(tables), kOverviewCrcField) != crc)
+    if (!ChecksumMatches(crc, TablesCrc(data, static_cast<size_t>(tables), kOverviewCrcField)))
         return ParseResult::Damaged;
     OverviewLayout layout;
     layout.identity = identity;

@@ -77,8 +77,8 @@ enum class ParseResult { Ok, NeedMore, Damaged };
 // run past `size`; `*needed` then tells how many bytes the tables take (never
 // more than the file holds). Every offset and length is checked against the
 // file size.
-ParseResult ParseImageLayout(const uint8_t* data, size_t size, uint64_t fileSize,
-                             ImageLayout* out, size_t* needed);
+ParseResult ParseImageLayout(const uint8_t* data, size_t size, uint64_t fileSize, ImageLayout* out,
+                             size_t* needed);
 ParseResult ParseOverviewLayout(const uint8_t* data, size_t size, uint64_t fileSize,
                                 OverviewLayout* out, size_t* needed);
 

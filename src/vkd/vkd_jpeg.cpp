@@ -38,7 +38,9 @@ tjhandle Encoder() {
     return c.encoder;
 }
 
-unsigned Be16(const uint8_t* p) { return unsigned(p[0]) << 8 | p[1]; }
+unsigned Be16(const uint8_t* p) {
+    return unsigned(p[0]) << 8 | p[1];
+}
 
 } // namespace
 
@@ -112,7 +114,8 @@ bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeig
     for (int i = 0; factors && i < count; ++i) {
         const int sw = TJSCALED(w, factors[i]);
         const int sh = TJSCALED(hh, factors[i]);
-        if (sw >= minWidth && sh >= minHeight && sw <= w && sw * int64_t(sh) < bestW * int64_t(bestH)) {
+        if (sw >= minWidth && sh >= minHeight && sw <= w &&
+            sw * int64_t(sh) < bestW * int64_t(bestH)) {
             bestW = sw;
             bestH = sh;
         }
@@ -132,15 +135,15 @@ bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeig
     return true;
 }
 
-bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality,
-               bool fullChroma, std::vector<uint8_t>* out) {
+bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality, bool fullChroma,
+               std::vector<uint8_t>* out) {
     tjhandle h = Encoder();
     if (!h)
         return false;
     unsigned char* buf = nullptr;
     unsigned long len = 0;
-    if (tjCompress2(h, rgb, width, pitch, height, TJPF_RGB, &buf, &len, fullChroma ? TJSAMP_444 : TJSAMP_420, quality,
-                    0) != 0) {
+    if (tjCompress2(h, rgb, width, pitch, height, TJPF_RGB, &buf, &len,
+                    fullChroma ? TJSAMP_444 : TJSAMP_420, quality, 0) != 0) {
         if (buf)
             tjFree(buf);
         return false;

@@ -30,8 +30,8 @@ bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeig
 
 // Encodes top-down RGB pixels (rows `pitch` bytes apart) as a baseline JPEG,
 // with the colour at full resolution or halved both ways.
-bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality,
-               bool fullChroma, std::vector<uint8_t>* out);
+bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality, bool fullChroma,
+               std::vector<uint8_t>* out);
 
 // The EXIF orientation (1..8) of a JPEG file, 1 when it has none.
 int ExifOrientation(const uint8_t* data, size_t size);

@@ -55,7 +55,9 @@ Taps MakeTaps(int srcStart, int srcLen, int dstLen) {
     return t;
 }
 
-uint8_t Clamp8(float v) { return uint8_t(std::clamp(int(v + 0.5f), 0, 255)); }
+uint8_t Clamp8(float v) {
+    return uint8_t(std::clamp(int(v + 0.5f), 0, 255));
+}
 
 } // namespace
 
@@ -181,8 +183,8 @@ int TopResolutionFor(int w, int h, FitMode mode) {
     if (h > w)
         std::swap(w, h);
     // Width of the 3:2 frame that the fit produces at the photo's own scale.
-    const double frame = mode == FitMode::Pad ? std::max<double>(w, h * 1.5)
-                                              : std::min<double>(w, h * 1.5);
+    const double frame =
+        mode == FitMode::Pad ? std::max<double>(w, h * 1.5) : std::min<double>(w, h * 1.5);
     return frame >= LevelWidth(5) ? 5 : 4;
 }
 

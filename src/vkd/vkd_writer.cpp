@@ -35,8 +35,11 @@ bool EncodePicture(const RgbImage& top, int topResolution, int32_t orientation,
         l.resolution = r;
         l.width = img.width;
         l.height = img.height;
-        l.tileWidth = std::min(options.tileWidth, img.width);
-        l.tileHeight = std::min(options.tileHeight, img.height);
+        // The two small levels are one tile each: a strip of them costs less
+        // than the set-up of several tiles.
+        const bool single = r <= 2;
+        l.tileWidth = single ? img.width : std::min(options.tileWidth, img.width);
+        l.tileHeight = single ? img.height : std::min(options.tileHeight, img.height);
         l.columns = (l.width + l.tileWidth - 1) / l.tileWidth;
         l.rows = (l.height + l.tileHeight - 1) / l.tileHeight;
         l.firstTile = uint32_t(tiles.size());
@@ -47,8 +50,8 @@ bool EncodePicture(const RgbImage& top, int topResolution, int32_t orientation,
                 const int h = std::min(l.tileHeight, l.height - y0);
                 std::vector<uint8_t> jpeg;
                 // Small levels keep their colour detail; they are small anyway.
-                if (!EncodeRgb(img.Row(y0) + size_t(x0) * 3, w, h, img.width * 3,
-                               options.quality, r <= 3, &jpeg)) {
+                if (!EncodeRgb(img.Row(y0) + size_t(x0) * 3, w, h, img.width * 3, options.quality,
+                               r <= 3, &jpeg)) {
                     *error = "JPEG encoding failed";
                     return false;
                 }
@@ -72,8 +75,8 @@ bool EncodePicture(const RgbImage& top, int topResolution, int32_t orientation,
     out->file.reserve(pos);
     for (const auto& t : tiles)
         out->file.insert(out->file.end(), t.begin(), t.end());
-    if (!EncodeRgb(levels[0].pixels.data(), levels[0].width, levels[0].height,
-                   levels[0].width * 3, options.quality, true, &out->thumbnail)) {
+    if (!EncodeRgb(levels[0].pixels.data(), levels[0].width, levels[0].height, levels[0].width * 3,
+                   options.quality, true, &out->thumbnail)) {
         *error = "JPEG encoding failed";
         return false;
     }

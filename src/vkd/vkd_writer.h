@@ -18,10 +18,10 @@ struct WriterOptions {
 };
 
 struct EncodedPicture {
-    std::vector<uint8_t> file;       // the whole picture file
-    std::vector<uint8_t> thumbnail;  // JPEG of resolution 1 (192x128), for the overview
-    int32_t orientation = 0;         // recorded orientation code
-    uint32_t levelMask = 0;          // bit n-1 for resolution n
+    std::vector<uint8_t> file;      // the whole picture file
+    std::vector<uint8_t> thumbnail; // JPEG of resolution 1 (192x128), for the overview
+    int32_t orientation = 0;        // recorded orientation code
+    uint32_t levelMask = 0;         // bit n-1 for resolution n
 };
 
 // Encodes a picture whose largest level is `top` (resolution 4 or 5, at exactly

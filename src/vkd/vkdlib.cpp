@@ -110,8 +110,7 @@ bool ReadAt(VKDFILE fd, uint64_t offset, size_t size, uint8_t* dst) {
 }
 
 // Reads the header and tables of either file kind.
-template <class Layout, class Parse>
-VKDSTATUS LoadLayout(VKDFILE fd, Layout* layout, Parse parse) {
+template <class Layout, class Parse> VKDSTATUS LoadLayout(VKDFILE fd, Layout* layout, Parse parse) {
     uint64_t fileSize = 0;
     if (!FileSize(fd, &fileSize))
         return VKD_E_IO;
@@ -136,7 +135,7 @@ VKDSTATUS ReadChecked(VKDFILE fd, uint32_t offset, uint32_t length, uint32_t crc
     out->resize(length);
     if (!ReadAt(fd, offset, length, out->data()))
         return VKD_E_IO;
-    if (vkd::Crc32(0, out->data(), out->size()) != crc)
+    if (!vkd::ChecksumMatches(crc, vkd::Crc32(0, out->data(), out->size())))
         return VKD_E_DAMAGED;
     return VKD_OK;
 }
@@ -163,11 +162,15 @@ void Put32(uint8_t* p, uint32_t v) {
 uint32_t Get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Get16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 constexpr uint32_t kInfoHeader = 40;
 
-size_t RowBytes(int width, int bits) { return (size_t(width) * bits / 8 + 3) & ~size_t(3); }
+size_t RowBytes(int width, int bits) {
+    return (size_t(width) * bits / 8 + 3) & ~size_t(3);
+}
 
 // A new packed DIB of width x height in a format, header and colour table filled.
 std::unique_ptr<VkdDibBlock> MakeDib(int width, int height, int32_t format) {
@@ -182,7 +185,8 @@ std::unique_ptr<VkdDibBlock> MakeDib(int width, int height, int32_t format) {
     const size_t used = size_t(width) * bits / 8;
     if (used != stride)
         for (int y = 0; y < height; ++y)
-            std::memset(h + kInfoHeader + colours * 4 + stride * size_t(y) + used, 0, stride - used);
+            std::memset(h + kInfoHeader + colours * 4 + stride * size_t(y) + used, 0,
+                        stride - used);
     Put32(h, kInfoHeader);
     Put32(h + 4, uint32_t(width));
     Put32(h + 8, uint32_t(height)); // positive: bottom-up
@@ -217,19 +221,18 @@ struct Region {
     int Height() const { return y1 - y0; }
 };
 
-// Reads and checks every tile under `src`, then decodes them into `dst`,
-// whose row 0 / column 0 is the region's top-left.
-VKDSTATUS DecodeRegion(const ImageState& s, const LevelRecord& level, const Region& src,
-                       const View& dst) {
+struct Tile {
+    int col, row;
+    std::vector<uint8_t> bytes;
+};
+
+// Reads every tile under `src` and checks it (checksum, JPEG kind and size),
+// before any output is allocated or anything decoded.
+VKDSTATUS ReadTiles(const ImageState& s, const LevelRecord& level, const Region& src,
+                    std::vector<Tile>* tiles) {
     const int c0 = src.x0 / level.tileWidth, c1 = (src.x1 - 1) / level.tileWidth;
     const int r0 = src.y0 / level.tileHeight, r1 = (src.y1 - 1) / level.tileHeight;
-    struct Tile {
-        int col, row;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Tile> tiles;
-    tiles.reserve(size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1));
-    // Every tile is read and checked before anything is decoded.
+    tiles->reserve(size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1));
     for (int row = r0; row <= r1; ++row)
         for (int col = c0; col <= c1; ++col) {
             const vkd::TileRecord& rec =
@@ -237,8 +240,20 @@ VKDSTATUS DecodeRegion(const ImageState& s, const LevelRecord& level, const Regi
             Tile t{col, row, {}};
             if (VKDSTATUS st = ReadChecked(s.file, rec.offset, rec.length, rec.crc, &t.bytes))
                 return st;
-            tiles.push_back(std::move(t));
+            const int tw = std::min(level.tileWidth, level.width - col * level.tileWidth);
+            const int th = std::min(level.tileHeight, level.height - row * level.tileHeight);
+            int w = 0, h = 0;
+            if (!vkd::IsSequentialJpeg(t.bytes.data(), t.bytes.size()) ||
+                !vkd::JpegSize(t.bytes.data(), t.bytes.size(), &w, &h) || w != tw || h != th)
+                return VKD_E_DAMAGED;
+            tiles->push_back(std::move(t));
         }
+    return VKD_OK;
+}
+
+// Decodes the tiles into `dst`, whose row 0 / column 0 is the region's top-left.
+VKDSTATUS DecodeTiles(const std::vector<Tile>& tiles, const LevelRecord& level, const Region& src,
+                      const View& dst) {
     std::vector<uint8_t> scratch;
     for (const Tile& t : tiles) {
         const int tx0 = t.col * level.tileWidth, ty0 = t.row * level.tileHeight;
@@ -311,6 +326,9 @@ VKDSTATUS ReadPicture(const ImageState& s, const VKDRECT16* rect, HVKDDIB* out) 
         break;
     }
 
+    std::vector<Tile> tiles;
+    if (VKDSTATUS st = ReadTiles(s, *level, src, &tiles))
+        return st;
     vkd::ColorAdjuster adjuster(s.adjust);
     std::unique_ptr<VkdDibBlock> dib = MakeDib(ow, oh, s.format);
     const bool pal = s.format == VKD_FORMAT_PAL8;
@@ -318,7 +336,7 @@ VKDSTATUS ReadPicture(const ImageState& s, const VKDRECT16* rect, HVKDDIB* out) 
 
     if (s.orientation == 0 && !pal) {
         // Straight into the DIB: no copy of the pixels at all.
-        if (VKDSTATUS st = DecodeRegion(s, *level, src, dibView))
+        if (VKDSTATUS st = DecodeTiles(tiles, *level, src, dibView))
             return st;
         for (int y = 0; y < oh; ++y)
             adjuster.ApplyBgr(dibView.Row(y), size_t(ow));
@@ -328,7 +346,7 @@ VKDSTATUS ReadPicture(const ImageState& s, const VKDRECT16* rect, HVKDDIB* out) 
 
     std::vector<uint8_t> srcPixels(size_t(src.Width()) * src.Height() * 3);
     const View srcView{srcPixels.data(), ptrdiff_t(src.Width()) * 3};
-    if (VKDSTATUS st = DecodeRegion(s, *level, src, srcView))
+    if (VKDSTATUS st = DecodeTiles(tiles, *level, src, srcView))
         return st;
 
     // The turned picture, top-down: into the DIB for format 11, else a work buffer.
@@ -412,7 +430,9 @@ template <class F> VKDSTATUS Guarded(F f) {
     }
 }
 
-bool IsFormat(int32_t f) { return f == VKD_FORMAT_RGB24 || f == VKD_FORMAT_PAL8; }
+bool IsFormat(int32_t f) {
+    return f == VKD_FORMAT_RGB24 || f == VKD_FORMAT_PAL8;
+}
 
 } // namespace
 
@@ -432,7 +452,9 @@ VKDSTATUS VkdOpenImage(VKDFILE file, HVKDIMAGE* image) {
     });
 }
 
-VKDSTATUS VkdCloseImage(HVKDIMAGE image) { return Images().Remove(image) ? VKD_OK : VKD_E_FAIL; }
+VKDSTATUS VkdCloseImage(HVKDIMAGE image) {
+    return Images().Remove(image) ? VKD_OK : VKD_E_FAIL;
+}
 
 VKDSTATUS VkdSetFormat(HVKDIMAGE image, int32_t format) {
     ImageState* s = Images().Get(image);
@@ -496,8 +518,12 @@ VKDSTATUS VkdFreeDib(HVKDDIB dib) {
     return VKD_OK;
 }
 
-const uint8_t* VkdDibBits(HVKDDIB dib) { return dib ? dib->data.get() : nullptr; }
-uint32_t VkdDibSize(HVKDDIB dib) { return dib ? uint32_t(dib->size) : 0; }
+const uint8_t* VkdDibBits(HVKDDIB dib) {
+    return dib ? dib->data.get() : nullptr;
+}
+uint32_t VkdDibSize(HVKDDIB dib) {
+    return dib ? uint32_t(dib->size) : 0;
+}
 
 VKDSTATUS VkdDibToBitmap(HVKDDIB dib, const void* /*deviceContext*/, VKDBITMAP* bitmap) {
     if (!bitmap)
@@ -530,7 +556,7 @@ VKDSTATUS VkdDibToBitmap(HVKDDIB dib, const void* /*deviceContext*/, VKDBITMAP* 
             const uint8_t* s = h + pixelsAt + size_t(srcRow) * stride;
             uint32_t* d = reinterpret_cast<uint32_t*>(out + size_t(y) * bpl);
             for (int x = 0; x < width; ++x) {
-                const uint8_t* p = bits == 24 ? s + size_t(x) * 3
+                const uint8_t* p = bits == 24       ? s + size_t(x) * 3
                                    : s[x] < colours ? table + size_t(s[x]) * 4
                                                     : table; // out-of-table index: first entry
                 d[x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
@@ -663,7 +689,9 @@ VKDFILE VkdOpenFile(const char* path) {
     return fd < 0 ? VKD_NO_FILE : fd;
 }
 
-int VkdCloseFile(VKDFILE file) { return file >= 0 && ::close(file) == 0 ? 0 : -1; }
+int VkdCloseFile(VKDFILE file) {
+    return file >= 0 && ::close(file) == 0 ? 0 : -1;
+}
 
 VKDSTATUS VkdGetLevels(HVKDIMAGE image, uint32_t* levelMask) {
     ImageState* s = Images().Get(image);

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/temp_dir.h"
 #include "vkd/vkd_jpeg.h"
@@ -38,7 +38,9 @@ ToolRun Mkvelkon(const QStringList& args) {
     return r;
 }
 
-QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+QString Q(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
 
 // A photo with a red top band, a green middle and a blue bottom band.
 QImage Bands(int w, int h) {
@@ -57,10 +59,10 @@ std::vector<uint8_t> JpegWithExif(const QImage& picture, int exif) {
     EXPECT_TRUE(vkd::EncodeRgb(rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()),
                                90, false, &jpeg));
     // APP1 "Exif\0\0", big-endian TIFF, one IFD entry: Orientation (0x0112), SHORT, 1.
-    const std::vector<uint8_t> app1 = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
-                                       'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
-                                       0x00, 0x01, 0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01,
-                                       0x00, uint8_t(exif), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> app1 = {
+        0xFF, 0xE1, 0x00, 0x22, 'E',  'x',           'i',  'f',  0,    0,    'M',  'M',
+        0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,          0x00, 0x01, 0x01, 0x12, 0x00, 0x03,
+        0x00, 0x00, 0x00, 0x01, 0x00, uint8_t(exif), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
     return jpeg;
 }
@@ -74,9 +76,9 @@ QImage StoredFor(const QImage& upright, int exif) {
 
 QImage Extract(const fs::path& disc, int n, int level, const fs::path& out,
                const QStringList& extra = {}) {
-    const ToolRun r = Mkvelkon(QStringList{"--extract", Q(disc), QString::number(n),
-                                           QString::number(level), Q(out)} +
-                               extra);
+    const ToolRun r = Mkvelkon(
+        QStringList{"--extract", Q(disc), QString::number(n), QString::number(level), Q(out)} +
+        extra);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return QImage(Q(out));
 }
@@ -187,8 +189,9 @@ TEST(Mkvelkon, FitPadOrCropAndLargePhotosGetLevelFive) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const ToolRun info = Mkvelkon({"--info", Q(disc)});
         // Padded, the square fills a 3600x2400 frame; cropped only 2400x1600.
-        EXPECT_NE(info.out.find(std::string("levels ") + (fit[0] == 'p' ? "1,2,3,4,5" : "1,2,3,4 ")),
-                  std::string::npos)
+        EXPECT_NE(
+            info.out.find(std::string("levels ") + (fit[0] == 'p' ? "1,2,3,4,5" : "1,2,3,4 ")),
+            std::string::npos)
             << info.out;
         const QImage img = Extract(disc, 1, 2, dir.path() / "fit.png");
         ASSERT_EQ(img.size(), QSize(384, 256));
@@ -250,13 +253,33 @@ TEST(Mkvelkon, LevelThreeMatchesRealPhotographs) {
         QImage frame(fw, fh, QImage::Format_RGB32);
         frame.fill(Qt::black);
         QPainter(&frame).drawImage((fw - photo.width()) / 2, (fh - photo.height()) / 2, photo);
-        const QImage ref =
-            frame.scaled(768, 512, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage got =
-            Extract(disc, int(i) + 1, 3, dir.path() / "l3.png").convertToFormat(QImage::Format_RGB32);
+        const QImage ref = frame.scaled(768, 512, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage got = Extract(disc, int(i) + 1, 3, dir.path() / "l3.png")
+                               .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(got.size(), QSize(768, 512));
         const double psnr = Psnr(got, ref);
         EXPECT_GT(psnr, 30.0);
         RecordProperty(picked[i].filename().string(), std::to_string(psnr));
     }
+}
+
+TEST(Mkvelkon, ShowsAProgressBarOnATerminal) {
+    if (!fs::exists("/usr/bin/script"))
+        GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos";
+    fs::create_directories(photos);
+    for (const char* name : {"a.png", "b.png"})
+        ASSERT_TRUE(Bands(300, 200).save(Q(photos / name)));
+    // script(1) runs the tool with its output on a pseudo-terminal.
+    QProcess p;
+    const QString command =
+        QString("'%1' '%2' '%3'")
+            .arg(QString::fromUtf8(MOBRA_MKVELKON_PATH), Q(photos), Q(dir.path() / "disc"));
+    p.start("/usr/bin/script", {"-qec", command, "/dev/null"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const std::string out = p.readAllStandardOutput().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << out;
+    EXPECT_NE(out.find("\r["), std::string::npos) << out;
+    EXPECT_NE(out.find("2/2"), std::string::npos) << out;
 }

@@ -18,8 +18,8 @@ struct Fixture {
     Fixture() {
         picture = Encode(Pattern(1536, 1024), 4, 3);
         std::string error;
-        EXPECT_TRUE(vkd::EncodeOverview("DAMAGE-TEST", {{3, picture.thumbnail}, {0, picture.thumbnail}},
-                                        &overview, &error));
+        EXPECT_TRUE(vkd::EncodeOverview(
+            "DAMAGE-TEST", {{3, picture.thumbnail}, {0, picture.thumbnail}}, &overview, &error));
     }
 };
 
@@ -128,8 +128,9 @@ TEST(VkdCorrupt, FlippedBytesAnywhere) {
     for (const auto* bytes : {&Files().picture.file, &Files().overview}) {
         const bool isPicture = bytes == &Files().picture.file;
         // Every byte of the tables, then a spread over the compressed data.
-        const size_t tables = isPicture ? vkd::ImageTablesSize(4, PictureLayout(*bytes).tiles.size())
-                                        : vkd::OverviewTablesSize(2);
+        const size_t tables = isPicture
+                                  ? vkd::ImageTablesSize(4, PictureLayout(*bytes).tiles.size())
+                                  : vkd::OverviewTablesSize(2);
         std::vector<size_t> positions;
         for (size_t i = 0; i < tables; i += isPicture ? 3 : 1)
             positions.push_back(i);
@@ -192,7 +193,7 @@ TEST(VkdCorrupt, TileThatIsNoJpeg) {
 
     layout = PictureLayout(good);
     bytes = good;
-    const vkd::TileRecord level1 = layout.tiles[0]; // a 192x128 JPEG where 512x128 is due
+    const vkd::TileRecord level1 = layout.tiles[0]; // a tile of level 1 where one of level 4 is due
     layout.tiles[layout.Level(4)->firstTile] = level1;
     EXPECT_EQ(ReadWholePicture(WithTables(bytes, layout)), VKD_E_DAMAGED);
 
@@ -200,7 +201,8 @@ TEST(VkdCorrupt, TileThatIsNoJpeg) {
     bytes = good;
     vkd::TileRecord& first = layout.tiles[0];
     // SOI then a SOF2 (progressive) frame header.
-    const uint8_t progressive[] = {0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x11, 0x08, 0x00, 0x80, 0x00, 0xC0};
+    const uint8_t progressive[] = {0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x11,
+                                   0x08, 0x00, 0x80, 0x00, 0xC0};
     std::copy(std::begin(progressive), std::end(progressive), bytes.begin() + first.offset);
     first.crc = vkd::Crc32(0, bytes.data() + first.offset, first.length);
     EXPECT_EQ(ReadWholePicture(WithTables(bytes, layout)), VKD_E_DAMAGED);

@@ -40,8 +40,8 @@ inline vkd::EncodedPicture Encode(const vkd::RgbImage& top, int topResolution,
                                   int32_t orientation = 0) {
     vkd::EncodedPicture pic;
     std::string error;
-    EXPECT_TRUE(vkd::EncodePicture(top, topResolution, orientation, vkd::WriterOptions{}, &pic,
-                                   &error))
+    EXPECT_TRUE(
+        vkd::EncodePicture(top, topResolution, orientation, vkd::WriterOptions{}, &pic, &error))
         << error;
     return pic;
 }
@@ -121,8 +121,8 @@ inline Decoded Unpack(HVKDDIB dib) {
     d.palette.assign(b + 40, b + 40 + colours * 4);
     d.pixels.resize(rowBytes * d.height);
     for (int y = 0; y < d.height; ++y)
-        std::memcpy(d.pixels.data() + rowBytes * y, b + 40 + colours * 4 + stride * (d.height - 1 - y),
-                    rowBytes);
+        std::memcpy(d.pixels.data() + rowBytes * y,
+                    b + 40 + colours * 4 + stride * (d.height - 1 - y), rowBytes);
     return d;
 }
 

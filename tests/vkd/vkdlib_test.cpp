@@ -22,7 +22,9 @@ protected:
         delete picture_;
         picture_ = nullptr;
     }
-    void SetUp() override { file_ = std::make_unique<OpenFile>(dir_.file("img0001.vkd"), picture_->file); }
+    void SetUp() override {
+        file_ = std::make_unique<OpenFile>(dir_.file("img0001.vkd"), picture_->file);
+    }
 
     static vkd::EncodedPicture* picture_;
     TempDir dir_;
@@ -363,10 +365,10 @@ TEST(VkdPhoto, FitPadsOrCropsIntoThreeByTwo) {
     bool turned = true;
     const vkd::RgbImage padded = vkd::FitToLevel(square, vkd::FitMode::Pad, 768, 512, &turned);
     EXPECT_FALSE(turned);
-    EXPECT_EQ(padded.Row(256)[0], 0);                  // bar on the left
-    EXPECT_EQ(padded.Row(256)[767 * 3], 0);            // and on the right
-    EXPECT_EQ(padded.Row(256)[384 * 3], 200);          // the photo in the middle
-    EXPECT_EQ(padded.Row(0)[384 * 3], 200);            // full height
+    EXPECT_EQ(padded.Row(256)[0], 0);         // bar on the left
+    EXPECT_EQ(padded.Row(256)[767 * 3], 0);   // and on the right
+    EXPECT_EQ(padded.Row(256)[384 * 3], 200); // the photo in the middle
+    EXPECT_EQ(padded.Row(0)[384 * 3], 200);   // full height
     const vkd::RgbImage cropped = vkd::FitToLevel(square, vkd::FitMode::Crop, 768, 512, &turned);
     EXPECT_EQ(cropped.Row(256)[0], 200);
     EXPECT_EQ(cropped.Row(0)[767 * 3], 200);
@@ -442,8 +444,8 @@ TEST(VkdDiscId, ReadsTheIdentityOfTheDiscInADrive) {
     ASSERT_TRUE(vkd::EncodeOverview(identity, {}, &bytes, &error));
     WriteAllBytes((dir.path() / "disc" / "VELKON" / "OVERVIEW.VKD").string(), bytes);
     std::filesystem::create_directories(dir.path() / "empty");
-    DriveTable::Instance().SetDiscFolders({(dir.path() / "disc").string(),
-                                           (dir.path() / "empty").string()});
+    DriveTable::Instance().SetDiscFolders(
+        {(dir.path() / "disc").string(), (dir.path() / "empty").string()});
     char id[35];
     std::memset(id, 0x7F, sizeof id);
     ASSERT_EQ(VkdGetDiscId("D:", id), VKD_OK);

@@ -229,8 +229,7 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
         std::fprintf(stderr, "mkvelkon: %s\n", error.c_str());
         return 2;
     }
-    std::printf("%s: %zu pictures, identity %s\n", disc.c_str(), entries.size(),
-                identity.c_str());
+    std::printf("%s: %zu pictures, identity %s\n", disc.c_str(), entries.size(), identity.c_str());
     return failed ? 1 : 0;
 }
 
@@ -333,7 +332,8 @@ int Extract(const std::vector<std::string>& args) {
             format = std::atoi(args[++i].c_str());
         else if (args[i] == "--adjust" && i + 1 < args.size()) {
             if (!ParseAdjust(args[++i], adjust)) {
-                std::fprintf(stderr, "mkvelkon: --adjust needs seven integers separated by commas\n");
+                std::fprintf(stderr,
+                             "mkvelkon: --adjust needs seven integers separated by commas\n");
                 return 2;
             }
         } else {

@@ -57,8 +57,7 @@ bool IsPhotoName(const std::string& name) {
     return IsJpegName(name) || ext == "png" || ext == "bmp";
 }
 
-bool LoadPhoto(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out,
-               std::string* error) {
+bool LoadPhoto(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out, std::string* error) {
     if (!IsJpegName(path))
         return LoadWithQt(path, out, error);
 
@@ -79,8 +78,8 @@ bool LoadPhoto(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out,
     const int top = vkd::TopResolutionFor(uw, uh, mode);
     int lw = std::max(uw, uh), lh = std::min(uw, uh);
     const double sx = double(vkd::LevelWidth(top)) / lw, sy = double(vkd::LevelHeight(top)) / lh;
-    const double scale = std::min(1.0, mode == vkd::FitMode::Pad ? std::min(sx, sy)
-                                                                  : std::max(sx, sy));
+    const double scale =
+        std::min(1.0, mode == vkd::FitMode::Pad ? std::min(sx, sy) : std::max(sx, sy));
     const int minW = int(std::ceil(w * scale)), minH = int(std::ceil(h * scale));
     std::vector<uint8_t> rgb;
     int dw = 0, dh = 0;

@@ -11,5 +11,4 @@ bool IsPhotoName(const std::string& name);
 // Loads the photo upright (the EXIF orientation of a JPEG applied). JPEGs are
 // decoded by TurboJPEG at the smallest scale that still fills the disc's
 // largest level under `mode`. On failure `error` says why.
-bool LoadPhoto(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out,
-               std::string* error);
+bool LoadPhoto(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out, std::string* error);
