@@ -172,8 +172,11 @@ std::string DumpAlbum(const CAlbumFile& album) {
     d.Text("header.bitmap_folder", h.bitmapFolder);
     d.Text("header.disc_identity", h.discIdentity);
     std::string colors;
-    for (COLORREF c : h.customColors)
-        colors += (colors.empty() ? "" : " ") + Dumper::Hex(c);
+    for (COLORREF c : h.customColors) {
+        if (!colors.empty())
+            colors += ' ';
+        colors += Dumper::Hex(c);
+    }
     d.Line("header.custom_colors", colors);
     d.Int("header.page_count", h.pageCount);
     d.Int("header.wait_next_page", h.waitNextPage);

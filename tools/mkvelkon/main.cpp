@@ -236,8 +236,11 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
 std::string LevelText(uint32_t mask) {
     std::string text;
     for (int r = 1; r <= VKD_LEVEL_COUNT; ++r)
-        if (mask & (1u << (r - 1)))
-            text += (text.empty() ? "" : ",") + std::to_string(r);
+        if (mask & (1u << (r - 1))) {
+            if (!text.empty())
+                text += ',';
+            text += std::to_string(r);
+        }
     return text;
 }
 
