@@ -15,16 +15,20 @@ function(mobra_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  set(labels unit)
+  # One label each, with no list separators (they would split the property
+  # arguments): ctest's -L takes a regular expression, so "-L unit" selects
+  # every test and "-L sanitize" the sanitizer ones.
+  set(label unit)
   if(T_SANITIZE)
-    list(APPEND labels sanitize)
+    set(label unit-sanitize)
     add_dependencies(sanitize_tests ${name})
   endif()
+  # The GUI test main sets the display and audio drivers for every test.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      LABELS "${labels}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;MOBRA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+      LABELS ${label}
+      ENVIRONMENT QT_QPA_PLATFORM=offscreen
       TIMEOUT 600)
 endfunction()
