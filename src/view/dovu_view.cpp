@@ -3,21 +3,31 @@
 #include <new>
 
 #include "imaging/disc_access.h"
+#include "objects/bitmap_picture.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
 #include "objects/placeholder_picture.h"
+#include "view/document_commands.h"
+#include "view/page_navigation.h"
+#include "view/page_operations.h"
 #include "view/ui_services.h"
 
 namespace {
 
 CDovuView* g_view = nullptr;
 
-// The kinds that exist so far; pictures stand in as placeholders.
+// The kinds that exist so far; the others stand in as placeholders.
 class CDefaultObjectFactory final : public IPageObjectFactory {
 public:
     CPageObject* CreateMount() override { return new CPageMount(); }
     CPageObject* CreateCaption() override { return new CCaptionItem(); }
-    CPageObject* CreatePicture(int kind) override { return new CPlaceholderPicture(kind); }
+    CPageObject* CreatePicture(int kind) override {
+        if (kind == kObjectPicture)
+            return new CPictureItem();
+        if (kind == kObjectBitmapPicture)
+            return new CBitmapPicture();
+        return new CPlaceholderPicture(kind);
+    }
 };
 
 } // namespace
@@ -33,6 +43,9 @@ CDovuView::CDovuView()
     presenter_.SetOwner(this);
     presenter_.SetFactory(defaultFactory_.get());
     g_view = this;
+    docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
+    pageOps_ = std::make_unique<CPageOperations>(*this);
+    navigation_ = std::make_unique<CPageNavigation>(*this);
 }
 
 CDovuView::~CDovuView() {
@@ -155,6 +168,9 @@ int CDovuView::StorePage() {
         presenter_.ShowMessage(2001);
         return -1;
     }
+    // A store that changes the page is an edit, whichever command made it.
+    if (IsPageChange(album_.FindPage(currentPage_), *page))
+        SetModified();
     album_.ReplacePage(std::move(page));
     if (!allMade) {
         presenter_.ShowMessage(2001);

@@ -17,10 +17,14 @@
 #include "objects/page_object.h"
 #include "objects/page_presenter.h"
 #include "render/page_compositor.h"
+#include "view/dovu_doc.h"
 #include "view/idle_driver.h"
 
 class QPainter;
 class QRegion;
+class CDocumentCommands;
+class CPageOperations;
+class CPageNavigation;
 
 // Values there is one of for the whole program.
 struct ProgramValues {
@@ -239,6 +243,40 @@ public:
     ImageStatus CheckDiscIdentity() { return disc_.CheckDiscIdentity(); }
     ImageStatus EnsureDisc() { return disc_.EnsureDisc(); }
 
+    // ---- the album document (CDocumentCommands, document_commands.cpp) ----
+    CDovuDoc& Document() { return doc_; }
+    const CDovuDoc& Document() const { return doc_; }
+    CDocumentCommands& DocumentCommands() { return *docCommands_; }
+    bool NewAlbum();
+    void OpenAlbum();
+    void OpenAlbumFile(const AnsiString& path);
+    bool SaveAlbum();
+    bool SaveAlbumAs(bool offerName = true);
+    int ApplyAlbumHeader();
+    bool CanCloseAlbum();
+    void SetModified();
+    void ClearModified();
+    bool IsModified() const { return doc_.IsModified(); }
+
+    // ---- page operations (CPageOperations, page_operations.cpp) ----
+    CPageOperations& PageOperations() { return *pageOps_; }
+    bool NewPageAt(uint32_t n);
+    void AppendPage();
+    void InsertPage();
+    void DuplicatePage();
+    void DeletePageCommand();
+    void MovePageTo(uint32_t from, uint32_t to);
+    void DeletePageAt(uint32_t n);
+
+    // ---- page navigation (CPageNavigation, page_navigation.cpp) ----
+    CPageNavigation& Navigation() { return *navigation_; }
+    void PrevPage();
+    void NextPage();
+    void FirstPage();
+    void LastPage();
+    void GoToPageDialog();
+    void GoToPage(uint32_t n);
+
 protected:
     // Steps of later parts of the program; empty until they arrive.
     virtual void PlaybackStep() {}
@@ -261,4 +299,8 @@ private:
     IAutoScroll* autoScroll_ = nullptr;
     CViewDiscHost discHost_{this};
     CDiscServices disc_{&discHost_};
+    CDovuDoc doc_;
+    std::unique_ptr<CDocumentCommands> docCommands_;
+    std::unique_ptr<CPageOperations> pageOps_;
+    std::unique_ptr<CPageNavigation> navigation_;
 };

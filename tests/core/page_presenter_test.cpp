@@ -361,7 +361,8 @@ TEST_F(PresenterTest, PlaceholderDrawsItsFrameAndAGreyField) {
     m.pattern = 0;
     m.backgroundColor = RGB(255, 255, 255);
     page->records.emplace_back(m);
-    PictureRecord pic;
+    // Animation pictures are still placeholders.
+    AnimationRecord pic;
     pic.frame = Frame(RECT{100, 100, 200, 200}, kShapeSquare);
     page->records.emplace_back(pic);
     ShowPageRecord(std::move(page));

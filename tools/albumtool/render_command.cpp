@@ -1,6 +1,7 @@
 // albumtool render FILE PAGE OUT.png: composes one page of an album the way
-// the program shows it (pictures appear as their placeholder) and writes the
-// off-screen page as a PNG.
+// the program shows it, pictures refined to their full detail, and writes the
+// off-screen page as a PNG. The image disc is found like the program finds it
+// (MOBRA_DISC names a disc folder).
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include "album/album_file.h"
 #include "albumtool_commands.h"
+#include "platform/win_path.h"
 #include "view/dovu_view.h"
 
 namespace {
@@ -52,6 +54,15 @@ int RunRender(const std::vector<std::string>& args) {
     const RECT edit = view->Album().Header().editRect;
     if (!edit.IsEmpty())
         view->Compositor().SetEditRect(edit);
+    // Bitmap pictures are looked for in the album's bitmap folder; a relative
+    // one is taken below the album's own folder.
+    const AlbumHeader& header = view->Album().Header();
+    if (!header.bitmapFolder.empty())
+        Program().bitmapFolder = header.bitmapFolder;
+    Program().albumFolder = FolderOf(AnsiString(args[0]));
+    if (header.discResolutionLimit >= kResolutionBase16 &&
+        header.discResolutionLimit <= kResolution4Base)
+        Program().discResolutionLimit = header.discResolutionLimit;
 
     view->SetCurrentPage(number);
     view->ShowPage();
@@ -61,6 +72,9 @@ int RunRender(const std::vector<std::string>& args) {
         albumtool::ReportError(args[0], "the page did not finish building");
         return albumtool::kExitFailure;
     }
+    // Pictures come up coarse and refine in idle steps: show them finished.
+    for (int i = 0; i < kMaxIdlePasses && view->IdleLists().HasIdleWorkers(); ++i)
+        view->IdlePass();
 
     const RECT r = view->EditRect();
     const QImage page = view->Compositor().Page().copy(0, 0, r.right, r.bottom);

@@ -1,0 +1,1002 @@
+#include "imaging/image_object.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "imaging/bmp_reader.h"
+#include "platform/native_path.h"
+#include "view/dovu_view.h"
+
+namespace {
+
+// A whole file larger than this is taken as one that does not fit in memory.
+constexpr uint64_t kMaxFileImage = uint64_t{1} << 30;
+// Enough of a BMP file for its headers, bit-field masks and a full table.
+constexpr size_t kBmpHeadBytes = 14 + 124 + 12 + 1024;
+
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.IsEmpty())
+        return RECT{};
+    return r;
+}
+
+RECT Offset(RECT r, int32_t dx, int32_t dy) {
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+    return r;
+}
+
+// A display rectangle as the 16-bit values some loads take it as.
+RECT As16(const RECT& r) {
+    return RECT{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
+}
+
+// `from` of `src` into `to` of the bitmap `dst`, nearest pixel ("colour on
+// colour"), replacing what was there.
+bool StretchInto(QImage& dst, const QRectF& to, const QImage& src, const QRect& from) {
+    if (dst.isNull() || src.isNull() || to.isEmpty() || from.isEmpty())
+        return false;
+    QPainter p;
+    if (!p.begin(&dst))
+        return false;
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(to, src, QRectF(from));
+    return p.end();
+}
+
+// The same onto a device context; the context's own state (clip, origin) is
+// kept and restored.
+bool StretchOnto(QPainter* dc, const QRect& to, const QImage& src, const QRect& from) {
+    if (!dc || !dc->isActive() || src.isNull() || to.isEmpty() || from.isEmpty())
+        return false;
+    dc->save();
+    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    dc->drawImage(to, src, from);
+    dc->restore();
+    return true;
+}
+
+bool CopyOnto(QPainter* dc, const QPoint& at, const QImage& src, const QRect& from) {
+    if (!dc || !dc->isActive() || src.isNull() || from.isEmpty())
+        return false;
+    dc->save();
+    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->drawImage(at, src, from);
+    dc->restore();
+    return true;
+}
+
+// Frees a DIB of the library; false when the library refuses.
+bool FreeDib(HVKDDIB& dib) {
+    const bool ok = VkdFreeDib(dib) == VKD_OK;
+    dib = nullptr;
+    return ok;
+}
+
+// Reads a whole file of at most kMaxFileImage bytes. -13 when it cannot be
+// opened or read, -12 when it does not fit.
+ImageStatus ReadWholeFile(const AnsiString& path, FileImage& image, size_t limit = SIZE_MAX,
+                          uint64_t* fileLength = nullptr) {
+    image.clear();
+    const std::string native = ToNativePath(path);
+    if (native.empty())
+        return Img::FileOpenFailed;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Img::FileOpenFailed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Img::FileOpenFailed;
+    }
+    const uint64_t length = static_cast<uint64_t>(st.st_size);
+    if (fileLength)
+        *fileLength = length;
+    if (length > kMaxFileImage) {
+        ::close(fd);
+        return Img::FileNoMemory;
+    }
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(length, limit));
+    try {
+        image.assign(want, 0);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return Img::FileNoMemory;
+    }
+    size_t done = 0;
+    while (done < want) {
+        const ssize_t n = ::pread(fd, image.data() + done, want - done, static_cast<off_t>(done));
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done != want) {
+        image.clear();
+        return Img::FileOpenFailed;
+    }
+    return Img::Ok;
+}
+
+int32_t StoredI32(const FileImage& image, size_t at) {
+    if (image.size() < at + 4)
+        return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(image[at]) |
+                                (static_cast<uint32_t>(image[at + 1]) << 8) |
+                                (static_cast<uint32_t>(image[at + 2]) << 16) |
+                                (static_cast<uint32_t>(image[at + 3]) << 24));
+}
+
+// a + b with the wrap of 32-bit arithmetic, without overflowing.
+int32_t Add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int TurnsFor(OrientationCode o) {
+    switch (o) {
+    case kOrientation90:
+        return 1;
+    case kOrientation180:
+        return 2;
+    case kOrientation270:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// The steps 2 to 5 of a disc decode: open the file, apply the settings, read
+// `part` (null: the whole picture), close. On success `dib` holds the read.
+ImageStatus ReadLibraryPicture(const AnsiString& path, int32_t format, DiscResolution resolution,
+                               OrientationCode orientation, const ColorAdjustment* adjustment,
+                               const VKDRECT16* part, bool read, HVKDDIB& dib, RECT& rect) {
+    dib = nullptr;
+    HVKDIMAGE image = 0;
+    VKDFILE file = VKD_NO_FILE;
+    if (CImageBase::OpenImageFile(path, image, file) != Img::Ok)
+        return Img::OpenFailed;
+    auto closeWith = [&](ImageStatus status) {
+        if (CImageBase::CloseImageFile(image, file) != Img::Ok)
+            return Img::CloseFailed;
+        return status;
+    };
+    if (VkdSetFormat(image, format) != VKD_OK)
+        return closeWith(Img::LibraryFailed);
+    if (VkdSetResolution(image, resolution) != VKD_OK)
+        return closeWith(Img::ResolutionRefused);
+    if (VkdSetOrientation(image, orientation) != VKD_OK)
+        return closeWith(Img::LibraryFailed);
+    if (adjustment && VkdSetColorAdjustment(image, adjustment->data()) != VKD_OK)
+        return closeWith(Img::LibraryFailed);
+    if (CImageBase::GetImageRect(image, rect) != VKD_OK)
+        return closeWith(Img::LibraryFailed);
+    if (!read)
+        return closeWith(Img::Ok);
+    const VKDSTATUS status = VkdReadImage(image, part, &dib);
+    if (status != VKD_OK) {
+        // The read's DIB is freed whatever the close says.
+        const ImageStatus closed = closeWith(Img::Ok);
+        const bool freed = FreeDib(dib);
+        if (closed != Img::Ok)
+            return closed;
+        return freed ? status : Img::LibraryFailed;
+    }
+    if (CImageBase::CloseImageFile(image, file) != Img::Ok) {
+        return FreeDib(dib) ? Img::CloseFailed : Img::LibraryFailed;
+    }
+    return Img::Ok;
+}
+
+} // namespace
+
+Palette& ScreenPalette() {
+    static Palette palette;
+    return palette;
+}
+
+CImageObject::CImageObject() = default;
+CImageObject::~CImageObject() = default;
+
+void CImageObject::KeepSoundFed(int ms) const {
+    CDovuView* view = owner_ ? owner_ : CDovuView::Instance();
+    if (view)
+        view->ServiceSound(ms);
+}
+
+int16_t CImageObject::CopyImageTo(QPainter* dc, CPageObject* target) {
+    auto* image = dynamic_cast<CImageObject*>(target);
+    if (!image || image == this)
+        return image == this ? Img::Ok : Img::Failed;
+    if (CopyBitmap(dc, image->displayBitmap_, displayBitmap_) != Img::Ok)
+        return Img::Failed;
+    image->imageRect_ = imageRect_;
+    return Img::Ok;
+}
+
+void CImageObject::SetImageRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    displayRect_ = RECT{left, top, right, bottom};
+}
+
+void CImageObject::ReleaseImage() {
+    displayBitmap_ = QImage();
+    palette_.clear();
+}
+
+// ---- drawing ---------------------------------------------------------------
+// The ScreenPalette would be selected here on a display of 8 bits per pixel;
+// every display here has 32, so drawing never involves a palette.
+
+int16_t CImageObject::DrawImagePalette(QPainter* dc) {
+    if (displayBitmap_.isNull())
+        return Img::Failed;
+    RECT source = imageRect_;
+    TrimRect(trimming_, source);
+    bool ok;
+    if (source == imageRect_) {
+        ok = CopyOnto(dc, QPoint(displayRect_.left, displayRect_.top), displayBitmap_,
+                      QRect(0, 0, displayRect_.Width(), displayRect_.Height()));
+    } else {
+        ok = StretchOnto(dc, ToQRect(displayRect_), displayBitmap_, ToQRect(source));
+    }
+    return ok ? Img::Ok : Img::StretchFailed;
+}
+
+int16_t CImageObject::DrawImageDirect(QPainter* dc) {
+    if (displayBitmap_.isNull())
+        return Img::Failed;
+    if (!dc || !dc->isActive())
+        return Img::NoMemory;
+    RECT source = imageRect_;
+    TrimRect(trimming_, source);
+    return StretchOnto(dc, ToQRect(displayRect_), displayBitmap_, ToQRect(source))
+               ? Img::Ok
+               : Img::StretchFailed;
+}
+
+ImageStatus CImageObject::GetBitmapRect(RECT& rect) const {
+    if (displayBitmap_.isNull())
+        return Img::Failed;
+    rect = RECT{0, 0, displayBitmap_.width(), displayBitmap_.height()};
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::RotateImage(QPainter* dc, QImage& bitmap) {
+    const ImageStatus status = RotateQuarter(dc, bitmap);
+    if (status != Img::Ok)
+        return status;
+    if (bitmap.isNull())
+        return Img::NoMemory;
+    imageRect_.right = imageRect_.left + bitmap.width();
+    imageRect_.bottom = imageRect_.top + bitmap.height();
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::RescaleImage(QPainter* dc) {
+    QImage saved;
+    if (CopyBitmap(dc, saved, displayBitmap_) != Img::Ok)
+        return Img::Failed;
+    const QImage original = displayBitmap_;
+    displayBitmap_ = QImage();
+    int16_t w = 0;
+    int16_t h = 0;
+    FullSize(w, h, displayRect_, trimming_);
+    QImage scaled;
+    const ImageStatus status = ScaleBitmap(dc, scaled, saved, ScreenPalette(), w, h);
+    if (status != Img::Ok || scaled.isNull()) {
+        displayBitmap_ = original;
+        return status == Img::StretchFailed ? Img::StretchFailed : Img::Failed;
+    }
+    displayBitmap_ = scaled;
+    imageRect_.right = imageRect_.left + w;
+    imageRect_.bottom = imageRect_.top + h;
+    return Img::Ok;
+}
+
+// ---- placeholders ------------------------------------------------------------
+
+ImageStatus CImageObject::MakePlaceholder(QImage& bitmap, int w, int h) {
+    QImage made = MakeDeviceBitmap(w, h);
+    if (made.isNull())
+        return Img::Failed;
+    // A one-pixel light grey border around white.
+    made.fill(qRgb(0xC0, 0xC0, 0xC0));
+    if (w > 2 && h > 2) {
+        QPainter p;
+        if (!p.begin(&made))
+            return Img::Failed;
+        p.fillRect(QRect(1, 1, w - 2, h - 2), Qt::white);
+        p.end();
+    }
+    bitmap = made;
+    return Img::Ok;
+}
+
+void CImageObject::StoreSettings(const RECT& display, int16_t imageNumber,
+                                 DiscResolution resolution, int32_t format,
+                                 OrientationCode orientation, const Trimming& trimming,
+                                 const AnsiString& folder) {
+    folder_ = folder;
+    displayRect_ = display;
+    SetImageNumber(imageNumber);
+    SetLoadResolution(resolution);
+    format_ = format;
+    SetOrientation(orientation);
+    SetTrimming(trimming);
+    MakeImagePath(path_, imageNumber_, folder_);
+}
+
+ImageStatus CImageObject::LoadPlaceholder(QPainter* /*dc*/, const RECT& display,
+                                          int16_t imageNumber, DiscResolution resolution,
+                                          int32_t format, OrientationCode orientation,
+                                          const Trimming& trimming, const AnsiString& folder) {
+    StoreSettings(display, imageNumber, resolution, format, orientation, trimming, folder);
+    int16_t w = 0;
+    int16_t h = 0;
+    FullSize(w, h, displayRect_, trimming_);
+    palette_.clear();
+    if (MakePlaceholder(displayBitmap_, w, h) != Img::Ok)
+        return Img::Failed;
+    imageRect_ = RECT{0, 0, w, h};
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::LoadFilePlaceholder(QPainter* /*dc*/, const RECT& display,
+                                              const AnsiString& path, DiscResolution resolution,
+                                              int32_t format, OrientationCode orientation,
+                                              const Trimming& trimming) {
+    path_ = path;
+    displayRect_ = As16(display);
+    resolution_ = resolution;
+    format_ = format;
+    orientation_ = orientation;
+    trimming_ = trimming;
+    int16_t w = 0;
+    int16_t h = 0;
+    FullSize(w, h, displayRect_, trimming_);
+    palette_.clear();
+    if (MakePlaceholder(displayBitmap_, w, h) != Img::Ok)
+        return Img::Failed;
+    imageRect_ = RECT{0, 0, w, h};
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::LoadBitmapPlaceholder(QPainter* /*dc*/, const RECT& display,
+                                                const Trimming& trimming,
+                                                OrientationCode orientation) {
+    displayRect_ = As16(display);
+    trimming_ = trimming;
+    orientation_ = orientation;
+    int16_t w = 0;
+    int16_t h = 0;
+    FullSize(w, h, displayRect_, trimming_);
+    palette_.clear();
+    if (MakePlaceholder(displayBitmap_, w, h) != Img::Ok)
+        return Img::Failed;
+    imageRect_ = RECT{0, 0, w, h};
+    return Img::Ok;
+}
+
+// ---- disc pictures ----------------------------------------------------------------
+
+ImageStatus CImageObject::DecodeImage(QPainter* dc) {
+    MakeImagePath(path_, imageNumber_, folder_);
+    KeepSoundFed(20);
+    HVKDDIB dib = nullptr;
+    RECT pictureRect{};
+    ImageStatus status = ReadLibraryPicture(path_, format_, resolution_, orientation_, &adjustment_,
+                                            nullptr, true, dib, pictureRect);
+    if (status != Img::Ok)
+        return status;
+    imageRect_ = pictureRect;
+    int16_t w = 0;
+    int16_t h = 0;
+    FullSize(w, h, displayRect_, trimming_);
+    KeepSoundFed(20);
+    status = DibToBitmap(dc, displayBitmap_, palette_, dib, w, h);
+    if (status != Img::Ok) {
+        const bool freed = FreeDib(dib);
+        ReleaseImage();
+        return freed ? status : Img::LibraryFailed;
+    }
+    imageRect_.right = imageRect_.left + w;
+    imageRect_.bottom = imageRect_.top + h;
+    return FreeDib(dib) ? Img::Ok : Img::LibraryFailed;
+}
+
+ImageStatus CImageObject::Load(QPainter* dc, const RECT& display, int16_t imageNumber,
+                               DiscResolution resolution, int32_t format,
+                               OrientationCode orientation, const Trimming& trimming,
+                               const AnsiString& folder) {
+    StoreSettings(As16(display), imageNumber, resolution, format, orientation, trimming, folder);
+    const ImageStatus status = DecodeImage(dc);
+    if (status != Img::Ok)
+        ReleaseImage();
+    return status;
+}
+
+ImageStatus CImageObject::LoadAndDraw(QPainter* dc, const RECT& display, int16_t imageNumber,
+                                      DiscResolution resolution, int32_t format,
+                                      OrientationCode orientation, const Trimming& trimming,
+                                      const AnsiString& folder) {
+    StoreSettings(display, imageNumber, resolution, format, orientation, trimming, folder);
+    ImageStatus status = DecodeImage(dc);
+    if (status == Img::Ok)
+        status = DrawImagePalette(dc);
+    if (status != Img::Ok)
+        ReleaseImage();
+    return status;
+}
+
+ImageStatus CImageObject::DecodeFile(QPainter* dc, QImage& bitmap, Palette& palette,
+                                     const AnsiString& path, int32_t format,
+                                     DiscResolution resolution, OrientationCode orientation,
+                                     const RECT& size) {
+    bitmap = QImage();
+    palette.clear();
+    KeepSoundFed(20);
+    HVKDDIB dib = nullptr;
+    RECT pictureRect{};
+    ImageStatus status = ReadLibraryPicture(path, format, resolution, orientation, &adjustment_,
+                                            nullptr, true, dib, pictureRect);
+    if (status != Img::Ok)
+        return status;
+    status = DibToBitmap(dc, bitmap, palette, dib, static_cast<int16_t>(size.Width()),
+                         static_cast<int16_t>(size.Height()));
+    const bool freed = FreeDib(dib);
+    if (status != Img::Ok) {
+        bitmap = QImage();
+        palette.clear();
+        return freed ? status : Img::LibraryFailed;
+    }
+    return freed ? Img::Ok : Img::LibraryFailed;
+}
+
+ImageStatus CImageObject::LoadFile(QPainter* dc, const RECT& display, const AnsiString& path,
+                                   DiscResolution resolution, int32_t format,
+                                   OrientationCode orientation, const Trimming& trimming) {
+    path_ = path;
+    displayRect_ = As16(display);
+    resolution_ = resolution;
+    format_ = format;
+    orientation_ = orientation;
+    trimming_ = trimming;
+    int16_t w = 0;
+    int16_t h = 0;
+    FullSize(w, h, displayRect_, trimming_);
+    imageRect_ = RECT{0, 0, w, h};
+    const ImageStatus status = DecodeFile(dc, displayBitmap_, palette_, path_, format_, resolution_,
+                                          orientation_, imageRect_);
+    if (status != Img::Ok)
+        ReleaseImage();
+    return status;
+}
+
+ImageStatus CImageObject::LoadFileAndDraw(QPainter* dc, const RECT& display, const AnsiString& path,
+                                          DiscResolution resolution, int32_t format,
+                                          OrientationCode orientation, const Trimming& trimming) {
+    ImageStatus status = LoadFile(dc, display, path, resolution, format, orientation, trimming);
+    if (status == Img::Ok) {
+        status = DrawImagePalette(dc);
+        if (status != Img::Ok)
+            ReleaseImage();
+    }
+    return status;
+}
+
+ImageStatus CImageObject::GetSizeAt(RECT& rect, DiscResolution resolution) {
+    HVKDDIB dib = nullptr;
+    RECT r{};
+    const ImageStatus status = ReadLibraryPicture(path_, format_, resolution, orientation_, nullptr,
+                                                  nullptr, false, dib, r);
+    if (status != Img::Ok)
+        return status;
+    rect = r;
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::DecodeRect(QPainter* dc, const RECT& r) {
+    if (refineBitmap_.isNull())
+        return Img::Failed;
+    const VKDRECT16 part{static_cast<int16_t>(r.top), static_cast<int16_t>(r.left),
+                         static_cast<int16_t>(r.bottom), static_cast<int16_t>(r.right)};
+    HVKDDIB dib = nullptr;
+    RECT whole{};
+    ImageStatus status = ReadLibraryPicture(path_, format_, resolution_, orientation_, &adjustment_,
+                                            &part, true, dib, whole);
+    if (status != Img::Ok)
+        return status;
+    QImage strip;
+    status = LibraryDibToBitmap(dib, dc, strip);
+    const bool freed = FreeDib(dib);
+    if (status != Img::Ok)
+        return Img::LibraryFailed;
+    if (!freed)
+        return Img::LibraryFailed;
+    if (!StretchInto(refineBitmap_, QRect(r.left, r.top, r.Width(), r.Height()), strip,
+                     QRect(0, 0, r.Width(), r.Height())))
+        return Img::Failed;
+    return Img::Ok;
+}
+
+// ---- progressive refinement ---------------------------------------------------
+
+void CImageObject::ResetRefinement() {
+    refineBitmap_ = QImage();
+    refineSource_ = RECT{};
+    refineTargetArea_ = RECT{};
+    decoded_ = RECT{};
+    covered_ = RECT{};
+    widenedTarget_ = RECT{};
+    lastStrip_ = RECT{};
+    stepCount_ = 10;
+    step_ = 0;
+    pixelDataOffset_ = 0;
+    refineComplete_ = false;
+    bitmapRefinement_ = false;
+    bitmapHeaders_.clear();
+}
+
+namespace {
+
+// The strip rule for rows, on plain coordinates; columns use it transposed.
+struct Span {
+    int32_t a0, a1; // the area across the strip direction (left, right for rows)
+    int32_t b0, b1; // the area along it (top, bottom for rows)
+};
+
+RECT Transpose(const RECT& r) {
+    return RECT{r.top, r.left, r.bottom, r.right};
+}
+
+// Grows or shrinks `end` (and `doneEnd`) so that end - start is a multiple
+// of 4, without going past `limit`.
+void Align(int32_t start, int32_t& end, int32_t& doneEnd, int32_t limit) {
+    const int32_t r = (end - start) % 4;
+    if (r == 0)
+        return;
+    if (end - r + 4 < limit) {
+        end += 4 - r;
+        doneEnd += 4 - r;
+    } else {
+        end -= r;
+        doneEnd -= r;
+    }
+}
+
+RECT RowStrip(const RECT& A, RECT& D, int32_t k, int32_t n) {
+    const int32_t h = std::max<int32_t>(1, (A.bottom - A.top) / n);
+    RECT strip{};
+    if (k <= 0) {
+        strip = RECT{A.left, A.top, A.right, A.top + h};
+        D = strip;
+    } else if (k < n - 1) {
+        strip = RECT{A.left, D.bottom, D.right, std::min(D.bottom + h, A.bottom)};
+        D.bottom = strip.bottom;
+    } else {
+        strip = RECT{A.left, D.bottom, A.right, A.bottom};
+        D = A;
+    }
+    // A strip may not start below the area's end.
+    Align(strip.left, strip.right, D.right, A.right);
+    Align(strip.top, strip.bottom, D.bottom, A.bottom);
+    return strip;
+}
+
+} // namespace
+
+RECT CImageObject::NextStrip(const RECT& area, RECT& done, int32_t k, int32_t n, bool rows) {
+    if (n < 1)
+        n = 1;
+    if (rows)
+        return RowStrip(area, done, k, n);
+    const RECT a = Transpose(area);
+    RECT d = Transpose(done);
+    const RECT strip = RowStrip(a, d, k, n);
+    done = Transpose(d);
+    return Transpose(strip);
+}
+
+namespace {
+
+// The refinement's mapping from display-bitmap to refinement coordinates.
+RECT MapToRefinement(const RECT& r, const RECT& B, const RECT& S) {
+    const double bw = B.right - B.left;
+    const double bh = B.bottom - B.top;
+    const int32_t sw = S.right - S.left;
+    const int32_t sh = S.bottom - S.top;
+    auto mapX = [&](int32_t x) {
+        const int32_t v = static_cast<int32_t>(x / bw * sw);
+        return std::clamp(v, S.left, std::max(S.left, sw));
+    };
+    auto mapY = [&](int32_t y) {
+        const int32_t v = static_cast<int32_t>(y / bh * sh);
+        return std::clamp(v, S.top, std::max(S.top, sh));
+    };
+    return RECT{mapX(r.left), mapY(r.top), mapX(r.right), mapY(r.bottom)};
+}
+
+} // namespace
+
+ImageStatus CImageObject::BeginRefineDecode(QPainter* /*dc*/, DiscResolution resolution,
+                                            const RECT& target, int32_t stepCount) {
+    ResetRefinement();
+    // A count below 1 would divide by zero in the strip rule.
+    stepCount_ = std::max<int32_t>(1, stepCount);
+    step_ = 0;
+    widenedTarget_ = target;
+    refineTarget_ = target;
+    RECT S{};
+    RECT B{};
+    if (GetSizeAt(S, resolution) != Img::Ok || GetBitmapRect(B) != Img::Ok ||
+        S.right - S.left <= 0 || S.bottom - S.top <= 0) {
+        ResetRefinement();
+        return Img::Failed;
+    }
+    widenedTarget_ =
+        RECT{std::max(B.left, target.left - 8), std::max(B.top, target.top - 8),
+             std::min(B.right, target.right + 8), std::min(B.bottom, target.bottom + 8)};
+    refineSource_ = MapToRefinement(widenedTarget_, B, S);
+    refineTargetArea_ = MapToRefinement(target, B, S);
+    if (MakePlaceholder(refineBitmap_, S.right - S.left, S.bottom - S.top) != Img::Ok) {
+        ResetRefinement();
+        return Img::Failed;
+    }
+    resolution_ = resolution;
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::RefineDecodeStep(QPainter* dc) {
+    if (refineBitmap_.isNull())
+        return Img::Failed;
+    KeepSoundFed(20);
+    const bool rows = orientation_ == kOrientation0 || orientation_ == kOrientation180;
+    const RECT strip = NextStrip(refineSource_, decoded_, step_, stepCount_, rows);
+    NextStrip(refineTargetArea_, covered_, step_, stepCount_, rows);
+    if (strip.Width() > 0 && strip.Height() > 0) {
+        const ImageStatus status =
+            bitmapRefinement_ ? DecodeBitmapStrip(dc, strip) : DecodeRect(dc, strip);
+        if (status != Img::Ok) {
+            refineBitmap_ = QImage();
+            return status;
+        }
+        lastStrip_ = strip;
+    }
+    if (step_ + 1 >= stepCount_) {
+        refineComplete_ = true;
+        return 1;
+    }
+    ++step_;
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::FinishRefineDecode(QPainter* /*dc*/) {
+    ImageStatus status = Img::Ok;
+    // Only a refinement whose last strip was decoded is folded in; a partial
+    // one would stretch what it has over the whole target. The decoded area
+    // goes back to exactly the place it maps from: the 4-pixel alignment and
+    // the truncating map make it differ a little from the widened target,
+    // and stretching it over that would shift the picture by a pixel or two.
+    if (!refineBitmap_.isNull() && !decoded_.IsEmpty() && refineComplete_ &&
+        !displayBitmap_.isNull()) {
+        const double fx = static_cast<double>(displayBitmap_.width()) / refineBitmap_.width();
+        const double fy = static_cast<double>(displayBitmap_.height()) / refineBitmap_.height();
+        const QRectF to(decoded_.left * fx, decoded_.top * fy, decoded_.Width() * fx,
+                        decoded_.Height() * fy);
+        if (!StretchInto(displayBitmap_, to, refineBitmap_, ToQRect(decoded_)))
+            status = Img::Failed;
+    }
+    ResetRefinement();
+    return status;
+}
+
+int16_t CImageObject::DrawImageOverlay(QPainter* dc) {
+    if (refineBitmap_.isNull() || decoded_.IsEmpty())
+        return Img::Ok;
+    const RECT& Z = refineTargetArea_;
+    RECT P = Intersect(covered_, decoded_);
+    if (P.IsEmpty() || Z.IsEmpty())
+        return Img::Ok;
+    P = Offset(P, -Z.left, -Z.top);
+    const int32_t zw = Z.Width();
+    const int32_t zh = Z.Height();
+    const int32_t dw = displayRect_.Width();
+    const int32_t dh = displayRect_.Height();
+    auto mx = [&](int32_t x) {
+        return std::clamp(static_cast<int32_t>(static_cast<double>(x) * dw / zw), 0,
+                          std::max(0, dw));
+    };
+    auto my = [&](int32_t y) {
+        return std::clamp(static_cast<int32_t>(static_cast<double>(y) * dh / zh), 0,
+                          std::max(0, dh));
+    };
+    const RECT M{mx(P.left), my(P.top), mx(P.right), my(P.bottom)};
+    P = Offset(P, Z.left, Z.top);
+    const bool rows = orientation_ == kOrientation0 || orientation_ == kOrientation180;
+    const int32_t w = rows ? dw - M.left : M.right - M.left;
+    const int32_t h = rows ? M.bottom - M.top : dh - M.top;
+    if (w <= 0 || h <= 0)
+        return Img::Ok;
+    return StretchOnto(dc, QRect(displayRect_.left, displayRect_.top, w, h), refineBitmap_,
+                       ToQRect(P))
+               ? Img::Ok
+               : Img::Failed;
+}
+
+// ---- BMP files --------------------------------------------------------------------
+
+ImageStatus CImageObject::LoadScreenPalette() {
+    // Every display here has more than 8 bits per pixel: there is no palette
+    // to share, and the ScreenPalette stays empty.
+    if (kScreenBitsPerPixel > 8)
+        return Img::Ok;
+    return Img::LibraryFailed;
+}
+
+ImageStatus CImageObject::ReadBitmapFile(FileImage& image, RECT& rect, const AnsiString& path) {
+    const ImageStatus status = ReadWholeFile(path, image);
+    if (status != Img::Ok)
+        return status;
+    rect.right = Add32(rect.left, StoredI32(image, 18));
+    rect.bottom = Add32(rect.top, StoredI32(image, 22));
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::GetBitmapFileSize(int32_t& width, int32_t& height,
+                                            const AnsiString& path) {
+    // The headers are checked, so that a damaged file gives no size and a
+    // top-down file (stored with a negative height) its real height.
+    FileImage head;
+    uint64_t length = 0;
+    BmpInfo info;
+    if (ReadWholeFile(path, head, kBmpHeadBytes, &length) != Img::Ok ||
+        ReadBmpHeaders(head.data(), head.size(), length, info) != BmpError::None)
+        return Img::NoMemory;
+    width = info.width;
+    height = info.height;
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::BitmapFileToBitmap(QPainter* dc, QImage& bitmap, Palette& palette,
+                                             const FileImage& image, int16_t width,
+                                             int16_t height) {
+    if (image.empty())
+        return Img::FileNoMemory;
+    if (image.size() < 2 || image[0] != 'B' || image[1] != 'M')
+        return Img::Failed;
+    // No palette is selected on a display deeper than 8 bits.
+    palette.clear();
+    KeepSoundFed(20);
+    BmpError error = BmpError::None;
+    QImage own = DecodeBmp(image.data(), image.size(), &error);
+    if (own.isNull()) {
+        bitmap = QImage();
+        return Img::Failed;
+    }
+    const ImageStatus status = ScaleBitmap(dc, bitmap, own, ScreenPalette(), width, height);
+    if (status != Img::Ok) {
+        bitmap = QImage();
+        return status == Img::StretchFailed ? Img::StretchFailed : status;
+    }
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::LoadBitmapFile(QPainter* dc, const RECT& display,
+                                         OrientationCode orientation, const Trimming& trimming,
+                                         const AnsiString& path) {
+    path_ = path;
+    if (ContextBitsPerPixel(dc) <= 8 && ScreenPalette().isEmpty())
+        LoadScreenPalette();
+    displayRect_ = As16(display);
+    trimming_ = trimming;
+    orientation_ = orientation;
+    auto fail = [&](ImageStatus status) {
+        fileImage_.clear();
+        fileImage_.shrink_to_fit();
+        ReleaseImage();
+        return status;
+    };
+    ImageStatus status = ReadBitmapFile(fileImage_, imageRect_, path_);
+    if (status != Img::Ok)
+        return fail(status);
+    RECT target = displayRect_;
+    if (orientation_ == kOrientation270 || orientation_ == kOrientation90)
+        target = RECT{0, 0, displayRect_.Height(), displayRect_.Width()};
+    int16_t w = 0;
+    int16_t h = 0;
+    FullSize(w, h, target, trimming_);
+    status = BitmapFileToBitmap(dc, displayBitmap_, palette_, fileImage_, w, h);
+    if (status != Img::Ok)
+        return fail(status);
+    imageRect_.right = imageRect_.left + w;
+    imageRect_.bottom = imageRect_.top + h;
+    for (int i = 0; i < TurnsFor(orientation_); ++i) {
+        status = RotateImage(dc, displayBitmap_);
+        if (status != Img::Ok)
+            return fail(status);
+    }
+    fileImage_.clear();
+    fileImage_.shrink_to_fit();
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::LoadBitmapFileAt(QPainter* dc, QImage& bitmap, Palette& palette,
+                                           const AnsiString& path, const RECT& target) {
+    bitmap = QImage();
+    palette.clear();
+    FileImage image;
+    RECT r{};
+    ImageStatus status = ReadBitmapFile(image, r, path);
+    if (status == Img::Ok)
+        status =
+            BitmapFileToBitmap(dc, bitmap, palette, image, static_cast<int16_t>(target.Width()),
+                               static_cast<int16_t>(target.Height()));
+    if (status != Img::Ok) {
+        bitmap = QImage();
+        palette.clear();
+    }
+    return status;
+}
+
+// ---- BMP refinement -------------------------------------------------------------
+// The file's own pixels, turned by the orientation, stand for the refinement
+// resolution. Every strip (rows for 0 and 3, columns for 7 and 4) is a band of
+// the file's rows, read from the file when its rows are uncompressed.
+
+ImageStatus CImageObject::BeginBitmapRefineDecode(QPainter* /*dc*/, const RECT& target,
+                                                  int32_t stepCount) {
+    ResetRefinement();
+    stepCount_ = std::max<int32_t>(1, stepCount);
+    widenedTarget_ = target;
+    refineTarget_ = target;
+    auto fail = [&](ImageStatus status) {
+        ResetRefinement();
+        return status;
+    };
+    // The full size and the headers up to the pixel rows, checked as a whole.
+    FileImage head;
+    uint64_t length = 0;
+    const ImageStatus status = ReadWholeFile(path_, head, kBmpHeadBytes, &length);
+    if (status != Img::Ok)
+        return fail(status);
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
+        return fail(Img::FileOpenFailed);
+    BmpInfo info;
+    if (ReadBmpHeaders(head.data(), head.size(), length, info) != BmpError::None)
+        return fail(Img::Failed);
+    const bool turned = orientation_ == kOrientation90 || orientation_ == kOrientation270;
+    const RECT S =
+        turned ? RECT{0, 0, info.height, info.width} : RECT{0, 0, info.width, info.height};
+    RECT B{};
+    if (GetBitmapRect(B) != Img::Ok)
+        return fail(Img::Failed);
+    widenedTarget_ =
+        RECT{std::max(B.left, target.left - 8), std::max(B.top, target.top - 8),
+             std::min(B.right, target.right + 8), std::min(B.bottom, target.bottom + 8)};
+    refineSource_ = MapToRefinement(widenedTarget_, B, S);
+    refineTargetArea_ = MapToRefinement(target, B, S);
+    if (MakePlaceholder(refineBitmap_, S.right, S.bottom) != Img::Ok)
+        return fail(Img::Failed);
+    if (info.compression == kBiRle4 || info.compression == kBiRle8) {
+        // Runs cannot be entered in the middle: the whole picture is decoded
+        // now and the strips only reveal it.
+        FileImage file;
+        if (ReadWholeFile(path_, file) != Img::Ok)
+            return fail(Img::FileOpenFailed);
+        QImage picture = DecodeBmp(file.data(), file.size());
+        if (picture.isNull())
+            return fail(Img::Failed);
+        for (int i = 0; i < TurnsFor(orientation_); ++i)
+            if (RotateQuarter(nullptr, picture) != Img::Ok)
+                return fail(Img::Failed);
+        refineBitmap_ = picture;
+    }
+    bitmapHeaders_ = std::move(head);
+    bitmapHeaders_.resize(std::min<size_t>(bitmapHeaders_.size(), info.pixelOffset));
+    pixelDataOffset_ = info.pixelOffset;
+    bitmapRefinement_ = true;
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::DecodeBitmapStrip(QPainter* dc, const RECT& strip) {
+    BmpInfo info;
+    const std::string native = ToNativePath(path_);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0)
+        return Img::FileOpenFailed;
+    // The headers were checked when the refinement began; the file is
+    // checked again in case it changed since.
+    if (ReadBmpHeaders(bitmapHeaders_.data(), bitmapHeaders_.size(),
+                       static_cast<uint64_t>(st.st_size), info) != BmpError::None)
+        return Img::Failed;
+    if (info.compression == kBiRle4 || info.compression == kBiRle8)
+        return Img::Ok; // decoded as a whole at the start
+    const int32_t W = info.width;
+    const int32_t H = info.height;
+    // The band of file rows under the strip.
+    int32_t top = 0;
+    int32_t bottom = 0;
+    switch (orientation_) {
+    case kOrientation180:
+        top = H - strip.bottom;
+        bottom = H - strip.top;
+        break;
+    case kOrientation90:
+        top = H - strip.right;
+        bottom = H - strip.left;
+        break;
+    case kOrientation270:
+        top = strip.left;
+        bottom = strip.right;
+        break;
+    default:
+        top = strip.top;
+        bottom = strip.bottom;
+        break;
+    }
+    (void)W;
+    top = std::clamp(top, 0, H);
+    bottom = std::clamp(bottom, 0, H);
+    if (bottom <= top)
+        return Img::Ok;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    BmpRowSpan(info, top, bottom, offset, length);
+    FileImage rows;
+    try {
+        rows.assign(static_cast<size_t>(length), 0);
+    } catch (const std::bad_alloc&) {
+        return Img::FileNoMemory;
+    }
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Img::FileOpenFailed;
+    size_t done = 0;
+    while (done < rows.size()) {
+        const ssize_t n =
+            ::pread(fd, rows.data() + done, rows.size() - done, static_cast<off_t>(offset + done));
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done != rows.size())
+        return Img::FileOpenFailed;
+    QImage band = DecodeBmpRows(info, rows.data(), rows.size(), top, bottom);
+    if (band.isNull())
+        return Img::Failed;
+    for (int i = 0; i < TurnsFor(orientation_); ++i)
+        if (RotateQuarter(dc, band) != Img::Ok)
+            return Img::Failed;
+    const bool rowsStrip = orientation_ == kOrientation0 || orientation_ == kOrientation180;
+    const QRect from = rowsStrip ? QRect(strip.left, 0, strip.Width(), strip.Height())
+                                 : QRect(0, strip.top, strip.Width(), strip.Height());
+    if (!StretchInto(refineBitmap_, ToQRect(strip), band, from))
+        return Img::StretchFailed;
+    return Img::Ok;
+}
+
+ImageStatus CImageObject::BitmapRefineDecodeStep(QPainter* dc) {
+    if (!bitmapRefinement_)
+        return Img::Failed;
+    return RefineDecodeStep(dc);
+}
+
+ImageStatus CImageObject::FinishBitmapRefineDecode(QPainter* dc) {
+    return FinishRefineDecode(dc);
+}

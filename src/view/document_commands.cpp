@@ -1,0 +1,462 @@
+#include "view/document_commands.h"
+
+#include <QStringList>
+
+#include "album/album_records.h"
+#include "imaging/disc_access.h"
+#include "objects/page_mount.h"
+#include "platform/native_path.h"
+#include "platform/string_table.h"
+#include "platform/win_path.h"
+#include "view/dovu_doc.h"
+#include "view/dovu_view.h"
+#include "view/page_operations.h"
+#include "view/ui_services.h"
+
+namespace {
+
+const AnsiString kDefaultSoundFolder = AnsiString::Ascii(".\\Sound\\");
+const AnsiString kDefaultBitmapFolder = AnsiString::Ascii(".\\Image\\");
+constexpr uint32_t kDefaultWaitNextPage = 20000;
+constexpr uint32_t kDefaultWaitZoom = 10000;
+constexpr uint32_t kDefaultWaitAnimation = 0;
+
+void Call(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
+// "アルバム (*.alb)|*.alb||" (pairs of description and pattern) in Qt's
+// form "アルバム (*.alb)".
+QString QtFilter(const QString& pairs) {
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        if (description.isEmpty())
+            continue;
+        filters << (description.contains(QLatin1Char('('))
+                        ? description
+                        : description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString NativeOf(const AnsiString& path) {
+    return QString::fromStdString(ToNativePath(path));
+}
+
+// Restores the current folder it found when it goes, unless released.
+class CurrentFolderKeeper {
+public:
+    CurrentFolderKeeper() : folder_(GetCurrentFolder()) {}
+    ~CurrentFolderKeeper() {
+        if (restore_)
+            SetCurrentFolder(folder_);
+    }
+    void Restore() {
+        SetCurrentFolder(folder_);
+        restore_ = false;
+    }
+    void Keep() { restore_ = false; }
+    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
+    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+private:
+    AnsiString folder_;
+    bool restore_ = true;
+};
+
+} // namespace
+
+// ---- folders ----
+
+AnsiString ResolveFolder(const AnsiString& folder, const AnsiString& albumFolder) {
+    if (folder.empty() || folder.at(0) != '.')
+        return folder;
+    if (folder.size() >= 2 && folder.at(1) == '.')
+        return folder;
+    // A lone "." is the album's folder itself, separator included, so that
+    // names can be put after it like after any other folder.
+    if (folder.size() == 1)
+        return albumFolder;
+    AnsiString base = albumFolder;
+    if (EndsWithSeparator(base))
+        base = base.Left(base.size() - 1);
+    return base + folder.Mid(1);
+}
+
+AnsiString ResolveFolder(const AnsiString& folder) {
+    return ResolveFolder(folder, Program().albumFolder);
+}
+
+AnsiString WithAlbumDrive(const AnsiString& folder, const AnsiString& albumPath) {
+    if ((!folder.empty() && folder.at(0) == '.') || StartsWithDrive(folder))
+        return folder;
+    return SplitPath(albumPath).drive + folder;
+}
+
+AnsiString AlbumFolderOf(const AnsiString& path, const AnsiString& fallback) {
+    const AnsiString folder = FolderOf(path);
+    return folder.empty() ? fallback : WithTrailingSeparator(folder);
+}
+
+bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
+    if (before)
+        return !(*before == after);
+    if (after.records.size() != 1)
+        return true;
+    const MountRecord* mount = after.records[0].Get<MountRecord>();
+    if (!mount)
+        return true;
+    // Only the mount's settings count: its rectangle follows the page area,
+    // which may have been set again since the mount was made.
+    CPageMount fresh;
+    fresh.SetRect(mount->rect);
+    MountRecord untouched;
+    fresh.FillRecord(untouched);
+    return !(*mount == untouched);
+}
+
+// ---- the commands ----
+
+CDocumentCommands::CDocumentCommands(CDovuView& view, CDovuDoc& doc) : view_(view), doc_(doc) {
+    ProgramValues& p = Program();
+    p.startFolder = WithTrailingSeparator(GetCurrentFolder());
+    p.albumFolder = p.startFolder;
+    SetCurrentFolder(p.startFolder);
+    // The sound and bitmap folders and the disc resolution limit start at
+    // their defaults with the program, the disc identity empty with the view
+    // (its disc host); a view made later (a test, a tool) leaves them alone.
+    doc_.SetAlbumPath(CDovuDoc::NewAlbumPath());
+    doc_.SetHasFileName(false);
+    doc_.SetModifiedFlag(false);
+}
+
+bool CDocumentCommands::CanCloseAlbum() {
+    // Edits not yet stored mark the album modified when the page is stored.
+    view_.StorePage();
+    if (!IsModified())
+        return true;
+    switch (Ui().AskSaveChanges(LoadString(doc_msg::kAskSaveChanges))) {
+    case SaveChoice::Save:
+        return SaveAlbum();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CDocumentCommands::NewAlbum() {
+    if (!CanCloseAlbum())
+        return false;
+    ResetToNewAlbum();
+    return true;
+}
+
+void CDocumentCommands::ResetToNewAlbum() {
+    Call(doc_.peers.stopPlayback);
+    view_.StorePage();
+    if (view_.Presenter().IsBusy())
+        view_.Presenter().AbortPage();
+    RecomputeEditRect();
+
+    ProgramValues& p = Program();
+    p.albumFolder = p.startFolder;
+    p.soundFolder = kDefaultSoundFolder;
+    p.bitmapFolder = kDefaultBitmapFolder;
+    p.discResolutionLimit = kResolutionBase;
+    view_.waitNextPage = kDefaultWaitNextPage;
+    view_.waitZoom = kDefaultWaitZoom;
+    view_.waitAnimation = kDefaultWaitAnimation;
+    doc_.SetHasFileName(false);
+
+    view_.Album().ResetHeader();
+    view_.Album().ClearPages();
+    view_.SetCurrentPage(1);
+    view_.SetPageCount(0);
+    // The live objects belong to the album just cleared: they are not stored
+    // into the new one.
+    view_.PageOperations().NewPageAt(1, false);
+
+    Call(doc_.peers.resetThumbnails);
+    Call(doc_.peers.refreshPageDisplay);
+    ClearModified();
+    Call(doc_.peers.updateStatusBar);
+    doc_.SetTitle(CDovuDoc::NewTitle());
+    Call(doc_.peers.contentsRebuild);
+}
+
+void CDocumentCommands::OpenAlbum() {
+    if (!CanCloseAlbum())
+        return;
+    Call(doc_.peers.stopPageSound);
+    Call(doc_.peers.stopPlayback);
+    view_.StorePage();
+
+    CurrentFolderKeeper keeper;
+    const ProgramValues& p = Program();
+    SetCurrentFolder(p.albumFolder);
+
+    FileDialogOptions options;
+    options.title = LoadString(doc_msg::kOpenTitle);
+    options.filter = QtFilter(LoadString(doc_msg::kAlbumFilter));
+    options.folder = NativeOf(p.albumFolder);
+    options.initialName = QStringLiteral("*.alb");
+    options.defaultSuffix = QStringLiteral("alb");
+    options.save = false;
+    QString chosen;
+    const bool ok = Ui().GetOpenFileName(options, chosen);
+    AnsiString path;
+    if (ok && !NativeToWindowsPath(chosen.toStdString(), path)) {
+        ShowStringMessage(doc_msg::kBadFileName);
+        view_.StartPageSound();
+        return;
+    }
+    if (!ok) {
+        view_.StartPageSound();
+        return;
+    }
+    // Checked before the album's name and folder change: a refused file must
+    // not become the name the album is saved under.
+    if (!SplitPath(path).ext.EqualsNoCase(AnsiString::Ascii(".ALB"))) {
+        ShowStringMessage(doc_msg::kNotAlbumName);
+        view_.StartPageSound();
+        return;
+    }
+    Program().albumFolder = AlbumFolderOf(path, p.startFolder);
+    doc_.SetAlbumPath(path);
+    ReadAndApply();
+}
+
+void CDocumentCommands::OpenAlbumFile(const AnsiString& path) {
+    Program().albumFolder = AlbumFolderOf(path, Program().startFolder);
+    doc_.SetAlbumPath(path);
+    ReadAndApply();
+}
+
+void CDocumentCommands::SetTitleFromPath() {
+    doc_.SetTitle(FileNameOf(doc_.AlbumPath()).ToQString());
+}
+
+void CDocumentCommands::ReadAndApply() {
+    SetTitleFromPath();
+    LoadResult result;
+    {
+        WaitCursor wait;
+        view_.Album().SetFilePath(doc_.AlbumPath());
+        result = view_.Album().Read();
+    }
+    if (result == kLoadNotAlbum) {
+        ShowStringMessage(doc_msg::kNotAlbumFile, MsgButtons::Ok, MsgIcon::Exclamation);
+        ClearModified();
+        ResetToNewAlbum();
+        return;
+    }
+    if (result != kLoadOk) {
+        ShowStringMessage(doc_msg::kCannotRead);
+        ClearModified();
+        ResetToNewAlbum();
+        return;
+    }
+    view_.SetCurrentPage(1);
+    if (ApplyAlbumHeader() == 0)
+        return;
+
+    ProgramValues& p = Program();
+    p.soundFolder = WithAlbumDrive(p.soundFolder, doc_.AlbumPath());
+    p.bitmapFolder = WithAlbumDrive(p.bitmapFolder, doc_.AlbumPath());
+
+    Call(doc_.peers.refreshPageDisplay);
+    view_.ShowPage();
+    doc_.SetHasFileName(true);
+    ClearModified();
+    Call(doc_.peers.refreshDiscWindow);
+    Call(doc_.peers.updateStatusBar);
+    Call(doc_.peers.contentsRebuild);
+}
+
+int CDocumentCommands::ApplyAlbumHeader() {
+    const AlbumHeader header = view_.Album().Header();
+    ProgramValues& p = Program();
+    p.soundFolder = header.soundFolder;
+    p.bitmapFolder = header.bitmapFolder;
+    DiscIdentity() = header.discIdentity;
+    p.customColors = header.customColors;
+    p.discResolutionLimit = header.discResolutionLimit;
+    // An album always has a page; a header that counts none would let the
+    // page count run below zero on the first delete.
+    view_.SetPageCount(header.pageCount == 0 ? 1 : header.pageCount);
+    view_.waitNextPage = header.waitNextPage;
+    view_.waitZoom = header.waitZoom;
+    view_.waitAnimation = header.waitAnimation;
+
+    Call(doc_.peers.resetThumbnails);
+    Call(doc_.peers.refreshPageDisplay);
+
+    const AnsiString& made = header.discIdentity;
+    if (!made.empty()) {
+        DiscIdentity().clear();
+        if (EnsureDisc() == Img::Failed) {
+            ReplaceByEmptyAlbum();
+            return 0;
+        }
+        if (DiscIdentity() != made)
+            ShowStringMessage(doc_msg::kOtherDisc, MsgButtons::Ok, MsgIcon::Exclamation);
+        // Read again, so that a disc swapped in after the message counts.
+        DiscIdentity().clear();
+        if (EnsureDisc() == Img::Failed) {
+            ReplaceByEmptyAlbum();
+            return 0;
+        }
+    }
+
+    // A header without a page area (never written by this program) keeps the
+    // page area of the edit size rather than an empty page.
+    if (header.editRect.right > header.editRect.left &&
+        header.editRect.bottom > header.editRect.top) {
+        view_.Compositor().SetEditRect(header.editRect);
+        Call(doc_.peers.editRectChanged);
+    } else {
+        RecomputeEditRect();
+    }
+    return 1;
+}
+
+void CDocumentCommands::ReplaceByEmptyAlbum() {
+    view_.Album().ResetHeader();
+    view_.Album().ClearPages();
+    view_.SetCurrentPage(1);
+    view_.SetPageCount(0);
+    view_.PageOperations().NewPageAt(1, false);
+    ClearModified();
+    doc_.SetTitle(CDovuDoc::NewTitle());
+    doc_.SetHasFileName(false);
+    Call(doc_.peers.updateStatusBar);
+    Call(doc_.peers.contentsRebuild);
+}
+
+ImageStatus CDocumentCommands::EnsureDisc() {
+    return view_.EnsureDisc();
+}
+
+bool CDocumentCommands::WriteAlbum() {
+    CAlbumFile& album = view_.Album();
+    // The header from the settings of now, even when the page could not be
+    // stored (a page still being built keeps its record as it was).
+    album.BuildHeader(view_.PageCount(), view_.SettingsSnapshot());
+    album.SetFilePath(doc_.AlbumPath());
+    WaitCursor wait;
+    return album.Write() == 0;
+}
+
+bool CDocumentCommands::SaveAlbum() {
+    Call(doc_.peers.stopPlayback);
+    view_.StorePage();
+    if (!doc_.HasFileName())
+        return SaveAlbumAs(false);
+    if (WriteAlbum()) {
+        ClearModified();
+        return true;
+    }
+    ShowStringMessage(doc_msg::kSaveFailed, MsgButtons::Ok, MsgIcon::Exclamation);
+    return SaveAlbumAs(true);
+}
+
+bool CDocumentCommands::SaveAlbumAs(bool offerName) {
+    CurrentFolderKeeper keeper;
+    const ProgramValues& p = Program();
+    SetCurrentFolder(p.albumFolder);
+
+    FileDialogOptions options;
+    options.title = LoadString(doc_msg::kSaveTitle);
+    options.filter = QtFilter(LoadString(doc_msg::kAlbumFilter));
+    options.folder = NativeOf(p.albumFolder);
+    options.initialName =
+        offerName && doc_.HasFileName() ? NativeOf(doc_.AlbumPath()) : QStringLiteral("*.alb");
+    options.defaultSuffix = QStringLiteral("alb");
+    options.save = true;
+    QString chosen;
+    if (!Ui().GetSaveFileName(options, chosen))
+        return false;
+    AnsiString path;
+    if (!NativeToWindowsPath(chosen.toStdString(), path)) {
+        ShowStringMessage(doc_msg::kBadFileName);
+        return false;
+    }
+    // The album keeps its name until a write under the new one succeeded, so
+    // that its title and its next Save still agree.
+    const AnsiString previous = doc_.AlbumPath();
+    doc_.SetAlbumPath(path);
+    if (!WriteAlbum()) {
+        doc_.SetAlbumPath(previous);
+        ShowStringMessage(doc_msg::kSaveAsFailed, MsgButtons::Ok, MsgIcon::Exclamation);
+        keeper.Keep(); // the current folder stays the AlbumFolder
+        return false;
+    }
+    doc_.SetHasFileName(true);
+    SetTitleFromPath();
+    keeper.Restore();
+    view_.StartPageSound();
+    ClearModified();
+    return true;
+}
+
+// ---- the modified flag ----
+
+void CDocumentCommands::SetModified() {
+    doc_.SetModifiedFlag(true);
+    Call(doc_.peers.contentsRedraw);
+}
+
+void CDocumentCommands::ClearModified() {
+    doc_.SetModifiedFlag(false);
+    Call(doc_.peers.contentsRedraw);
+}
+
+bool CDocumentCommands::IsModified() const {
+    return doc_.IsModified();
+}
+
+void CDocumentCommands::RecomputeEditRect() {
+    if (doc_.peers.recomputeEditRect) {
+        doc_.peers.recomputeEditRect();
+        return;
+    }
+    CPageCompositor& c = view_.Compositor();
+    c.SetEditRect(RECT{0, 0, c.EditWidth(), c.EditHeight()});
+    Call(doc_.peers.editRectChanged);
+}
+
+// ---- the view's names ----
+
+bool CDovuView::NewAlbum() {
+    return docCommands_->NewAlbum();
+}
+void CDovuView::OpenAlbum() {
+    docCommands_->OpenAlbum();
+}
+void CDovuView::OpenAlbumFile(const AnsiString& path) {
+    docCommands_->OpenAlbumFile(path);
+}
+bool CDovuView::SaveAlbum() {
+    return docCommands_->SaveAlbum();
+}
+bool CDovuView::SaveAlbumAs(bool offerName) {
+    return docCommands_->SaveAlbumAs(offerName);
+}
+int CDovuView::ApplyAlbumHeader() {
+    return docCommands_->ApplyAlbumHeader();
+}
+bool CDovuView::CanCloseAlbum() {
+    return docCommands_->CanCloseAlbum();
+}
+void CDovuView::SetModified() {
+    docCommands_->SetModified();
+}
+void CDovuView::ClearModified() {
+    docCommands_->ClearModified();
+}

@@ -1,0 +1,115 @@
+// The album document commands (New, Open, Save, Save As), the opening of an
+// album by name, the checks made once an album has been read, and the folders
+// that belong to an album. The album view owns one CDocumentCommands and
+// keeps the commands' names as its own operations (NewAlbum, OpenAlbum, ...),
+// which forward here.
+//
+// A modified album is never discarded without asking: New, Open and closing
+// the program ask whether to save it first (save / discard / cancel).
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/image_types.h"
+#include "platform/ansi_string.h"
+
+class CAlbumPage;
+class CDovuView;
+class CDovuDoc;
+
+// Message and string ids of the document commands.
+namespace doc_msg {
+constexpr int kInsertDisc = 2006;
+constexpr int kOtherDisc = 2014;
+constexpr int kNotAlbumName = 2017;
+constexpr int kCannotRead = 2018;
+constexpr int kNotAlbumFile = 2034;
+constexpr int kSaveTitle = 3000;
+constexpr int kOpenTitle = 3001;
+constexpr int kAlbumFilter = 3002;
+constexpr int kSaveAsFailed = 3003;
+constexpr int kSaveFailed = 3004;
+constexpr int kAskSaveChanges = 3010;
+constexpr int kBadFileName = 3011;
+} // namespace doc_msg
+
+// ---- folders ----
+// The folder to use for a sound or bitmap folder: one beginning with ".."
+// stands as it is (relative to the current folder); one beginning with a
+// single "." is taken below `albumFolder` (".\Sound\" under "C:\ALBUMS\" is
+// "C:\ALBUMS\Sound\", a lone "." is `albumFolder` with its separator); any
+// other stands as it is.
+AnsiString ResolveFolder(const AnsiString& folder, const AnsiString& albumFolder);
+// The same under the program's AlbumFolder.
+AnsiString ResolveFolder(const AnsiString& folder);
+// `folder` with the drive of `albumPath` in front when it begins neither with
+// "." nor with a drive ("\ALBUM\SOUND\" of "E:\A.ALB" is "E:\ALBUM\SOUND\").
+AnsiString WithAlbumDrive(const AnsiString& folder, const AnsiString& albumPath);
+// Drive and folder of `path` with a trailing separator; `fallback` when the
+// path has none.
+AnsiString AlbumFolderOf(const AnsiString& path, const AnsiString& fallback);
+
+// Whether storing `after` over `before` (null: the page had no record yet)
+// changes the album. A page without a record that is still the untouched
+// empty page (one mount with the default settings) is no change.
+bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after);
+
+class CDocumentCommands {
+public:
+    // Takes the StartFolder from the current folder and makes it current and
+    // the AlbumFolder; the album is a new one, never saved (the view's creation).
+    CDocumentCommands(CDovuView& view, CDovuDoc& doc);
+
+    // ---- commands ----
+    // Asks about unsaved changes, then resets album and settings to a new
+    // album of one empty page. False when the user cancelled.
+    bool NewAlbum();
+    // Asks about unsaved changes, asks for an album file and opens it.
+    void OpenAlbum();
+    // Reads and applies the album at `path` (Windows form); used by OpenAlbum
+    // and at start-up. It does not ask about unsaved changes: callers that
+    // may discard a modified album call CanCloseAlbum first.
+    void OpenAlbumFile(const AnsiString& path);
+    // Writes the album under its path; asks for a name when it has none or
+    // when writing fails. True when the album was written.
+    bool SaveAlbum();
+    // Asks for a name (offering the current one when `offerName` and the album
+    // has one, else "*.alb") and writes the album under it.
+    bool SaveAlbumAs(bool offerName);
+    // Applies the header of a read album to the settings and the view, with
+    // the disc check. 1 when the album stays open, 0 when it was replaced by
+    // a new album (the user gave up inserting the disc).
+    int ApplyAlbumHeader();
+    // Makes sure an image disc is in the drive: 0 (or -1 when a disc had to be
+    // inserted or was changed) once the disc identity is read, -2 when the
+    // user gave up. Nothing during automatic playback.
+    ImageStatus EnsureDisc();
+
+    // True when the album may be discarded: it is unmodified, or the user
+    // saved it or chose to discard it. False when the user cancelled or the
+    // save did not happen. The frame's close handler calls it.
+    bool CanCloseAlbum();
+
+    // ---- the modified flag ----
+    void SetModified();
+    void ClearModified();
+    bool IsModified() const;
+
+    // The edit rectangle recomputed from the edit size (the view's creation
+    // and New); the peer hook when set, else the whole page bitmap.
+    void RecomputeEditRect();
+
+private:
+    // New album without asking (also after a failed read).
+    void ResetToNewAlbum();
+    // Step 2 on of OpenAlbumFile: the album path is set already.
+    void ReadAndApply();
+    // The header's album replaced by one empty page (a cancelled disc check).
+    void ReplaceByEmptyAlbum();
+    // Writes the album under the document's album path: true on success.
+    bool WriteAlbum();
+    void SetTitleFromPath();
+
+    CDovuView& view_;
+    CDovuDoc& doc_;
+};

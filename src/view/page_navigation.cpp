@@ -1,0 +1,119 @@
+#include "view/page_navigation.h"
+
+#include <algorithm>
+
+#include "view/dovu_view.h"
+#include "view/ui_services.h"
+
+namespace {
+
+void Call(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+CPageNavigation::CPageNavigation(CDovuView& view) : view_(view) {}
+
+void CPageNavigation::PrevPage() {
+    if (view_.IsPlayback())
+        Call(restartPlaybackClock);
+    if (view_.IsEffectInProgress())
+        view_.EndEffect();
+    if (view_.CurrentPage() <= 1)
+        return;
+    if (view_.IsModified())
+        view_.StorePage();
+    view_.SetCurrentPage(view_.CurrentPage() - 1);
+    view_.ShowPage();
+    Call(view_.Document().peers.updateStatusBar);
+}
+
+void CPageNavigation::NextPage() {
+    if (view_.IsPlayback())
+        Call(restartPlaybackClock);
+    if (view_.IsEffectInProgress())
+        view_.EndEffect();
+    if (view_.CurrentPage() >= view_.PageCount())
+        return;
+    if (view_.IsModified())
+        view_.StorePage();
+    view_.SetCurrentPage(view_.CurrentPage() + 1);
+    view_.ShowPage();
+    Call(view_.Document().peers.updateStatusBar);
+}
+
+void CPageNavigation::FirstPage() {
+    if (view_.IsEffectInProgress())
+        view_.EndEffect();
+    view_.StorePage();
+    view_.SetCurrentPage(1);
+    view_.ShowPage();
+    Call(view_.Document().peers.updateStatusBar);
+}
+
+void CPageNavigation::LastPage() {
+    if (view_.IsEffectInProgress())
+        view_.EndEffect();
+    view_.StorePage();
+    view_.SetCurrentPage(std::max<uint32_t>(view_.PageCount(), 1));
+    view_.ShowPage();
+    Call(view_.Document().peers.updateStatusBar);
+}
+
+void CPageNavigation::GoToPageDialog() {
+    view_.StorePage();
+    uint32_t page = view_.CurrentPage();
+    if (!Ui().GoToPageDialog(view_.PageCount(), page))
+        return;
+    if (view_.IsEffectInProgress())
+        view_.EndEffect();
+    page = std::clamp<uint32_t>(page, 1, std::max<uint32_t>(view_.PageCount(), 1));
+    view_.SetCurrentPage(page);
+    view_.ShowPage();
+    Call(view_.Document().peers.updateStatusBar);
+}
+
+void CPageNavigation::GoToPage(uint32_t n) {
+    if (n == view_.CurrentPage())
+        return;
+    if (view_.IsModified())
+        view_.StorePage();
+    view_.SetCurrentPage(n);
+    view_.ShowPage();
+    Call(view_.Document().peers.updateStatusBar);
+}
+
+bool CPageNavigation::CanPrevPage() const {
+    return !view_.IsPlayback() && view_.CurrentPage() != 1;
+}
+
+bool CPageNavigation::CanNextPage() const {
+    return !view_.IsPlayback() && view_.CurrentPage() != view_.PageCount();
+}
+
+bool CPageNavigation::CanGoToPage() const {
+    return !view_.IsPlayback();
+}
+
+// ---- the view's names ----
+
+void CDovuView::PrevPage() {
+    navigation_->PrevPage();
+}
+void CDovuView::NextPage() {
+    navigation_->NextPage();
+}
+void CDovuView::FirstPage() {
+    navigation_->FirstPage();
+}
+void CDovuView::LastPage() {
+    navigation_->LastPage();
+}
+void CDovuView::GoToPageDialog() {
+    navigation_->GoToPageDialog();
+}
+void CDovuView::GoToPage(uint32_t n) {
+    navigation_->GoToPage(n);
+}

@@ -1,0 +1,216 @@
+#include "view/page_operations.h"
+
+#include <algorithm>
+#include <new>
+
+#include "album/album_limits.h"
+#include "objects/page_mount.h"
+#include "view/dovu_view.h"
+#include "view/ui_services.h"
+
+namespace {
+
+void Call(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+CPageOperations::CPageOperations(CDovuView& view) : view_(view) {
+    // The mount's own settings dialog is the one the user interface offers.
+    CPageMount::SetDialog([](int32_t& pattern) { return Ui().MountDialog(pattern); });
+}
+
+bool CPageOperations::RefuseAtLimit() const {
+    if (view_.PageCount() < kPagesMax)
+        return false;
+    Ui().MessageBox(AlbumLimitMessage(AlbumLimit::Pages), MsgButtons::Ok, MsgIcon::None);
+    return true;
+}
+
+bool CPageOperations::NewPageAt(uint32_t n, bool storeFirst) {
+    if (storeFirst)
+        view_.StorePage();
+    if (view_.Presenter().IsBusy())
+        view_.Presenter().AbortPage();
+    view_.SetPageCount(view_.PageCount() + 1);
+    view_.SetCurrentPage(n);
+    Call(view_.Document().peers.stopPageSound);
+    view_.ClearObjects();
+    view_.ClearIdleTables();
+
+    CPageMount* mount = nullptr;
+    try {
+        mount = new CPageMount();
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(page_msg::kNoMemory);
+        return false;
+    }
+    mount->SetRect(view_.EditRect());
+    view_.AddObject(mount);
+    // Builds the pattern in the colour and draws the page.
+    mount->SetColor(CPageMount::kDefaultColor);
+    view_.SetModified();
+    return true;
+}
+
+void CPageOperations::AppendPage() {
+    AppendPage(true);
+}
+
+void CPageOperations::AppendPage(bool storeFirst) {
+    if (view_.IsPlayback())
+        return;
+    if (view_.IsEffectInProgress())
+        view_.EndEffect();
+    if (RefuseAtLimit())
+        return;
+    view_.BeginWaitCursor();
+    NewPageAt(view_.PageCount() + 1, storeFirst);
+    view_.RestoreCursor();
+}
+
+void CPageOperations::InsertPage() {
+    if (view_.IsPlayback() || RefuseAtLimit())
+        return;
+    view_.StorePage();
+    view_.Album().OpenGap(view_.CurrentPage());
+    // Stored just now: storing again would put the shown page into the gap.
+    NewPageAt(view_.CurrentPage(), false);
+}
+
+void CPageOperations::DuplicatePage() {
+    // A page still being built cannot be stored, and its copy would be missing.
+    if (view_.IsPlayback() || view_.IsBusy() || RefuseAtLimit())
+        return;
+    view_.StorePage();
+    view_.Album().OpenGap(view_.CurrentPage());
+    view_.StorePage();
+    view_.SetPageCount(view_.PageCount() + 1);
+    view_.SetModified();
+    view_.UpdateRect(view_.EditRect());
+}
+
+void CPageOperations::DeletePageCommand() {
+    if (view_.IsPlayback())
+        return;
+    if (ShowStringMessage(page_msg::kAskDeletePage, MsgButtons::OkCancel, MsgIcon::Exclamation) !=
+        MsgResult::Ok)
+        return;
+    DeletePageAt(view_.CurrentPage());
+    if (view_.PageCount() == 0) {
+        // The shown objects were the deleted page's: they are not stored.
+        AppendPage(false);
+        view_.SetModified();
+        return;
+    }
+    if (view_.CurrentPage() > view_.PageCount())
+        view_.SetCurrentPage(view_.PageCount());
+    view_.ShowPage();
+    view_.SetModified();
+}
+
+void CPageOperations::DeletePageAt(uint32_t n) {
+    if (view_.Presenter().IsBusy())
+        view_.Presenter().AbortPage();
+    view_.Album().DeletePage(n);
+    if (view_.PageCount() > 0)
+        view_.SetPageCount(view_.PageCount() - 1);
+}
+
+void CPageOperations::MovePageTo(uint32_t from, uint32_t to) {
+    const uint32_t count = view_.PageCount();
+    // A number outside the album would leave a hole in the page numbers.
+    if (from == to || from < 1 || to < 1 || from > count || to > count)
+        return;
+    view_.StorePage();
+    view_.Album().MovePage(from, to);
+    const uint32_t current = view_.CurrentPage();
+    if (current >= std::min(from, to) && current <= std::max(from, to))
+        view_.ShowPage();
+    view_.SetModified();
+}
+
+void CPageOperations::MountSettings() {
+    if (!CanMountSettings())
+        return;
+    CPageObject* mount = view_.Mount();
+    if (!mount)
+        return;
+    const int32_t pattern = mount->GetMountPattern();
+    mount->Edit(0, 0, 0);
+    view_.UpdateRect(mount->GetRect());
+    if (mount->GetMountPattern() != pattern)
+        view_.SetModified();
+}
+
+void CPageOperations::ToggleSound() {
+    if (view_.soundOffInEditing) {
+        view_.soundOffInEditing = 0;
+        view_.StartPageSound();
+    } else {
+        view_.soundOffInEditing = 1;
+        Call(view_.Document().peers.stopPageSound);
+    }
+}
+
+void CPageOperations::TogglePageEffects() {
+    view_.effectsOffInEditing = view_.effectsOffInEditing ? 0 : 1;
+}
+
+bool CPageOperations::CanAppendPage() const {
+    return !view_.IsPlayback() && view_.PageCount() < kPagesMax;
+}
+
+bool CPageOperations::CanInsertPage() const {
+    return CanAppendPage();
+}
+
+bool CPageOperations::CanDuplicatePage() const {
+    return CanAppendPage() && !view_.IsBusy();
+}
+
+bool CPageOperations::CanDeletePage() const {
+    return !view_.IsPlayback();
+}
+
+bool CPageOperations::CanMountSettings() const {
+    return !view_.IsPlayback() && !view_.IsBusy();
+}
+
+bool CPageOperations::IsSoundChecked() const {
+    return view_.soundOffInEditing == 0;
+}
+
+bool CPageOperations::CanTogglePageEffects() const {
+    return !view_.IsBusy();
+}
+
+bool CPageOperations::IsPageEffectsChecked() const {
+    return view_.effectsOffInEditing == 0;
+}
+
+// ---- the view's names ----
+
+bool CDovuView::NewPageAt(uint32_t n) {
+    return pageOps_->NewPageAt(n);
+}
+void CDovuView::AppendPage() {
+    pageOps_->AppendPage();
+}
+void CDovuView::InsertPage() {
+    pageOps_->InsertPage();
+}
+void CDovuView::DuplicatePage() {
+    pageOps_->DuplicatePage();
+}
+void CDovuView::DeletePageCommand() {
+    pageOps_->DeletePageCommand();
+}
+void CDovuView::MovePageTo(uint32_t from, uint32_t to) {
+    pageOps_->MovePageTo(from, to);
+}
+void CDovuView::DeletePageAt(uint32_t n) {
+    pageOps_->DeletePageAt(n);
+}

@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "core/support/disc_fixture.h"
+#include "core/view_test_support.h"
+#include "imaging/disc_access.h"
+#include "objects/caption_item.h"
+#include "objects/page_mount.h"
+#include "platform/native_path.h"
+#include "platform/string_table.h"
+#include "support/temp_dir.h"
+#include "view/document_commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the dialogs from scripts and records what was shown.
+class ScriptedUi : public IUiServices {
+public:
+    struct Box {
+        QString text;
+        MsgButtons buttons;
+        MsgIcon icon;
+    };
+    ScriptedUi() { SetUi(this); }
+    ~ScriptedUi() override { SetUi(nullptr); }
+
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override {
+        boxes.push_back({text, buttons, icon});
+        if (!answers.empty()) {
+            const MsgResult a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return buttons == MsgButtons::RetryCancel ? MsgResult::Cancel : MsgResult::Ok;
+    }
+    void SetWaitCursor(bool) override {}
+    bool GetOpenFileName(const FileDialogOptions& o, QString& path) override {
+        return Answer(o, openPaths, path);
+    }
+    bool GetSaveFileName(const FileDialogOptions& o, QString& path) override {
+        return Answer(o, savePaths, path);
+    }
+    SaveChoice AskSaveChanges(const QString&) override {
+        ++questions;
+        return saveChoice;
+    }
+
+    int Count(int id) const {
+        int n = 0;
+        for (const Box& b : boxes)
+            n += b.text == LoadString(id);
+        return n;
+    }
+
+    std::vector<Box> boxes;
+    std::deque<MsgResult> answers;
+    std::deque<QString> openPaths; // an empty entry cancels
+    std::deque<QString> savePaths;
+    std::vector<FileDialogOptions> dialogs;
+    SaveChoice saveChoice = SaveChoice::Cancel;
+    int questions = 0;
+
+private:
+    bool Answer(const FileDialogOptions& o, std::deque<QString>& paths, QString& path) {
+        dialogs.push_back(o);
+        if (paths.empty())
+            return false;
+        path = paths.front();
+        paths.pop_front();
+        return !path.isEmpty();
+    }
+};
+
+// Runs the test in its own current folder (the view takes it as StartFolder).
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : old_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~InFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+MountRecord MountOf(COLORREF color) {
+    MountRecord m;
+    m.rect = RECT{0, 0, 1024, 768};
+    m.backgroundColor = color;
+    m.pattern = 0;
+    return m;
+}
+
+CaptionRecord CaptionAt(int32_t left, int32_t top) {
+    CaptionRecord c;
+    c.text = CCaptionItem::DefaultText();
+    c.font = CCaptionItem::DefaultFont(24);
+    c.textColor = RGB(0, 0, 128);
+    c.backgroundColor = RGB(255, 255, 0);
+    c.backgroundOn = 1;
+    c.rect = CCaptionItem::LayoutBox(c.text, c.font, 24, left, top);
+    return c;
+}
+
+struct AlbumSpec {
+    int pages = 2;
+    std::string discIdentity;
+    std::string soundFolder = ".\\Sound\\";
+    std::string bitmapFolder = ".\\Image\\";
+};
+
+AlbumSpec Spec(int pages, const std::string& disc = "",
+               const std::string& soundFolder = ".\\Sound\\") {
+    AlbumSpec spec;
+    spec.pages = pages;
+    spec.discIdentity = disc;
+    spec.soundFolder = soundFolder;
+    return spec;
+}
+
+// Writes an album file with the program's own writer.
+void WriteAlbum(const std::string& nativePath, const AlbumSpec& spec) {
+    CAlbumFile album;
+    AlbumSettingsSnapshot s;
+    s.soundFolder = AnsiString::Ascii(spec.soundFolder);
+    s.bitmapFolder = AnsiString::Ascii(spec.bitmapFolder);
+    s.discIdentity = AnsiString::Ascii(spec.discIdentity);
+    s.editRect = RECT{0, 0, 1024, 768};
+    album.BuildHeader(static_cast<uint32_t>(spec.pages), s);
+    for (int n = 1; n <= spec.pages; ++n) {
+        auto page = std::make_unique<CAlbumPage>(static_cast<uint32_t>(n));
+        page->records.emplace_back(MountOf(RGB(n * 10, 50, 90)));
+        page->records.emplace_back(CaptionAt(40 * n, 60));
+        album.ReplacePage(std::move(page));
+    }
+    album.SetFilePath(AnsiString::Ascii(nativePath));
+    ASSERT_EQ(album.Write(), 0);
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+struct DocTest : ::testing::Test {
+    TempDir tmp;
+    InFolder cwd{tmp.path()};
+    ScriptedUi ui;
+    disc_fixture::DiscDrives drives{std::vector<std::string>{}};
+    TestView tv;
+    CDovuView& view = tv.view;
+
+    void OpenByDialog(const std::string& nativePath) {
+        ui.openPaths.push_back(Q(nativePath));
+        view.OpenAlbum();
+        tv.RunUntilBuilt();
+    }
+    COLORREF LiveMountColor() { return view.Mount() ? view.Mount()->GetColor() : 0xFFFFFFFF; }
+};
+
+TEST(ResolveFolderTest, FoldersByTheirBeginning) {
+    const AnsiString album = AnsiString::Ascii("C:\\ALBUMS\\");
+    const struct {
+        const char* folder;
+        const char* resolved;
+    } cases[] = {
+        {".\\Sound\\", "C:\\ALBUMS\\Sound\\"},
+        {".", "C:\\ALBUMS\\"},
+        {"..\\Sound\\", "..\\Sound\\"},
+        {"D:\\SOUND\\", "D:\\SOUND\\"},
+        {"\\SOUND\\", "\\SOUND\\"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveFolder(AnsiString::Ascii(c.folder), album).bytes(), c.resolved)
+            << c.folder;
+}
+
+TEST(ResolveFolderTest, AlbumDriveGoesInFrontOfFoldersWithoutOne) {
+    const AnsiString path = AnsiString::Ascii("E:\\ALBUM\\A.ALB");
+    const struct {
+        const char* folder;
+        const char* result;
+    } cases[] = {
+        {"\\ALBUM\\SOUND\\", "E:\\ALBUM\\SOUND\\"},
+        {".\\Sound\\", ".\\Sound\\"},
+        {"C:\\SOUND\\", "C:\\SOUND\\"},
+        {"z:\\SOUND\\", "z:\\SOUND\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithAlbumDrive(AnsiString::Ascii(c.folder), path).bytes(), c.result) << c.folder;
+}
+
+TEST_F(DocTest, StartsAsANewAlbumInTheStartFolder) {
+    EXPECT_EQ(view.Document().Title(), "Mobra");
+    EXPECT_EQ(view.Document().AlbumPath().bytes(), "NEWALBUM.ALB");
+    EXPECT_FALSE(view.Document().HasFileName());
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(ToNativePath(Program().startFolder), tmp.path().string() + "/");
+    EXPECT_EQ(Program().albumFolder, Program().startFolder);
+}
+
+TEST_F(DocTest, OpensAnAlbumWithoutDiscIdentityWithoutADiscCheck) {
+    const std::string path = tmp.file("A.ALB");
+    WriteAlbum(path, {});
+    OpenByDialog(path);
+
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(view.Document().Title(), "A.ALB");
+    EXPECT_TRUE(view.Document().HasFileName());
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(LiveMountColor(), RGB(10, 50, 90));
+    EXPECT_EQ(view.PageObjects().size(), 2u);
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].initialName, "*.alb");
+    EXPECT_EQ(ui.dialogs[0].filter, LoadString(3002).section('|', 0, 0));
+    // The current folder is given back after the dialog.
+    EXPECT_EQ(fs::current_path(), tmp.path());
+}
+
+TEST_F(DocTest, FileWithAnotherExtensionIsRefusedAndTheAlbumStays) {
+    const std::string album = tmp.file("A.ALB");
+    WriteAlbum(album, {});
+    OpenByDialog(album);
+    const AnsiString folderBefore = Program().albumFolder;
+    fs::create_directories(tmp.path() / "other");
+    const std::string text = (tmp.path() / "other" / "X.TXT").string();
+    WriteAllBytes(text, {'h', 'i'});
+
+    OpenByDialog(text);
+    EXPECT_EQ(ui.Count(2017), 1);
+    EXPECT_EQ(view.Document().Title(), "A.ALB");
+    EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album);
+    EXPECT_EQ(Program().albumFolder, folderBefore);
+    EXPECT_EQ(view.PageCount(), 2u);
+    // A Save now goes to the album's own file, never to the refused one.
+    EXPECT_TRUE(view.SaveAlbum());
+    EXPECT_EQ(ReadAllBytes(text).size(), 2u);
+}
+
+TEST_F(DocTest, UnreadableOrForeignFilesLeaveANewAlbum) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int message;
+        MsgIcon icon;
+    } cases[] = {
+        {"BROKEN.ALB", {'M', 'O', 'B', 'R', 'A', '-', 'V', '2'}, 2018, MsgIcon::Exclamation},
+        {"TEXT.ALB",
+         {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'},
+         2034,
+         MsgIcon::Exclamation},
+    };
+    for (const auto& c : cases) {
+        ui.boxes.clear();
+        view.AppendPage(); // a changed album, so that the reset shows
+        view.ClearModified();
+        WriteAllBytes(tmp.file(c.name), c.bytes);
+        view.OpenAlbumFile(AnsiString::Ascii(tmp.file(c.name)));
+        ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(ui.boxes[0].text, LoadString(c.message)) << c.name;
+        EXPECT_EQ(ui.boxes[0].icon, c.icon) << c.name;
+        EXPECT_EQ(view.Document().Title(), "Mobra") << c.name;
+        EXPECT_FALSE(view.Document().HasFileName()) << c.name;
+        EXPECT_EQ(view.PageCount(), 1u) << c.name;
+        EXPECT_FALSE(view.IsModified()) << c.name;
+    }
+}
+
+TEST_F(DocTest, MissingDiscAndCancelLeaveANewAlbum) {
+    const std::string path = tmp.file("DISC.ALB");
+    WriteAlbum(path, Spec(3, "TESTDISC-0001"));
+    OpenByDialog(path);
+
+    EXPECT_EQ(ui.Count(2006), 1);
+    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(view.Document().Title(), "Mobra");
+    EXPECT_FALSE(view.Document().HasFileName());
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(view.PageCount(), 1u);
+    EXPECT_EQ(view.Album().PageRecordCount(), 0u); // the empty page is not stored yet
+    EXPECT_EQ(LiveMountColor(), CPageMount::kDefaultColor);
+}
+
+TEST_F(DocTest, DiscInsertedAfterRetryLetsTheAlbumOpen) {
+    const fs::path disc = tmp.path() / "disc";
+    fs::create_directories(disc);
+    drives.Set({disc.string()});
+    const std::string path = tmp.file("DISC.ALB");
+    WriteAlbum(path, Spec(2, "TESTDISC-0001"));
+    // The disc arrives while the program waits for it.
+    uint32_t now = 0;
+    view.DiscServices().SetClock([&] { return now; },
+                                 [&] {
+                                     now += 500;
+                                     if (now == 1000)
+                                         disc_fixture::MakeDisc(disc, {});
+                                 });
+    ui.answers = {MsgResult::Retry};
+    OpenByDialog(path);
+
+    EXPECT_EQ(ui.Count(2006), 1);
+    EXPECT_EQ(ui.Count(2014), 0);
+    EXPECT_EQ(view.Document().Title(), "DISC.ALB");
+    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(DiscIdentity().bytes(), "TESTDISC-0001");
+}
+
+TEST_F(DocTest, OtherDiscWarnsOnceAndTheAlbumStays) {
+    const fs::path disc = tmp.path() / "disc";
+    disc_fixture::DiscLayout other;
+    other.identity = "OTHERDISC-0002";
+    disc_fixture::MakeDisc(disc, other);
+    drives.Set({disc.string()});
+    const std::string path = tmp.file("DISC.ALB");
+    WriteAlbum(path, Spec(2, "TESTDISC-0001"));
+    OpenByDialog(path);
+
+    EXPECT_EQ(ui.Count(2014), 1);
+    EXPECT_EQ(ui.Count(2006), 0);
+    EXPECT_EQ(view.Document().Title(), "DISC.ALB");
+    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(DiscIdentity().bytes(), "OTHERDISC-0002");
+}
+
+TEST_F(DocTest, FoldersWithoutDriveGetTheAlbumsDrive) {
+    const fs::path d = tmp.path() / "d";
+    const fs::path e = tmp.path() / "e";
+    fs::create_directories(d);
+    fs::create_directories(e);
+    drives.Set({d.string(), e.string()});
+    WriteAlbum((e / "A.ALB").string(), Spec(2, "", "\\ALBUM\\SOUND\\"));
+    view.OpenAlbumFile(AnsiString::Ascii("E:\\A.ALB"));
+
+    EXPECT_EQ(Program().soundFolder.bytes(), "E:\\ALBUM\\SOUND\\");
+    EXPECT_EQ(Program().bitmapFolder.bytes(), ".\\Image\\");
+    EXPECT_EQ(Program().albumFolder.bytes(), "E:\\");
+    EXPECT_EQ(ResolveFolder(Program().bitmapFolder).bytes(), "E:\\Image\\");
+
+    // New gives the StartFolder back as the AlbumFolder.
+    view.NewAlbum();
+    EXPECT_EQ(Program().albumFolder, Program().startFolder);
+    EXPECT_EQ(Program().soundFolder.bytes(), ".\\Sound\\");
+}
+
+TEST_F(DocTest, SaveAsThenReopenGivesTheSamePages) {
+    const std::string first = tmp.file("A.ALB");
+    WriteAlbum(first, Spec(3));
+    view.OpenAlbumFile(AnsiString::Ascii(first));
+    tv.RunUntilBuilt();
+    view.InsertPage(); // a new empty page 1, the old ones follow
+    view.StorePage();
+    std::vector<CAlbumPage> before;
+    for (uint32_t n = 1; n <= view.PageCount(); ++n)
+        before.push_back(*view.Album().FindPage(n));
+
+    const std::string second = tmp.file("B.ALB");
+    ui.savePaths.push_back(Q(second));
+    EXPECT_TRUE(view.SaveAlbumAs(true));
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].initialName, Q(first)); // the current name is offered
+    EXPECT_TRUE(ui.dialogs[0].save);
+    EXPECT_EQ(view.Document().Title(), "B.ALB");
+    EXPECT_FALSE(view.IsModified());
+
+    view.NewAlbum();
+    view.OpenAlbumFile(AnsiString::Ascii(second));
+    tv.RunUntilBuilt();
+    ASSERT_EQ(view.PageCount(), 4u);
+    for (uint32_t n = 1; n <= 4; ++n) {
+        ASSERT_NE(view.Album().FindPage(n), nullptr);
+        EXPECT_EQ(*view.Album().FindPage(n), before[n - 1]) << "page " << n;
+    }
+    // Storing the page just shown changes nothing and is no edit.
+    view.StorePage();
+    EXPECT_FALSE(view.IsModified());
+}
+
+TEST_F(DocTest, PagesOfEveryKindStoreBackUnchanged) {
+    // Viewing an opened album (First page stores always) is no edit.
+    const std::string path = tmp.file("KINDS.ALB");
+    {
+        CAlbumFile album;
+        AlbumSettingsSnapshot s;
+        s.editRect = RECT{0, 0, 1024, 768};
+        album.BuildHeader(1, s);
+        auto page = std::make_unique<CAlbumPage>(1);
+        page->records.emplace_back(MountOf(RGB(9, 9, 9)));
+        PictureRecord picture;
+        picture.frame.rect = RECT{100, 100, 400, 300};
+        picture.frame.frameWidth = kFrameThin;
+        picture.frame.trimming = Trimming{0.9, 0.8, 0.9, 1.0};
+        picture.imageNumber = 3;
+        picture.orientation = kOrientation90;
+        page->records.emplace_back(picture);
+        BitmapPictureRecord bitmap;
+        bitmap.frame.rect = RECT{500, 100, 700, 250};
+        bitmap.path = AnsiString::Ascii("MISSING.BMP");
+        bitmap.extent = RECT{0, 0, 400, 300};
+        page->records.emplace_back(bitmap);
+        page->records.emplace_back(CaptionAt(50, 500));
+        album.ReplacePage(std::move(page));
+        album.SetFilePath(AnsiString::Ascii(path));
+        ASSERT_EQ(album.Write(), 0);
+    }
+    view.OpenAlbumFile(AnsiString::Ascii(path));
+    tv.RunUntilBuilt();
+    const CAlbumPage read = *view.Album().FindPage(1);
+    view.FirstPage();
+    tv.RunUntilBuilt();
+    EXPECT_EQ(*view.Album().FindPage(1), read);
+    EXPECT_FALSE(view.IsModified());
+}
+
+TEST_F(DocTest, SaveOfANeverSavedAlbumAsksForAName) {
+    view.AppendPage();
+    EXPECT_TRUE(view.IsModified());
+    EXPECT_FALSE(view.SaveAlbum()); // the dialog is cancelled
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].initialName, "*.alb");
+    EXPECT_TRUE(view.IsModified());
+
+    ui.savePaths.push_back(Q(tmp.file("NEW.ALB")));
+    EXPECT_TRUE(view.SaveAlbum());
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_TRUE(fs::exists(tmp.file("NEW.ALB")));
+}
+
+TEST_F(DocTest, FailedWritesKeepTheAlbumModifiedAndItsName) {
+    const fs::path gone = tmp.path() / "gone";
+    fs::create_directories(gone);
+    const std::string path = (gone / "A.ALB").string();
+    WriteAlbum(path, {});
+    view.OpenAlbumFile(AnsiString::Ascii(path));
+    tv.RunUntilBuilt();
+    view.AppendPage();
+    fs::remove_all(gone);
+
+    // Save under the current name fails: 3004, then Save As offering the
+    // name, here cancelled.
+    EXPECT_FALSE(view.SaveAlbum());
+    EXPECT_EQ(ui.Count(3004), 1);
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].initialName, Q(path));
+    EXPECT_TRUE(view.IsModified());
+
+    // Save As into a folder that does not exist: 3003, the name stays.
+    ui.savePaths.push_back(Q((tmp.path() / "none" / "B.ALB").string()));
+    EXPECT_FALSE(view.SaveAlbumAs(true));
+    EXPECT_EQ(ui.Count(3003), 1);
+    EXPECT_EQ(view.Document().Title(), "A.ALB");
+    EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), path);
+    EXPECT_TRUE(view.IsModified());
+}
+
+TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
+    const std::string path = tmp.file("A.ALB");
+    WriteAlbum(path, {});
+
+    // Unmodified: nothing to ask.
+    EXPECT_TRUE(view.CanCloseAlbum());
+    EXPECT_EQ(ui.questions, 0);
+
+    view.AppendPage();
+    ui.saveChoice = SaveChoice::Cancel;
+    EXPECT_FALSE(view.NewAlbum());
+    ui.openPaths.push_back(Q(path));
+    view.OpenAlbum();
+    EXPECT_FALSE(view.CanCloseAlbum());
+    EXPECT_EQ(ui.questions, 3);
+    EXPECT_TRUE(ui.dialogs.empty()); // Open stopped before its dialog
+    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_TRUE(view.IsModified());
+
+    // Save: the never-saved album asks for its name and is written first.
+    ui.saveChoice = SaveChoice::Save;
+    ui.savePaths.push_back(Q(tmp.file("KEPT.ALB")));
+    EXPECT_TRUE(view.NewAlbum());
+    EXPECT_TRUE(fs::exists(tmp.file("KEPT.ALB")));
+    EXPECT_EQ(view.PageCount(), 1u);
+
+    // Discard: the open goes on.
+    view.AppendPage();
+    ui.saveChoice = SaveChoice::Discard;
+    view.OpenAlbum();
+    tv.RunUntilBuilt();
+    EXPECT_EQ(view.Document().Title(), "A.ALB");
+    EXPECT_FALSE(view.IsModified());
+}
+
+TEST_F(DocTest, EditThatReachesThePageRecordCountsAsAChange) {
+    // The untouched first page is no change, even once the page area moved.
+    view.Compositor().SetEditRect(RECT{0, 0, 800, 600});
+    EXPECT_TRUE(view.CanCloseAlbum());
+    EXPECT_EQ(ui.questions, 0);
+    view.Album().ClearPages();
+
+    // A live change that no command flagged is caught when the page is stored.
+    view.Mount()->SetColor(RGB(1, 2, 3));
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_FALSE(view.CanCloseAlbum()); // asked, and cancelled
+    EXPECT_EQ(ui.questions, 1);
+    EXPECT_TRUE(view.IsModified());
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/view_test_support.h"
+#include "objects/page_mount.h"
+#include "view/page_navigation.h"
+
+namespace {
+
+class GoToUi : public IUiServices {
+public:
+    GoToUi() { SetUi(this); }
+    ~GoToUi() override { SetUi(nullptr); }
+    MsgResult MessageBox(const QString&, MsgButtons, MsgIcon) override { return MsgResult::Ok; }
+    void SetWaitCursor(bool) override {}
+    bool GoToPageDialog(uint32_t last, uint32_t& page) override {
+        shownLast = last;
+        shownPage = page;
+        if (!ok)
+            return false;
+        page = entered;
+        return true;
+    }
+    bool ok = true;
+    uint32_t entered = 1;
+    uint32_t shownLast = 0, shownPage = 0;
+};
+
+COLORREF ColorOf(uint32_t n) {
+    return RGB(n, 90, 30);
+}
+
+struct NavTest : ::testing::Test {
+    GoToUi ui;
+    TestView tv;
+    CDovuView& view = tv.view;
+    CPageNavigation& nav = view.Navigation();
+
+    void MakeAlbum(uint32_t pages, uint32_t current) {
+        view.Album().ClearPages();
+        for (uint32_t n = 1; n <= pages; ++n) {
+            auto page = std::make_unique<CAlbumPage>(n);
+            MountRecord m;
+            m.rect = view.EditRect();
+            m.backgroundColor = ColorOf(n);
+            m.pattern = 0;
+            page->records.emplace_back(m);
+            view.Album().ReplacePage(std::move(page));
+        }
+        view.SetPageCount(pages);
+        view.SetCurrentPage(current);
+        view.ShowPage();
+        tv.RunUntilBuilt();
+        view.ClearModified();
+    }
+    COLORREF Shown() {
+        tv.RunUntilBuilt();
+        return view.Mount() ? view.Mount()->GetColor() : 0xFFFFFFFF;
+    }
+    COLORREF Stored(uint32_t n) {
+        return view.Album().FindPage(n)->records[0].Get<MountRecord>()->backgroundColor;
+    }
+};
+
+TEST_F(NavTest, EnableRulesFollowThePosition) {
+    const struct {
+        uint32_t pages, current;
+        bool back, on;
+    } cases[] = {
+        {1, 1, false, false},
+        {3, 1, false, true},
+        {3, 2, true, true},
+        {3, 3, true, false},
+    };
+    for (const auto& c : cases) {
+        MakeAlbum(c.pages, c.current);
+        EXPECT_EQ(nav.CanPrevPage(), c.back) << c.pages << "/" << c.current;
+        EXPECT_EQ(nav.CanFirstPage(), c.back) << c.pages << "/" << c.current;
+        EXPECT_EQ(nav.CanNextPage(), c.on) << c.pages << "/" << c.current;
+        EXPECT_EQ(nav.CanLastPage(), c.on) << c.pages << "/" << c.current;
+        EXPECT_TRUE(nav.CanGoToPage());
+    }
+    Program().playback = 1;
+    EXPECT_FALSE(nav.CanPrevPage() || nav.CanNextPage() || nav.CanFirstPage() ||
+                 nav.CanLastPage() || nav.CanGoToPage());
+    Program().playback = 0;
+}
+
+TEST_F(NavTest, StepsStopAtTheEnds) {
+    MakeAlbum(3, 1);
+    nav.PrevPage();
+    EXPECT_EQ(view.CurrentPage(), 1u);
+    nav.NextPage();
+    nav.NextPage();
+    nav.NextPage();
+    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(Shown(), ColorOf(3));
+    nav.FirstPage();
+    EXPECT_EQ(Shown(), ColorOf(1));
+    nav.LastPage();
+    EXPECT_EQ(Shown(), ColorOf(3));
+    nav.PrevPage();
+    EXPECT_EQ(Shown(), ColorOf(2));
+}
+
+TEST_F(NavTest, NextStoresOnlyAModifiedPageFirstAlways) {
+    MakeAlbum(3, 1);
+    view.Mount()->SetColor(RGB(1, 2, 3)); // a change no command reported
+    nav.NextPage();
+    EXPECT_EQ(Stored(1), ColorOf(1));
+
+    nav.PrevPage();
+    EXPECT_EQ(Shown(), ColorOf(1));
+    view.Mount()->SetColor(RGB(1, 2, 3));
+    view.SetModified();
+    nav.NextPage();
+    EXPECT_EQ(Stored(1), RGB(1, 2, 3));
+
+    view.ClearModified();
+    EXPECT_EQ(Shown(), ColorOf(2));
+    view.Mount()->SetColor(RGB(4, 5, 6));
+    nav.FirstPage();
+    EXPECT_EQ(Stored(2), RGB(4, 5, 6));
+}
+
+TEST_F(NavTest, GoToPageClampsTheNumber) {
+    MakeAlbum(5, 3);
+    const struct { uint32_t entered, shown; } cases[] = {{0, 1}, {99, 5}, {4, 4}};
+    for (const auto& c : cases) {
+        ui.entered = c.entered;
+        nav.GoToPageDialog();
+        EXPECT_EQ(view.CurrentPage(), c.shown) << c.entered;
+        EXPECT_EQ(Shown(), ColorOf(c.shown)) << c.entered;
+    }
+    EXPECT_EQ(ui.shownLast, 5u);
+    EXPECT_EQ(ui.shownPage, 5u); // opened on the page shown then
+
+    ui.ok = false;
+    nav.GoToPageDialog();
+    EXPECT_EQ(view.CurrentPage(), 4u);
+}
+
+TEST_F(NavTest, GoToPageShowsAnotherPageOnly) {
+    MakeAlbum(3, 2);
+    nav.GoToPage(2);
+    EXPECT_FALSE(view.IsBusy()); // the same page is not rebuilt
+    view.Mount()->SetColor(RGB(7, 7, 7));
+    view.SetModified();
+    nav.GoToPage(3);
+    EXPECT_EQ(Shown(), ColorOf(3));
+    EXPECT_EQ(Stored(2), RGB(7, 7, 7));
+}
+
+} // namespace
