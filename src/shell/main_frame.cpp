@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -322,7 +323,13 @@ QPixmap CColorToolBar::StripImage(int resourceId, int position) const {
     const QString path = ToolBarBitmapPath(resourceId);
     if (path.isEmpty())
         return QPixmap();
-    const QImage strip(path);
+    // Each strip is decoded once: every button of every bar cuts its image
+    // from it, and decoding dominated the start of the program.
+    static QHash<QString, QImage> strips;
+    auto cached = strips.find(path);
+    if (cached == strips.end())
+        cached = strips.insert(path, QImage(path));
+    const QImage& strip = cached.value();
     const QRect cell(position * imageSize_, 0, imageSize_, imageSize_);
     if (strip.isNull() || !strip.rect().contains(cell))
         return QPixmap();
@@ -733,6 +740,10 @@ void CMainFrame::CreateBars() {
     addToolBar(Qt::TopToolBarArea, editingSmall_);
     addToolBar(Qt::TopToolBarArea, standardLarge_);
     addToolBar(Qt::TopToolBarArea, editingLarge_);
+    // On a window already on screen the layout would show new bars only
+    // later; show them now so that the saved layout and the pair rule decide.
+    for (QToolBar* b : {standardSmall_, editingSmall_, standardLarge_, editingLarge_})
+        b->setVisible(true);
     if (settingsVersion_ && settings_.HasSavedBarLayout())
         restoreState(settings_.LoadBarLayout());
 

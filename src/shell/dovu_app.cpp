@@ -1,0 +1,492 @@
+#include "shell/dovu_app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <new>
+
+#include "objects/page_mount.h"
+#include "platform/ansi_string.h"
+#include "platform/drive_table.h"
+#include "platform/native_path.h"
+#include "shell/app_settings.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "ui/album_view_widget.h"
+#include "ui/splash_window.h"
+#include "ui/widget_ui_services.h"
+#include "view/document_commands.h"
+#include "view/dovu_view.h"
+#include "view/page_navigation.h"
+#include "view/page_operations.h"
+#include "view/ui_services.h"
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("モブラ");
+
+bool EnvironmentSkipsSplash() {
+    const QByteArray v = qgetenv("MOBRA_NO_SPLASH_WAIT");
+    return !v.isEmpty() && v != "0";
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The command line
+
+QString AlbumArgument(const QString& commandLine) {
+    QString s = commandLine;
+    if (s.startsWith(u'"'))
+        s.remove(0, 1);
+    if (s.endsWith(u'"'))
+        s.chop(1);
+    return s;
+}
+
+AppOptions ParseCommandLine(const QStringList& args) {
+    AppOptions o;
+    o.skipSplashWaits = EnvironmentSkipsSplash();
+    QStringList words;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--disc") || a == QLatin1String("--settings")) {
+            if (i + 1 >= args.size()) {
+                o.error = QStringLiteral("%1 needs a folder or file name").arg(a);
+                break;
+            }
+            const QString value = args[++i];
+            if (a == QLatin1String("--disc"))
+                o.discFolders.push_back(value.toStdString());
+            else
+                o.settingsPath = value;
+        } else if (a == QLatin1String("--no-splash-wait")) {
+            o.skipSplashWaits = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.showHelp = true;
+        } else if (a == QLatin1String("--")) {
+            words << args.mid(i + 1);
+            break;
+        } else {
+            words << a;
+        }
+    }
+    // The album is the whole rest of the command line, as it was typed.
+    o.albumPath = AlbumArgument(words.join(u' '));
+    return o;
+}
+
+QString CommandLineUsage() {
+    return QStringLiteral(
+        "usage: mobra [--disc DIR]... [--no-splash-wait] [--settings FILE] [ALBUM.ALB]\n"
+        "  --disc DIR        a folder that holds an image disc (repeatable; MOBRA_DISC too)\n"
+        "  --no-splash-wait  start without the logo waits (MOBRA_NO_SPLASH_WAIT=1 too)\n"
+        "  --settings FILE   keep the window settings in FILE instead of the user's profile\n");
+}
+
+// ---------------------------------------------------------------------------
+// CDovuApp
+
+CDovuApp::CDovuApp(AppOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)) {}
+
+CDovuApp::~CDovuApp() {
+    if (idle_)
+        idle_->Stop();
+    if (ui_ && &Ui() == ui_.get())
+        SetUi(nullptr);
+    delete splash_.data();
+    // The frame holds the view's widget, which must go before the view.
+    delete frame_.data();
+    view_.reset();
+}
+
+CMainFrame* CDovuApp::Frame() const {
+    return frame_.data();
+}
+
+CSplashWindow* CDovuApp::Splash() const {
+    return splash_.data();
+}
+
+void CDovuApp::ApplyDialogColours() {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    QApplication::setPalette(palette, "QDialog");
+}
+
+bool CDovuApp::InitInstance() {
+    ApplyDialogColours();
+    settings_ = options_.settingsPath.isEmpty()
+                    ? std::make_unique<CAppSettings>()
+                    : std::make_unique<CAppSettings>(options_.settingsPath);
+    DriveTable::Instance().Configure(options_.discFolders);
+
+    ui_ = std::make_unique<CWidgetUiServices>();
+    if (options_.installUi)
+        SetUi(ui_.get());
+    // The mount's own editing opens the mount dialog through the services.
+    CPageMount::SetDialog([](int32_t& pattern) { return Ui().MountDialog(pattern); });
+
+    frame_ = new CMainFrame(*settings_);
+    ui_->SetParent(frame_);
+    CreateSplash();
+    const bool created = CreateView();
+    WaitSplashMinimum();
+
+    if (view_)
+        RegisterCommands();
+    frame_->SetCloseHandler([this] { return CloseRequested(); });
+    UpdateTitle();
+    if (!settings_->ReadStart().placement)
+        ApplyDefaultPlacement();
+    frame_->show();
+    frame_->activateWindow();
+    if (splash_)
+        splash_->raise();
+
+    // The program-wide values start afresh, before the album of the command
+    // line sets its own (its disc resolution limit, for one).
+    if (view_) {
+        view_->ClearIdleTables();
+        view_->SetAutoScrollSlot(nullptr);
+    }
+    Program().animationHold = 0;
+    Program().zoomSwitch = 0;
+    Program().discResolutionLimit = kResolutionBase;
+    Program().playback = 0;
+
+    if (created && !options_.albumPath.isEmpty()) {
+        AnsiString path;
+        if (NativeToWindowsPath(options_.albumPath.toStdString(), path))
+            view_->OpenAlbumFile(path);
+        else
+            ShowStringMessage(2018);
+    }
+
+    idle_ =
+        std::make_unique<CIdleDriver>([this] { IdlePass(); }, [this] { return PendingIdleWork(); });
+    idle_->Start();
+    UpdatePanes();
+    return created;
+}
+
+void CDovuApp::ApplyDefaultPlacement() {
+    // Room for a whole page of the largest size with the menu, the bars and
+    // the status bar, within the screen's work area.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    const QSize wanted(1024 + 24, 768 + 120);
+    const QSize size = wanted.boundedTo(work.size());
+    frame_->resize(size);
+    frame_->move(work.left() + (work.width() - size.width()) / 2,
+                 work.top() + (work.height() - size.height()) / 2);
+}
+
+void CDovuApp::CreateSplash() {
+    splash_ = new CSplashWindow();
+    connect(splash_, &CSplashWindow::Clicked, this, [this] {
+        // A click on the logo goes to the view, which ends the logo.
+        if (sideWindowsCreated_)
+            CloseSplash();
+    });
+    splash_->ShowCentred();
+    splashShown_.start();
+}
+
+bool CDovuApp::CreateView() {
+    try {
+        view_ = std::make_unique<CDovuView>();
+    } catch (const std::bad_alloc&) {
+        view_.reset();
+    }
+    if (!view_) {
+        // Without a view there is nothing to show; say so and end.
+        outOfMemory_ = true;
+        ShowStringMessage(kOutOfMemoryMessage);
+        QMetaObject::invokeMethod(frame_, "close", Qt::QueuedConnection);
+        return false;
+    }
+    QSize screen(1024, 768);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        screen = s->geometry().size();
+    if (!view_->CreateOffscreenPage(screen))
+        outOfMemory_ = true;
+
+    viewWidget_ = new CAlbumViewWidget(*view_, frame_);
+    viewWidget_->SetOutOfMemory(outOfMemory_);
+    viewWidget_->SetOutOfMemoryHandler([this] {
+        if (frame_)
+            frame_->close();
+    });
+    viewWidget_->SetPressListener([this] {
+        if (sideWindowsCreated_ && IsSplashVisible())
+            CloseSplash();
+    });
+    frame_->SetView(viewWidget_);
+    ConnectDocumentPeers();
+
+    startTime_.start();
+    startDelayMs_ = options_.skipSplashWaits ? 0 : kStartDelayMs;
+    view_->ClearModified();
+    viewWidget_->RecomputeEditRect();
+    return !outOfMemory_;
+}
+
+void CDovuApp::WaitSplashMinimum() {
+    if (options_.skipSplashWaits)
+        return;
+    // The logo stays up at least this long; it keeps painting meanwhile.
+    while (splashShown_.elapsed() < kSplashMinimumMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
+void CDovuApp::ConnectDocumentPeers() {
+    DocumentPeers& peers = view_->Document().peers;
+    peers.titleChanged = [this] { UpdateTitle(); };
+    peers.modifiedChanged = [this] {
+        if (frame_)
+            frame_->UpdateCommandUi();
+    };
+    peers.updateStatusBar = [this] { UpdatePanes(); };
+    peers.refreshPageDisplay = [this] {
+        if (viewWidget_) {
+            viewWidget_->SyncEditRect();
+            viewWidget_->viewport()->update();
+        }
+    };
+    peers.recomputeEditRect = [this] {
+        if (viewWidget_)
+            viewWidget_->RecomputeEditRect();
+    };
+}
+
+std::function<void()> CDovuApp::ViewCommand(std::function<void()> command) {
+    return [this, command = std::move(command)] {
+        command();
+        if (viewWidget_)
+            viewWidget_->SyncEditRect();
+        UpdatePanes();
+        if (idle_)
+            idle_->Wake();
+    };
+}
+
+void CDovuApp::RegisterCommands() {
+    CMainFrame& f = *frame_;
+    CDovuView& v = *view_;
+    auto always = [] { return CommandState{true, false}; };
+    auto rule = [](std::function<bool()> enabled) {
+        return [enabled = std::move(enabled)] { return CommandState{enabled(), false}; };
+    };
+
+    // The file commands.
+    f.RegisterCommand(cmd::FileNew, ViewCommand([&v] { v.NewAlbum(); }), always);
+    f.RegisterCommand(cmd::FileOpen, ViewCommand([&v] { v.OpenAlbum(); }), always);
+    f.RegisterCommand(cmd::FileSave, ViewCommand([&v] { v.SaveAlbum(); }),
+                      rule([&v] { return v.IsModified(); }));
+    f.RegisterCommand(cmd::FileSaveAs, ViewCommand([&v] { v.SaveAlbumAs(true); }), always);
+
+    // Page navigation.
+    CPageNavigation& nav = v.Navigation();
+    f.RegisterCommand(cmd::PrevPage, ViewCommand([&v] { v.PrevPage(); }),
+                      rule([&nav] { return nav.CanPrevPage(); }));
+    f.RegisterCommand(cmd::NextPage, ViewCommand([&v] { v.NextPage(); }),
+                      rule([&nav] { return nav.CanNextPage(); }));
+    f.RegisterCommand(cmd::FirstPage, ViewCommand([&v] { v.FirstPage(); }),
+                      rule([&nav] { return nav.CanFirstPage(); }));
+    f.RegisterCommand(cmd::LastPage, ViewCommand([&v] { v.LastPage(); }),
+                      rule([&nav] { return nav.CanLastPage(); }));
+    f.RegisterCommand(cmd::GoToPage, ViewCommand([&v] { v.GoToPageDialog(); }),
+                      rule([&nav] { return nav.CanGoToPage(); }));
+    f.RegisterCommand(
+        cmd::HideSideWindows,
+        [this] {
+            if (sideWindowHider_)
+                sideWindowHider_();
+        },
+        rule([&v] { return !v.IsPlayback(); }));
+
+    // Page operations and the page settings.
+    CPageOperations& ops = v.PageOperations();
+    f.RegisterCommand(cmd::NewPage, ViewCommand([&v] { v.AppendPage(); }),
+                      rule([&ops] { return ops.CanAppendPage(); }));
+    f.RegisterCommand(cmd::InsertPage, ViewCommand([&v] { v.InsertPage(); }),
+                      rule([&ops] { return ops.CanInsertPage(); }));
+    f.RegisterCommand(cmd::DuplicatePage, ViewCommand([&v] { v.DuplicatePage(); }),
+                      rule([&ops] { return ops.CanDuplicatePage(); }));
+    f.RegisterCommand(cmd::DeletePage, ViewCommand([&v] { v.DeletePageCommand(); }),
+                      rule([&ops] { return ops.CanDeletePage(); }));
+    f.RegisterCommand(cmd::MountSettings, ViewCommand([&ops] { ops.MountSettings(); }),
+                      rule([&ops] { return ops.CanMountSettings(); }));
+    f.RegisterCommand(cmd::SoundSwitch, ViewCommand([&ops] { ops.ToggleSound(); }), [&ops] {
+        return CommandState{ops.CanToggleSound(), ops.IsSoundChecked()};
+    });
+    f.RegisterCommand(
+        cmd::PageEffectsSwitch, ViewCommand([&ops] { ops.TogglePageEffects(); }), [&ops] {
+            return CommandState{ops.CanTogglePageEffects(), ops.IsPageEffectsChecked()};
+        });
+
+    f.RegisterCommand(
+        cmd::About, [this] { OnAbout(); }, always);
+}
+
+bool CDovuApp::CloseRequested() {
+    if (view_ && !outOfMemory_) {
+        // A modified album is not lost without asking.
+        if (!view_->CanCloseAlbum())
+            return false;
+        // The view prepares to close: its live objects go.
+        view_->ClearObjects();
+    }
+    if (idle_)
+        idle_->Stop();
+    if (splash_)
+        splash_->hide();
+    return true;
+}
+
+// ---- idle processing ----
+
+bool CDovuApp::ProgramInFront() const {
+    if (options_.assumeInFront || Program().playback != 0)
+        return true;
+    const QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return false;
+    return active == frame_.data() || active->windowType() == Qt::Tool;
+}
+
+void CDovuApp::IdlePass() {
+    if (!view_)
+        return;
+    if (!sideWindowsCreated_) {
+        DeferredStartCheck();
+        return;
+    }
+    if (IsSplashVisible() && startTime_.elapsed() >= startDelayMs_)
+        CloseSplash();
+    view_->SetProgramInFront(ProgramInFront());
+    view_->IdlePass();
+    if (viewWidget_)
+        viewWidget_->SyncEditRect();
+    UpdatePanes();
+}
+
+IdleDemand CDovuApp::PendingIdleWork() const {
+    if (!view_)
+        return IdleDemand::None;
+    if (!sideWindowsCreated_)
+        return IdleDemand::Timed;
+    return view_->PendingIdleWork();
+}
+
+void CDovuApp::RunUntilIdle(int maxPasses) {
+    for (int i = 0; i < maxPasses; ++i) {
+        QCoreApplication::processEvents();
+        if (PendingIdleWork() != IdleDemand::Build && sideWindowsCreated_)
+            break;
+        IdlePass();
+    }
+    QCoreApplication::processEvents();
+}
+
+// ---- deferred start and the logo ----
+
+void CDovuApp::DeferredStartCheck() {
+    if (startTime_.isValid() && startTime_.elapsed() < startDelayMs_)
+        return;
+    if (viewWidget_)
+        viewWidget_->releaseMouse();
+    CloseSplash();
+    if (view_)
+        view_->RepaintPage();
+    if (sideWindowsCreated_)
+        return;
+    sideWindowsCreated_ = true;
+    if (frame_)
+        frame_->CreateBars();
+    if (sideWindowFactory_ && !sideWindowFactory_()) {
+        outOfMemory_ = true;
+        if (viewWidget_) {
+            viewWidget_->SetOutOfMemory(true);
+            viewWidget_->viewport()->update();
+        }
+    }
+    // The panes exist now; show them afresh.
+    panesStale_ = true;
+    UpdatePanes();
+}
+
+void CDovuApp::OnAbout() {
+    if (!splash_)
+        CreateSplash();
+    else
+        splash_->ShowCentred();
+    startTime_.restart();
+    startDelayMs_ = kAboutDelayMs;
+    // The latest moment the logo goes when nobody clicks.
+    QTimer::singleShot(std::chrono::milliseconds(kAboutDelayMs), this, [this] {
+        if (IsSplashVisible() && startTime_.elapsed() >= startDelayMs_)
+            CloseSplash();
+    });
+}
+
+bool CDovuApp::IsSplashVisible() const {
+    return splash_ && splash_->isVisible();
+}
+
+void CDovuApp::CloseSplash() {
+    if (splash_) {
+        splash_->hide();
+        splash_->deleteLater();
+        splash_ = nullptr;
+    }
+    // A logo closed by a click before the start was due lets the start follow.
+    if (!sideWindowsCreated_)
+        startDelayMs_ = 0;
+    if (viewWidget_)
+        viewWidget_->viewport()->update();
+}
+
+// ---- title and panes ----
+
+void CDovuApp::UpdateTitle() {
+    if (!frame_ || !view_)
+        return;
+    frame_->setWindowTitle(view_->Document().Title() + QStringLiteral(" - ") + kAppTitle);
+}
+
+void CDovuApp::UpdatePanes() {
+    if (!frame_ || !view_)
+        return;
+    const unsigned page = view_->CurrentPage(), count = view_->PageCount();
+    const bool stale = panesStale_;
+    panesStale_ = false;
+    if (stale || page != shownPage_ || count != shownCount_) {
+        frame_->SetPagePane(page, count);
+        shownPage_ = page;
+        shownCount_ = count;
+    }
+    const CPageObject* mount = view_->Mount();
+    const int effect = mount ? mount->GetPageEffect() : -1;
+    if (stale || effect != shownEffect_) {
+        frame_->SetEffectPane(effect);
+        shownEffect_ = effect;
+    }
+    const QString sound = mount ? mount->GetSoundFile().ToQString() : QString();
+    if (stale || sound != shownSound_) {
+        frame_->SetSoundPane(sound);
+        shownSound_ = sound;
+    }
+}

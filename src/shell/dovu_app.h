@@ -1,0 +1,144 @@
+// The application: start-up with the command line and the settings profile,
+// the main frame and the one album view, the idle processing in the
+// program's order, help and about (the logo window).
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "view/idle_driver.h"
+
+class CAlbumViewWidget;
+class CAppSettings;
+class CDovuView;
+class CMainFrame;
+class CSplashWindow;
+class CWidgetUiServices;
+
+// What the command line asks for.
+struct AppOptions {
+    // The album to open: the words that are not options, joined by blanks,
+    // with one double quote at the start and one at the end removed.
+    QString albumPath;
+    // --disc DIR (repeatable): folders that stand for the image disc.
+    std::vector<std::string> discFolders;
+    // --no-splash-wait, or MOBRA_NO_SPLASH_WAIT=1: no logo waits at start.
+    bool skipSplashWaits = false;
+    // --settings FILE: an ini file instead of the user's profile.
+    QString settingsPath;
+    bool showHelp = false;
+    QString error; // a malformed command line: what is wrong
+
+    // Tests: keep the IUiServices they installed; run the view's idle step
+    // whether or not a window of the program is active.
+    bool installUi = true;
+    bool assumeInFront = false;
+};
+
+// The album argument of a command line: one leading and one trailing double
+// quote removed.
+QString AlbumArgument(const QString& commandLine);
+// Parses the program's arguments (without the program name).
+AppOptions ParseCommandLine(const QStringList& args);
+// The usage text of the program.
+QString CommandLineUsage();
+
+class CDovuApp : public QObject {
+    Q_OBJECT
+public:
+    static constexpr unsigned kSplashMinimumMs = 2000;
+    static constexpr unsigned kStartDelayMs = 4000;
+    static constexpr unsigned kAboutDelayMs = 1800000;
+    static constexpr int kOutOfMemoryMessage = 2000;
+
+    explicit CDovuApp(AppOptions options, QObject* parent = nullptr);
+    ~CDovuApp() override;
+
+    // Start-up: the dialog colours, the profile, the frame, the view with its
+    // logo window, the album of the command line, the program-wide values.
+    // The frame is shown. False when the view could not be created (the
+    // first paint then reports it and closes the frame).
+    bool InitInstance();
+
+    const AppOptions& Options() const { return options_; }
+    CAppSettings& Settings() { return *settings_; }
+    CMainFrame* Frame() const;
+    CDovuView* View() const { return view_.get(); }
+    CAlbumViewWidget* ViewWidget() const { return viewWidget_; }
+    CSplashWindow* Splash() const;
+    CIdleDriver* IdleDriver() const { return idle_.get(); }
+
+    // ---- idle processing ----
+    // One idle pass: the deferred-start check until the side windows exist,
+    // then the view's steps in the program's order.
+    void IdlePass();
+    IdleDemand PendingIdleWork() const;
+    // Runs idle passes (and events) until nothing but time-driven work is
+    // left or `maxPasses` passes ran; for tests and the benchmark.
+    void RunUntilIdle(int maxPasses = 100000);
+
+    // ---- deferred start ----
+    bool SideWindowsCreated() const { return sideWindowsCreated_; }
+    // When the start delay has passed: the logo goes, the page is repainted
+    // and, the first time, the bars and the side windows are created.
+    void DeferredStartCheck();
+    // Makes the side windows (false when one could not be made). Empty until
+    // the side windows exist.
+    void SetSideWindowFactory(std::function<bool()> factory) {
+        sideWindowFactory_ = std::move(factory);
+    }
+    void SetSideWindowHider(std::function<void()> hider) { sideWindowHider_ = std::move(hider); }
+
+    // ---- about ----
+    // Shows the logo window until the next click in the view or the delay.
+    void OnAbout();
+    bool IsSplashVisible() const;
+
+    // The frame's title and status panes from the view's state.
+    void UpdateTitle();
+    void UpdatePanes();
+
+private:
+    void ApplyDialogColours();
+    void ApplyDefaultPlacement();
+    bool CreateView();
+    void CreateSplash();
+    void WaitSplashMinimum();
+    void CloseSplash();
+    void RegisterCommands();
+    void ConnectDocumentPeers();
+    // Runs a command of the view, then lets idle work start and the panes follow.
+    std::function<void()> ViewCommand(std::function<void()> command);
+    bool CloseRequested();
+    bool ProgramInFront() const;
+
+    AppOptions options_;
+    std::unique_ptr<CAppSettings> settings_;
+    std::unique_ptr<CWidgetUiServices> ui_;
+    std::unique_ptr<CDovuView> view_;
+    QPointer<CMainFrame> frame_;
+    CAlbumViewWidget* viewWidget_ = nullptr;
+    QPointer<CSplashWindow> splash_;
+    std::unique_ptr<CIdleDriver> idle_;
+    std::function<bool()> sideWindowFactory_;
+    std::function<void()> sideWindowHider_;
+
+    QElapsedTimer splashShown_;
+    QElapsedTimer startTime_;
+    qint64 startDelayMs_ = kStartDelayMs;
+    bool sideWindowsCreated_ = false;
+    bool outOfMemory_ = false;
+
+    // What the panes show, to set them only on a change.
+    unsigned shownPage_ = 0, shownCount_ = 0;
+    int shownEffect_ = -1;
+    QString shownSound_;
+    bool panesStale_ = true;
+};

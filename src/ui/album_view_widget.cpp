@@ -1,0 +1,231 @@
+#include "ui/album_view_widget.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "platform/qt_convert.h"
+#include "view/dovu_view.h"
+#include "view/ui_services.h"
+
+namespace {
+constexpr int kOutOfMemoryMessage = 2000;
+} // namespace
+
+CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
+    : QAbstractScrollArea(parent), view_(view) {
+    setObjectName(QStringLiteral("album-view"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    view_.Compositor().SetScreenTarget(this);
+    appliedEdit_ = view_.EditRect();
+    UpdateScrollSizes();
+}
+
+CAlbumViewWidget::~CAlbumViewWidget() {
+    if (view_.Compositor().ScreenTarget() == this)
+        view_.Compositor().SetScreenTarget(nullptr);
+}
+
+QSize CAlbumViewWidget::sizeHint() const {
+    const RECT& e = view_.EditRect();
+    return QSize(e.right, e.bottom);
+}
+
+QSize CAlbumViewWidget::ScreenSize() const {
+    if (screenOverride_.isValid())
+        return screenOverride_;
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return s->geometry().size();
+    return QSize(view_.Compositor().EditWidth(), view_.Compositor().EditHeight());
+}
+
+QPoint CAlbumViewWidget::ScrollPosition() const {
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+COLORREF CAlbumViewWidget::SurroundColor() const {
+    const CPageObject* mount = view_.Mount();
+    return CPageCompositor::OutsideColor(mount ? mount->GetColor()
+                                               : CPageCompositor::kFirstMountColor);
+}
+
+void CAlbumViewWidget::Present(const QImage& /*page*/, const QRect& r) {
+    // The page rectangle in viewport coordinates; painting copies it from the
+    // off-screen page.
+    const QRect area = r.translated(-ScrollPosition()).intersected(viewport()->rect());
+    if (area.isEmpty())
+        return;
+    // An effect shows its frames one by one; every other copy may wait for
+    // the next paint.
+    if (view_.IsEffectInProgress() && viewport()->isVisible())
+        viewport()->repaint(area);
+    else
+        viewport()->update(area);
+}
+
+void CAlbumViewWidget::RecomputeEditRect() {
+    const QSize screen = ScreenSize();
+    int w = view_.Compositor().EditWidth();
+    int h = view_.Compositor().EditHeight();
+    if (w >= screen.width())
+        w = screen.width();
+    if (h >= screen.height())
+        h = screen.height();
+    view_.Compositor().SetEditRect(MakeRect(0, 0, w, h));
+    SyncEditRect();
+}
+
+void CAlbumViewWidget::SetEditRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    view_.Compositor().SetEditRect(MakeRect(left, top, right, bottom));
+    SyncEditRect();
+}
+
+void CAlbumViewWidget::SyncEditRect() {
+    if (view_.EditRect() == appliedEdit_)
+        return;
+    appliedEdit_ = view_.EditRect();
+    UpdateScrollSizes();
+    viewport()->update();
+}
+
+void CAlbumViewWidget::UpdateScrollSizes() {
+    const RECT& e = view_.EditRect();
+    const QSize v = viewport()->size();
+    QScrollBar* hs = horizontalScrollBar();
+    QScrollBar* vs = verticalScrollBar();
+    hs->setRange(0, std::max(0, e.Width() - v.width()));
+    vs->setRange(0, std::max(0, e.Height() - v.height()));
+    // Default steps: a page is the window, a line a tenth of it.
+    hs->setPageStep(std::max(1, v.width()));
+    vs->setPageStep(std::max(1, v.height()));
+    hs->setSingleStep(std::max(1, v.width() / 10));
+    vs->setSingleStep(std::max(1, v.height() / 10));
+}
+
+void CAlbumViewWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollSizes();
+}
+
+void CAlbumViewWidget::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void CAlbumViewWidget::PaintTo(QPainter& painter, const QRect& area) {
+    const QPoint origin = -ScrollPosition();
+    const QImage& page = view_.Compositor().Page();
+    const RECT& e = view_.EditRect();
+    if (!page.isNull()) {
+        const QRect pageArea = QRect(origin, QSize(e.right, e.bottom))
+                                   .intersected(area)
+                                   .intersected(page.rect().translated(origin));
+        if (!pageArea.isEmpty())
+            painter.drawImage(pageArea.topLeft(), page, pageArea.translated(-origin));
+    }
+    const CPageObject* mount = view_.Mount();
+    view_.Compositor().FillOutside(painter, area, origin,
+                                   mount ? mount->GetColor() : CPageCompositor::kFirstMountColor);
+}
+
+void CAlbumViewWidget::paintEvent(QPaintEvent* event) {
+    if (IsOutOfMemory()) {
+        QPainter painter(viewport());
+        painter.fillRect(event->rect(), ToQColor(CPageCompositor::kOutsideColor));
+        ReportOutOfMemory();
+        return;
+    }
+    QPainter painter(viewport());
+    PaintTo(painter, event->rect());
+}
+
+bool CAlbumViewWidget::IsOutOfMemory() const {
+    return outOfMemory_ || view_.IsOutOfMemory();
+}
+
+void CAlbumViewWidget::ReportOutOfMemory() {
+    if (oomReported_)
+        return;
+    oomReported_ = true;
+    // Not from inside the paint: the message box runs its own loop.
+    QTimer::singleShot(0, this, [this] {
+        ShowStringMessage(kOutOfMemoryMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+        if (onOutOfMemory_)
+            QMetaObject::invokeMethod(this, onOutOfMemory_, Qt::QueuedConnection);
+    });
+}
+
+QImage CAlbumViewWidget::Grab() {
+    QImage out(viewport()->size(), QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    PaintTo(painter, out.rect());
+    return out;
+}
+
+uint32_t CAlbumViewWidget::FlagsOf(const QMouseEvent* event) const {
+    uint32_t flags = 0;
+    const Qt::MouseButtons b = event->buttons();
+    if (b & Qt::LeftButton)
+        flags |= mouse_flags::kLButton;
+    if (b & Qt::RightButton)
+        flags |= mouse_flags::kRButton;
+    if (b & Qt::MiddleButton)
+        flags |= mouse_flags::kMButton;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= mouse_flags::kShift;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= mouse_flags::kControl;
+    return flags;
+}
+
+void CAlbumViewWidget::SendMouse(IPageInput::Mouse kind, QMouseEvent* event) {
+    const QPoint p = ToPage(event->position().toPoint());
+    input_->OnMouse(kind, FlagsOf(event), p.x(), p.y());
+}
+
+void CAlbumViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (pressListener_)
+        pressListener_();
+    if (event->button() == Qt::LeftButton)
+        SendMouse(IPageInput::Mouse::LDown, event);
+    else if (event->button() == Qt::RightButton)
+        SendMouse(IPageInput::Mouse::RDown, event);
+    event->accept();
+}
+
+void CAlbumViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        SendMouse(IPageInput::Mouse::LUp, event);
+    else if (event->button() == Qt::RightButton)
+        SendMouse(IPageInput::Mouse::RUp, event);
+    event->accept();
+}
+
+void CAlbumViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        SendMouse(IPageInput::Mouse::LDouble, event);
+    else if (event->button() == Qt::RightButton)
+        SendMouse(IPageInput::Mouse::RDouble, event);
+    event->accept();
+}
+
+void CAlbumViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    SendMouse(IPageInput::Mouse::Move, event);
+    event->accept();
+}
+
+void CAlbumViewWidget::keyPressEvent(QKeyEvent* event) {
+    if (input_->OnKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}

@@ -1,0 +1,116 @@
+// The album view on screen: a scrolling widget that shows CDovuView's
+// off-screen page at its actual pixel size, fills the area around it with the
+// surround colour, and passes mouse and key input to the view in page pixels.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <functional>
+
+#include "platform/win_types.h"
+#include "render/page_compositor.h"
+
+class CDovuView;
+
+// Key-state flags of mouse input, as the page objects take them.
+namespace mouse_flags {
+constexpr uint32_t kLButton = 0x0001;
+constexpr uint32_t kRButton = 0x0002;
+constexpr uint32_t kShift = 0x0004;
+constexpr uint32_t kControl = 0x0008;
+constexpr uint32_t kMButton = 0x0010;
+} // namespace mouse_flags
+
+// Where the widget's input goes. The default does nothing: the view's editing
+// takes it over when it exists.
+class IPageInput {
+public:
+    enum class Mouse { LDown, LUp, LDouble, RDown, RUp, RDouble, Move };
+    virtual ~IPageInput() = default;
+    // `x`, `y` in page pixels (the scroll position added).
+    virtual void OnMouse(Mouse /*kind*/, uint32_t /*flags*/, int32_t /*x*/, int32_t /*y*/) {}
+    // A key press with Qt's key code and modifiers; true when it was used.
+    virtual bool OnKey(int /*key*/, Qt::KeyboardModifiers /*modifiers*/) { return false; }
+};
+
+class CAlbumViewWidget : public QAbstractScrollArea, public IScreenTarget {
+    Q_OBJECT
+public:
+    // Becomes the view's screen target (not owned; must outlive the widget's
+    // use of it).
+    explicit CAlbumViewWidget(CDovuView& view, QWidget* parent = nullptr);
+    ~CAlbumViewWidget() override;
+
+    CDovuView& View() const { return view_; }
+
+    // ---- IScreenTarget: BlitToScreen repaints the page area `r` ----
+    void Present(const QImage& page, const QRect& r) override;
+
+    // Edit rectangle := (0, 0, edit width, edit height), each held to the
+    // screen's size; then the scroll sizes follow.
+    void RecomputeEditRect();
+    // Sets the edit rectangle as given and updates the scroll sizes.
+    void SetEditRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Scroll ranges for the edit rectangle's width and height.
+    void UpdateScrollSizes();
+    // The scroll sizes follow a change the view made to its edit rectangle.
+    void SyncEditRect();
+    // The screen size RecomputeEditRect holds the page to; the primary
+    // screen's unless set (tests).
+    void SetScreenSizeOverride(QSize size) { screenOverride_ = size; }
+    QSize ScreenSize() const;
+
+    // The page position shown at the viewport's top-left corner.
+    QPoint ScrollPosition() const;
+    // A viewport point in page pixels.
+    QPoint ToPage(const QPoint& viewportPoint) const { return viewportPoint + ScrollPosition(); }
+
+    // Colour of the area around the page: grey, or light grey when the
+    // page's mount is that grey.
+    COLORREF SurroundColor() const;
+
+    // nullptr: input goes nowhere.
+    void SetInput(IPageInput* input) { input_ = input ? input : &defaultInput_; }
+    // Told of every mouse press in the view (before the input sees it).
+    void SetPressListener(std::function<void()> listener) { pressListener_ = std::move(listener); }
+
+    // The out-of-memory state: the first paint shows message 2000 and asks
+    // `onOutOfMemory` (the frame's close) to end the program.
+    void SetOutOfMemoryHandler(std::function<void()> handler) {
+        onOutOfMemory_ = std::move(handler);
+    }
+    bool OutOfMemoryReported() const { return oomReported_; }
+    // Set when a member of the view could not be created.
+    void SetOutOfMemory(bool on) { outOfMemory_ = on; }
+    bool IsOutOfMemory() const;
+
+    // The viewport's pixels as they would be painted now (tests, screenshots).
+    QImage Grab();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void PaintTo(QPainter& painter, const QRect& area);
+    void ReportOutOfMemory();
+    uint32_t FlagsOf(const QMouseEvent* event) const;
+    void SendMouse(IPageInput::Mouse kind, QMouseEvent* event);
+
+    CDovuView& view_;
+    IPageInput defaultInput_;
+    IPageInput* input_ = &defaultInput_;
+    std::function<void()> pressListener_;
+    std::function<void()> onOutOfMemory_;
+    QSize screenOverride_;
+    RECT appliedEdit_{};
+    bool oomReported_ = false;
+    bool outOfMemory_ = false;
+};

@@ -1,0 +1,174 @@
+#include "ui/widget_ui_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/goto_page_dialog.h"
+#include "ui/mount_dialog.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("モブラ");
+
+QMessageBox::Icon ToQIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Stop:
+        return QMessageBox::Critical;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+CWidgetUiServices::~CWidgetUiServices() {
+    while (waitDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --waitDepth_;
+    }
+}
+
+MsgResult CWidgetUiServices::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
+    QMessageBox box(ToQIcon(icon), kTitle, text, QMessageBox::NoButton, parent_);
+    struct Choice {
+        QPushButton* button;
+        MsgResult result;
+    };
+    std::vector<Choice> choices;
+    auto add = [&](const char* label, QMessageBox::ButtonRole role, MsgResult result) {
+        choices.push_back({box.addButton(QString::fromUtf8(label), role), result});
+    };
+    switch (buttons) {
+    case MsgButtons::Ok:
+        add("OK", QMessageBox::AcceptRole, MsgResult::Ok);
+        break;
+    case MsgButtons::OkCancel:
+        add("OK", QMessageBox::AcceptRole, MsgResult::Ok);
+        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        break;
+    case MsgButtons::YesNo:
+        add("はい(&Y)", QMessageBox::YesRole, MsgResult::Yes);
+        add("いいえ(&N)", QMessageBox::NoRole, MsgResult::No);
+        break;
+    case MsgButtons::YesNoCancel:
+        add("はい(&Y)", QMessageBox::YesRole, MsgResult::Yes);
+        add("いいえ(&N)", QMessageBox::NoRole, MsgResult::No);
+        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        break;
+    case MsgButtons::RetryCancel:
+        add("再試行(&R)", QMessageBox::AcceptRole, MsgResult::Retry);
+        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        break;
+    }
+    box.setDefaultButton(choices.front().button);
+    // Escape gives the cancelling answer where there is one, else the only one.
+    box.setEscapeButton(choices.back().button);
+    // The wait cursor would hide that the program waits for an answer.
+    if (waitDepth_ > 0)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    if (waitDepth_ > 0)
+        QApplication::restoreOverrideCursor();
+    for (const Choice& c : choices)
+        if (box.clickedButton() == c.button)
+            return c.result;
+    return choices.back().result;
+}
+
+void CWidgetUiServices::SetWaitCursor(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++waitDepth_;
+    } else if (waitDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --waitDepth_;
+    }
+}
+
+bool CWidgetUiServices::RunFileDialog(const FileDialogOptions& o, QString& path) {
+    QFileDialog dialog(parent_, o.title);
+    // The same dialog everywhere, with or without a desktop portal.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setAcceptMode(o.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(o.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!o.filter.isEmpty())
+        dialog.setNameFilters(o.filter.split(QStringLiteral(";;")));
+    if (!o.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(o.defaultSuffix);
+    if (!o.folder.isEmpty())
+        dialog.setDirectory(o.folder);
+    // A wildcard name only repeats the filter; a real one is offered.
+    if (!o.initialName.isEmpty() && !o.initialName.contains(u'*')) {
+        const QFileInfo offered(o.initialName);
+        if (offered.isAbsolute())
+            dialog.setDirectory(offered.absolutePath());
+        dialog.selectFile(offered.fileName());
+    }
+    if (waitDepth_ > 0)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (waitDepth_ > 0)
+        QApplication::restoreOverrideCursor();
+    if (!ok)
+        return false;
+    path = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+    return true;
+}
+
+bool CWidgetUiServices::GetOpenFileName(const FileDialogOptions& options, QString& path) {
+    FileDialogOptions o = options;
+    o.save = false;
+    return RunFileDialog(o, path);
+}
+
+bool CWidgetUiServices::GetSaveFileName(const FileDialogOptions& options, QString& path) {
+    FileDialogOptions o = options;
+    o.save = true;
+    return RunFileDialog(o, path);
+}
+
+bool CWidgetUiServices::GoToPageDialog(uint32_t last, uint32_t& page) {
+    CGoToPageDialog dialog(parent_);
+    dialog.SetPageCount(static_cast<int>(std::min<uint32_t>(last, 0x7FFFFFFF)));
+    dialog.SetPage(static_cast<int>(std::min<uint32_t>(page, 0x7FFFFFFF)));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // Below 1 comes back as 0, which the caller turns into page 1.
+    page = dialog.Page() < 0 ? 0u : static_cast<uint32_t>(dialog.Page());
+    return true;
+}
+
+bool CWidgetUiServices::MountDialog(int32_t& pattern) {
+    CMountDialog dialog(parent_);
+    dialog.SetPattern(pattern);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // No choice checked leaves the pattern as it was.
+    if (dialog.Pattern() < 0)
+        return false;
+    pattern = dialog.Pattern();
+    return true;
+}
+
+SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
+    switch (MessageBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation)) {
+    case MsgResult::Yes:
+        return SaveChoice::Save;
+    case MsgResult::No:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}

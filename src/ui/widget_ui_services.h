@@ -1,0 +1,36 @@
+// The user-interface services of the running program: message boxes with the
+// string-table text, the wait cursor, the file dialogs, the go-to-page and
+// mount dialogs and the save-changes question, all as real widgets.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "view/ui_services.h"
+
+class CWidgetUiServices : public IUiServices {
+public:
+    // Dialogs open over `parent` (the main frame); it may be set later.
+    explicit CWidgetUiServices(QWidget* parent = nullptr) : parent_(parent) {}
+    ~CWidgetUiServices() override;
+
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    QWidget* Parent() const { return parent_; }
+
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
+    // Nested: the cursor comes back when every caller has turned it off.
+    void SetWaitCursor(bool on) override;
+    bool GetOpenFileName(const FileDialogOptions& options, QString& path) override;
+    bool GetSaveFileName(const FileDialogOptions& options, QString& path) override;
+    bool GoToPageDialog(uint32_t last, uint32_t& page) override;
+    bool MountDialog(int32_t& pattern) override;
+    SaveChoice AskSaveChanges(const QString& text) override;
+
+    int WaitCursorDepth() const { return waitDepth_; }
+
+private:
+    bool RunFileDialog(const FileDialogOptions& options, QString& path);
+
+    QPointer<QWidget> parent_;
+    int waitDepth_ = 0;
+};

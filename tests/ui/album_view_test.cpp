@@ -1,0 +1,172 @@
+// The album view on screen: the off-screen page reaches the widget, the
+// surround, the scroll sizes and input in page pixels.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "objects/page_mount.h"
+#include "ui/album_view_widget.h"
+#include "view/dovu_view.h"
+#include "view/ui_services.h"
+
+namespace {
+
+class RecordingUi : public IUiServices {
+public:
+    MsgResult MessageBox(const QString& text, MsgButtons, MsgIcon) override {
+        messages.push_back(text);
+        return MsgResult::Ok;
+    }
+    void SetWaitCursor(bool) override {}
+    std::vector<QString> messages;
+};
+
+class RecordingInput : public IPageInput {
+public:
+    void OnMouse(Mouse kind, uint32_t flags, int32_t x, int32_t y) override {
+        events.push_back({kind, flags, x, y});
+    }
+    struct Event {
+        Mouse kind;
+        uint32_t flags;
+        int32_t x, y;
+    };
+    std::vector<Event> events;
+};
+
+// A view whose page holds a distinct picture: every pixel tells its place.
+class AlbumViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
+        QImage& page = view.Compositor().Page();
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                page.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x >> 8) * 40 + (y >> 8)));
+        widget.resize(400, 300);
+        widget.show();
+        QApplication::processEvents();
+    }
+    QImage Shown() {
+        return widget.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    CDovuView view;
+    CAlbumViewWidget widget{view};
+};
+
+} // namespace
+
+TEST_F(AlbumViewTest, ThePageReachesTheWidgetAtTheScrollPosition) {
+    const QImage& page = view.Compositor().Page();
+    QImage shown = Shown();
+    EXPECT_EQ(shown.pixel(10, 20), page.pixel(10, 20));
+    const QPoint corner(widget.viewport()->width() - 1, widget.viewport()->height() - 1);
+    EXPECT_EQ(shown.pixel(corner), page.pixel(corner));
+
+    widget.horizontalScrollBar()->setValue(300);
+    widget.verticalScrollBar()->setValue(200);
+    shown = Shown();
+    EXPECT_EQ(shown.pixel(10, 20), page.pixel(310, 220));
+
+    // A copy to the screen brings a changed rectangle of the page along.
+    view.Compositor().Page().setPixel(320, 230, qRgb(1, 2, 3));
+    view.BlitToScreen(MakeRect(320, 230, 321, 231));
+    QApplication::processEvents();
+    EXPECT_EQ(Shown().pixel(20, 30), qRgb(1, 2, 3));
+}
+
+TEST_F(AlbumViewTest, ScrollSizesFollowTheEditRectangle) {
+    widget.SetEditRect(0, 0, 1024, 768);
+    const QSize v = widget.viewport()->size();
+    EXPECT_EQ(widget.horizontalScrollBar()->maximum(), 1024 - v.width());
+    EXPECT_EQ(widget.verticalScrollBar()->maximum(), 768 - v.height());
+    widget.SetEditRect(0, 0, 200, 100);
+    EXPECT_EQ(widget.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(widget.verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(AlbumViewTest, TheEditRectangleIsHeldToTheScreen) {
+    struct Case {
+        QSize screen;
+        RECT expected;
+    } cases[] = {
+        {QSize(800, 600), MakeRect(0, 0, 800, 600)},
+        {QSize(1024, 768), MakeRect(0, 0, 1024, 768)},
+        {QSize(1280, 1024), MakeRect(0, 0, 1024, 768)},
+        {QSize(1280, 700), MakeRect(0, 0, 1024, 700)},
+    };
+    for (const Case& c : cases) {
+        widget.SetScreenSizeOverride(c.screen);
+        widget.RecomputeEditRect();
+        EXPECT_EQ(view.EditRect(), c.expected) << c.screen.width() << "x" << c.screen.height();
+    }
+}
+
+TEST_F(AlbumViewTest, TheSurroundIsGreyUnlessTheMountIsThatGrey) {
+    widget.SetEditRect(0, 0, 200, 100);
+    struct Case {
+        COLORREF mount;
+        QRgb surround;
+    } cases[] = {
+        {RGB(255, 255, 255), qRgb(128, 128, 128)},
+        {RGB(128, 128, 128), qRgb(192, 192, 192)},
+        {RGB(192, 192, 192), qRgb(128, 128, 128)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(view.Mount(), nullptr);
+        view.Mount()->SetColor(c.mount);
+        const QImage shown = Shown();
+        EXPECT_EQ(shown.pixel(300, 50), c.surround) << std::hex << c.mount;
+        EXPECT_EQ(shown.pixel(100, 200), c.surround) << std::hex << c.mount;
+        EXPECT_EQ(shown.pixel(10, 10), view.Compositor().Page().pixel(10, 10));
+    }
+}
+
+TEST_F(AlbumViewTest, MouseInputArrivesInPagePixels) {
+    RecordingInput input;
+    widget.SetInput(&input);
+    widget.horizontalScrollBar()->setValue(100);
+    widget.verticalScrollBar()->setValue(50);
+    const QPointF at(30, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(widget.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget.viewport(), &release);
+    ASSERT_EQ(input.events.size(), 2u);
+    EXPECT_EQ(input.events[0].kind, IPageInput::Mouse::LDown);
+    EXPECT_EQ(input.events[0].x, 130);
+    EXPECT_EQ(input.events[0].y, 90);
+    EXPECT_EQ(input.events[0].flags, mouse_flags::kLButton | mouse_flags::kShift);
+    EXPECT_EQ(input.events[1].kind, IPageInput::Mouse::LUp);
+    EXPECT_EQ(input.events[1].flags, 0u);
+    widget.SetInput(nullptr);
+}
+
+TEST(AlbumView, OutOfMemoryIsReportedAtTheFirstPaintAndEndsTheProgram) {
+    RecordingUi ui;
+    SetUi(&ui);
+    CDovuView view;
+    view.Compositor().SetPageAllocator([](int, int) { return QImage(); });
+    EXPECT_FALSE(view.CreateOffscreenPage(QSize(1024, 768)));
+    int closes = 0;
+    {
+        CAlbumViewWidget widget(view);
+        widget.SetOutOfMemoryHandler([&] { ++closes; });
+        widget.resize(200, 200);
+        widget.show();
+        widget.viewport()->repaint();
+        widget.viewport()->repaint();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(widget.OutOfMemoryReported());
+    }
+    SetUi(nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], QStringLiteral("メモリ不足です。起動できません。"));
+    EXPECT_EQ(closes, 1);
+}

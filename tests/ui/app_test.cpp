@@ -1,0 +1,283 @@
+// The application: the command line, start-up on an album, navigation through
+// the frame's commands with their enable rules, the deferred start, the logo
+// and the settings kept between runs.
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include "album/album_file.h"
+#include "album/album_sample.h"
+#include "platform/native_path.h"
+#include "platform/string_table.h"
+#include "shell/command_ids.h"
+#include "shell/dovu_app.h"
+#include "shell/main_frame.h"
+#include "support/temp_dir.h"
+#include "ui/album_view_widget.h"
+#include "ui/splash_window.h"
+#include "view/dovu_view.h"
+#include "view/ui_services.h"
+
+namespace {
+
+// Answers the program's questions as a test wants and remembers the messages.
+class ScriptedUi : public IUiServices {
+public:
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon) override {
+        messages.push_back(text);
+        return buttons == MsgButtons::RetryCancel || buttons == MsgButtons::OkCancel
+                   ? MsgResult::Cancel
+                   : MsgResult::Ok;
+    }
+    void SetWaitCursor(bool) override {}
+    bool GoToPageDialog(uint32_t last, uint32_t& page) override {
+        offeredLast = last;
+        offeredPage = page;
+        page = goToAnswer;
+        return true;
+    }
+    bool GetOpenFileName(const FileDialogOptions&, QString& path) override {
+        path = fileAnswer;
+        return !path.isEmpty();
+    }
+    bool GetSaveFileName(const FileDialogOptions&, QString& path) override {
+        path = fileAnswer;
+        return !path.isEmpty();
+    }
+    SaveChoice AskSaveChanges(const QString&) override {
+        ++saveQuestions;
+        return saveAnswer;
+    }
+    bool HasMessage(int id) const {
+        return std::find(messages.begin(), messages.end(), LoadString(id)) != messages.end();
+    }
+
+    std::vector<QString> messages;
+    QString fileAnswer;
+    uint32_t goToAnswer = 1, offeredLast = 0, offeredPage = 0;
+    SaveChoice saveAnswer = SaveChoice::Cancel;
+    int saveQuestions = 0;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetUi(&ui); }
+    void TearDown() override { SetUi(nullptr); }
+
+    std::unique_ptr<CDovuApp> Start(const QString& album = QString()) {
+        AppOptions o;
+        o.albumPath = album;
+        o.skipSplashWaits = true;
+        o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+        o.installUi = false;
+        o.assumeInFront = true;
+        auto app = std::make_unique<CDovuApp>(o);
+        app->InitInstance();
+        app->RunUntilIdle();
+        return app;
+    }
+
+    // The three-page sample album (pages of different mounts) in the folder.
+    QString SampleAlbum(const std::string& name = "sample.alb",
+                        DiscResolution limit = kResolutionBase) {
+        CAlbumFile album;
+        BuildSampleAlbum(album);
+        album.Header().discResolutionLimit = limit;
+        AnsiString path;
+        EXPECT_TRUE(NativeToWindowsPath(dir.file(name), path));
+        album.SetFilePath(path);
+        EXPECT_EQ(album.Write(), 0);
+        return QString::fromStdString(dir.file(name));
+    }
+
+    static QRgb ShownPixel(CDovuApp& app, QPoint at) {
+        return app.ViewWidget()->viewport()->grab().toImage().pixel(at);
+    }
+    static bool Enabled(CDovuApp& app, int id) { return app.Frame()->QueryCommand(id).enabled; }
+
+    TempDir dir;
+    ScriptedUi ui;
+};
+
+} // namespace
+
+TEST(CommandLine, TheAlbumIsTheRestOfTheLineWithoutItsQuotes) {
+    struct Case {
+        QStringList args;
+        QString album;
+    } cases[] = {
+        {{"\"/home/a/my album.alb\""}, "/home/a/my album.alb"},
+        {{"/home/a/my", "album.alb"}, "/home/a/my album.alb"},
+        {{"--disc", "/d", "\"a.alb"}, "a.alb"},
+        {{"--no-splash-wait"}, ""},
+        {{"--", "--disc"}, "--disc"},
+    };
+    for (const Case& c : cases) {
+        const AppOptions o = ParseCommandLine(c.args);
+        EXPECT_EQ(o.albumPath, c.album) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(o.error.isEmpty());
+    }
+    const AppOptions o = ParseCommandLine({"--disc", "/d1", "--disc", "/d2", "--no-splash-wait"});
+    EXPECT_EQ(o.discFolders, (std::vector<std::string>{"/d1", "/d2"}));
+    EXPECT_TRUE(o.skipSplashWaits);
+    EXPECT_FALSE(ParseCommandLine({"--disc"}).error.isEmpty());
+    EXPECT_EQ(AlbumArgument("\"\""), QString());
+}
+
+TEST_F(AppTest, ANewAlbumOfOnePageHasNavigationDisabled) {
+    auto app = Start();
+    EXPECT_EQ(app->View()->PageCount(), 1u);
+    for (int id : {cmd::PrevPage, cmd::NextPage, cmd::FirstPage, cmd::LastPage})
+        EXPECT_FALSE(Enabled(*app, id)) << id;
+    EXPECT_TRUE(Enabled(*app, cmd::GoToPage));
+    EXPECT_FALSE(Enabled(*app, cmd::FileSave));
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("Mobra - モブラ"));
+    EXPECT_EQ(app->Frame()->PaneText(pane::Page), QStringLiteral(" 1 / 1 "));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(AppTest, StartsOnTheAlbumOfTheCommandLineAndTurnsItsPages) {
+    const QString path = SampleAlbum("my album.alb");
+    auto app = Start(ParseCommandLine({"\"" + path + "\""}).albumPath);
+    ASSERT_EQ(app->View()->PageCount(), 3u);
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("my album.alb - モブラ"));
+    // Page 1's plain mount, composed and on the widget.
+    const QPoint corner(5, 5);
+    const QRgb page1 = qRgb(240, 232, 208);
+    EXPECT_EQ(ShownPixel(*app, corner), page1);
+    EXPECT_FALSE(Enabled(*app, cmd::PrevPage));
+    EXPECT_TRUE(Enabled(*app, cmd::NextPage));
+
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::NextPage));
+    app->RunUntilIdle();
+    EXPECT_EQ(app->View()->CurrentPage(), 2u);
+    EXPECT_NE(ShownPixel(*app, corner), page1);
+    EXPECT_EQ(ShownPixel(*app, corner), app->View()->Compositor().Page().pixel(corner));
+    EXPECT_EQ(app->Frame()->PaneText(pane::Page), QStringLiteral(" 2 / 3 "));
+    EXPECT_TRUE(Enabled(*app, cmd::PrevPage));
+
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::LastPage));
+    app->RunUntilIdle();
+    EXPECT_EQ(app->View()->CurrentPage(), 3u);
+    EXPECT_FALSE(Enabled(*app, cmd::NextPage));
+    EXPECT_FALSE(app->Frame()->DispatchCommand(cmd::NextPage));
+
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FirstPage));
+    app->RunUntilIdle();
+    EXPECT_EQ(ShownPixel(*app, corner), page1);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().toStdString();
+}
+
+TEST_F(AppTest, TheAlbumOfTheCommandLineKeepsItsDiscResolutionLimit) {
+    auto app = Start(SampleAlbum("fine.alb", kResolution16Base));
+    EXPECT_EQ(app->View()->PageCount(), 3u);
+    EXPECT_EQ(Program().discResolutionLimit, kResolution16Base);
+}
+
+TEST_F(AppTest, GoToPageHoldsTheAnswerToTheAlbum) {
+    auto app = Start(SampleAlbum());
+    struct Case {
+        uint32_t answer, shown;
+    } cases[] = {{0, 1}, {99, 3}, {2, 2}};
+    for (const Case& c : cases) {
+        ui.goToAnswer = c.answer;
+        ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::GoToPage));
+        app->RunUntilIdle();
+        EXPECT_EQ(app->View()->CurrentPage(), c.shown) << c.answer;
+        EXPECT_EQ(ui.offeredLast, 3u);
+    }
+    EXPECT_EQ(ui.offeredPage, 3u); // the dialog opens on the page shown
+}
+
+TEST_F(AppTest, SaveAsThenNewThenOpenGivesTheAlbumBack) {
+    auto app = Start(SampleAlbum());
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::NextPage));
+    app->RunUntilIdle();
+    ui.fileAnswer = QString::fromStdString(dir.file("copy.alb"));
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileSaveAs));
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("copy.alb - モブラ"));
+    EXPECT_FALSE(app->Frame()->QueryCommand(cmd::FileSave).enabled);
+
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileNew));
+    app->RunUntilIdle();
+    EXPECT_EQ(app->View()->PageCount(), 1u);
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("Mobra - モブラ"));
+
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileOpen));
+    app->RunUntilIdle();
+    EXPECT_EQ(app->View()->PageCount(), 3u);
+    EXPECT_EQ(app->View()->CurrentPage(), 1u);
+    EXPECT_EQ(app->Frame()->PaneText(pane::Page), QStringLiteral(" 1 / 3 "));
+    EXPECT_EQ(ShownPixel(*app, QPoint(5, 5)), qRgb(240, 232, 208));
+}
+
+TEST_F(AppTest, AFileThatIsNoAlbumLeavesANewAlbum) {
+    const std::string path = dir.file("not an album.alb");
+    WriteAllBytes(path, std::vector<uint8_t>(200, 'x'));
+    auto app = Start(QString::fromStdString(path));
+    EXPECT_TRUE(ui.HasMessage(2034));
+    EXPECT_EQ(app->View()->PageCount(), 1u);
+    EXPECT_EQ(app->View()->Document().Title(), QStringLiteral("Mobra"));
+}
+
+TEST_F(AppTest, TheDeferredStartMakesTheBarsAndEndsTheLogo) {
+    AppOptions o;
+    o.skipSplashWaits = true;
+    o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+    o.installUi = false;
+    CDovuApp app(o);
+    app.InitInstance();
+    EXPECT_FALSE(app.SideWindowsCreated());
+    EXPECT_FALSE(app.Frame()->BarsCreated());
+    EXPECT_TRUE(app.IsSplashVisible());
+    app.IdlePass();
+    EXPECT_TRUE(app.SideWindowsCreated());
+    EXPECT_TRUE(app.Frame()->BarsCreated());
+    EXPECT_FALSE(app.IsSplashVisible());
+    // The pair of toolbars not in use stays hidden on a window already shown.
+    QApplication::processEvents();
+    EXPECT_TRUE(app.Frame()->StandardToolBarInUse()->isVisible());
+    EXPECT_FALSE(app.Frame()->ToolBarById(bar::StandardSmall)->isVisible());
+}
+
+TEST_F(AppTest, AboutShowsTheLogoUntilAClickInTheView) {
+    auto app = Start();
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::About));
+    ASSERT_TRUE(app->IsSplashVisible());
+    EXPECT_EQ(app->Splash()->size(), QSize(454, 319));
+    app->IdlePass(); // the delay is long: the logo stays
+    EXPECT_TRUE(app->IsSplashVisible());
+    QWidget* viewport = app->ViewWidget()->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), viewport->mapToGlobal(QPoint(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    EXPECT_FALSE(app->IsSplashVisible());
+}
+
+TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {
+    auto app = Start(SampleAlbum());
+    app->View()->SetModified();
+    ui.saveAnswer = SaveChoice::Cancel;
+    EXPECT_FALSE(app->Frame()->close());
+    EXPECT_EQ(ui.saveQuestions, 1);
+    EXPECT_TRUE(app->Frame()->isVisible());
+    ui.saveAnswer = SaveChoice::Discard;
+    EXPECT_TRUE(app->Frame()->close());
+    EXPECT_EQ(ui.saveQuestions, 2);
+}
+
+TEST_F(AppTest, AMaximisedWindowReopensMaximised) {
+    {
+        auto app = Start();
+        app->Frame()->showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(app->Frame()->close());
+    }
+    auto app = Start();
+    EXPECT_TRUE(app->Frame()->windowState() & Qt::WindowMaximized);
+    app->Frame()->showNormal();
+    QApplication::processEvents();
+    ASSERT_TRUE(app->Frame()->close());
+    auto again = Start();
+    EXPECT_FALSE(again->Frame()->windowState() & Qt::WindowMaximized);
+}
