@@ -8,15 +8,8 @@
 #include <vector>
 
 #include "album/album_file.h"
-#include "platform/cp932.h"
 
 namespace {
-
-AnsiString Sjis(const char* utf8) {
-    std::string bytes;
-    Utf8ToCp932(utf8, bytes);
-    return AnsiString(std::move(bytes));
-}
 
 void FillLargest(CAlbumFile& album) {
     AlbumSettingsSnapshot s;
@@ -24,7 +17,7 @@ void FillLargest(CAlbumFile& album) {
     s.bitmapFolder = AnsiString::Ascii(".\\Image\\");
     s.editRect = MakeRect(0, 0, 1024, 768);
     album.BuildHeader(PagesMax, s);
-    const AnsiString caption = Sjis("夏休みの思い出\r\n海辺にて");
+    const AnsiString caption = AnsiString::Literal("夏休みの思い出\r\n海辺にて");
     for (uint32_t n = 1; n <= PagesMax; ++n) {
         auto page = std::make_unique<CAlbumPage>(n);
         MountRecord m;

@@ -3,23 +3,16 @@
 #include <cstring>
 
 #include "album/album_file.h"
-#include "platform/cp932.h"
 
 namespace {
-
-AnsiString Cp932(const char* utf8) {
-    std::string bytes;
-    Utf8ToCp932(utf8, bytes); // the literals below all have CP932 forms
-    return AnsiString(std::move(bytes));
-}
 
 LOGFONT Font(int32_t height, int32_t weight, const char* faceUtf8) {
     LOGFONT f;
     f.lfHeight = height;
     f.lfWeight = weight;
     f.lfCharSet = SHIFTJIS_CHARSET;
-    const AnsiString face = Cp932(faceUtf8);
-    std::memcpy(f.lfFaceName, face.data(), std::min<size_t>(face.size(), LF_FACESIZE));
+    const AnsiString face = AnsiString::Literal(faceUtf8);
+    SetFaceName(f, face.data(), face.size());
     return f;
 }
 
@@ -57,7 +50,7 @@ CaptionRecord Caption(RECT rect, const char* textUtf8, LOGFONT font, bool box) {
     c.textColor = RGB(32, 32, 96);
     c.backgroundColor = RGB(255, 255, 224);
     c.backgroundOn = box ? 1 : 0;
-    c.text = Cp932(textUtf8);
+    c.text = AnsiString::Literal(textUtf8);
     c.font = font;
     return c;
 }

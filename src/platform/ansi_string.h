@@ -20,6 +20,9 @@ public:
     }
     // For literals that are plain ASCII (paths, tags); ASCII is the same in CP932.
     static AnsiString Ascii(std::string_view ascii) { return AnsiString(std::string(ascii)); }
+    // For texts the program itself makes (samples, demos): UTF-8 that must
+    // have a CP932 form; anything else is a programming error and aborts.
+    static AnsiString Literal(std::string_view utf8);
 
     // Converts text a person entered or chose. Refuses (returns false, `out`
     // untouched) when a character has no CP932 form; `bad` then names it.

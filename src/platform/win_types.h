@@ -93,6 +93,12 @@ inline size_t FaceNameLength(const LOGFONT& f) {
     return n;
 }
 
+// Sets the face name from CP932 bytes (at most 32 are kept), NUL-padded.
+inline void SetFaceName(LOGFONT& f, const char* bytes, size_t size) {
+    std::memset(f.lfFaceName, 0, LF_FACESIZE);
+    std::memcpy(f.lfFaceName, bytes, size < LF_FACESIZE ? size : LF_FACESIZE);
+}
+
 constexpr int FW_NORMAL = 400;
 constexpr int FW_BOLD = 700;
 constexpr uint8_t SHIFTJIS_CHARSET = 128;

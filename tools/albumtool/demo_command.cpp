@@ -12,7 +12,6 @@
 
 #include "album/album_file.h"
 #include "albumtool_commands.h"
-#include "platform/cp932.h"
 #include "platform/drive_table.h"
 #include "view/dovu_view.h"
 #include "vkd/vkdlib.h"
@@ -22,19 +21,13 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-AnsiString Cp932(const char* utf8) {
-    std::string bytes;
-    Utf8ToCp932(utf8, bytes); // every text below has a CP932 form
-    return AnsiString(std::move(bytes));
-}
-
 LOGFONT Font(int32_t height, int32_t weight, const char* faceUtf8) {
     LOGFONT f;
     f.lfHeight = height;
     f.lfWeight = weight;
     f.lfCharSet = SHIFTJIS_CHARSET;
-    const AnsiString face = Cp932(faceUtf8);
-    std::memcpy(f.lfFaceName, face.data(), std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    const AnsiString face = AnsiString::Literal(faceUtf8);
+    SetFaceName(f, face.data(), face.size());
     return f;
 }
 
@@ -56,7 +49,7 @@ CaptionRecord Caption(RECT rect, const char* textUtf8, LOGFONT font, COLORREF te
     c.textColor = text;
     c.backgroundColor = back;
     c.backgroundOn = box ? 1 : 0;
-    c.text = Cp932(textUtf8);
+    c.text = AnsiString::Literal(textUtf8);
     c.font = font;
     return c;
 }
