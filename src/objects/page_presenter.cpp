@@ -432,6 +432,7 @@ void CPagePresenter::FinishPage() {
     busy_ = 0;
     if (!playback)
         DisplayImagePass(true);
+    owner_->PageBuilt();
     owner_->RestoreCursor();
 }
 

@@ -100,6 +100,7 @@ void CDovuView::ClearObjects() {
         idle_.Forget(o);
     objects_.ClearObjects();
     idle_.ClearIdleWorkers();
+    shownPage_.reset();
 }
 
 void CDovuView::ShowRectWithEffect(const RECT& r, int16_t /*revealKind*/) {
@@ -146,6 +147,22 @@ AlbumSettingsSnapshot CDovuView::SettingsSnapshot() const {
     return s;
 }
 
+// Records of the live objects in drawing order; false when one could not be
+// made (it is left out).
+bool CDovuView::MakePageRecord(CAlbumPage& page) const {
+    bool allMade = true;
+    page.records.reserve(objects_.Objects().size());
+    for (const CPageObject* o : objects_.Objects()) {
+        bool complete = true;
+        std::optional<CObjectRecord> record = MakeObjectRecord(*o, &complete);
+        if (!complete)
+            allMade = false;
+        if (record)
+            page.records.push_back(std::move(*record));
+    }
+    return allMade;
+}
+
 int CDovuView::StorePage() {
     if (IsPlayback() || IsEffectInProgress() || presenter_.IsBusy())
         return 0;
@@ -154,29 +171,29 @@ int CDovuView::StorePage() {
     try {
         page = std::make_unique<CAlbumPage>(currentPage_);
         album_.BuildHeader(pageCount_, SettingsSnapshot());
-        page->records.reserve(objects_.Objects().size());
-        for (const CPageObject* o : objects_.Objects()) {
-            bool complete = true;
-            std::optional<CObjectRecord> record = MakeObjectRecord(*o, &complete);
-            if (!complete)
-                allMade = false;
-            if (record)
-                page->records.push_back(std::move(*record));
-        }
+        allMade = MakePageRecord(*page);
+        // A store that changes the page is an edit, whichever command made it.
+        const CAlbumPage* before = shownPage_ ? &*shownPage_ : album_.FindPage(currentPage_);
+        if (IsPageChange(before, *page))
+            SetModified();
+        shownPage_ = *page;
     } catch (const std::bad_alloc&) {
         // Nothing was replaced: the page's old record stays as it was.
         presenter_.ShowMessage(2001);
         return -1;
     }
-    // A store that changes the page is an edit, whichever command made it.
-    if (IsPageChange(album_.FindPage(currentPage_), *page))
-        SetModified();
     album_.ReplacePage(std::move(page));
     if (!allMade) {
         presenter_.ShowMessage(2001);
         return -1;
     }
     return 1;
+}
+
+void CDovuView::PageBuilt() {
+    CAlbumPage page(currentPage_);
+    if (MakePageRecord(page))
+        shownPage_ = std::move(page);
 }
 
 void CDovuView::ShowPage() {

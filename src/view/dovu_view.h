@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "album/album_file.h"
@@ -209,6 +210,10 @@ public:
     int StorePage();
     // Rebuilds the current page from its record, in idle steps.
     void ShowPage();
+    // The presenter has built the whole page: what its objects give back now
+    // is the page unchanged (objects may normalise their records, a caption
+    // its rectangle), so later stores compare with that.
+    void PageBuilt();
     // The settings BuildHeader takes, from the program and the view.
     AlbumSettingsSnapshot SettingsSnapshot() const;
 
@@ -295,6 +300,10 @@ private:
     int32_t effectInProgress_ = 0;
     uint32_t currentPage_ = 1;
     uint32_t pageCount_ = 1;
+    // The shown page as its objects gave it back after building, or after the
+    // last store; StorePage marks the album modified only against this.
+    std::optional<CAlbumPage> shownPage_;
+    bool MakePageRecord(CAlbumPage& page) const;
     bool inFront_ = true;
     IAutoScroll* autoScroll_ = nullptr;
     CViewDiscHost discHost_{this};

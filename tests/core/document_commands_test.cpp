@@ -419,6 +419,41 @@ TEST_F(DocTest, PagesOfEveryKindStoreBackUnchanged) {
     EXPECT_FALSE(view.IsModified());
 }
 
+TEST_F(DocTest, ObjectsThatTidyTheirRecordsWhenShownAreNoEdit) {
+    // Made elsewhere: the caption's box is not the one its text lays out to.
+    const std::string path = tmp.file("TIDY.ALB");
+    {
+        CAlbumFile album;
+        AlbumSettingsSnapshot s;
+        s.editRect = RECT{0, 0, 1024, 768};
+        album.BuildHeader(2, s);
+        for (uint32_t n = 1; n <= 2; ++n) {
+            auto page = std::make_unique<CAlbumPage>(n);
+            page->records.emplace_back(MountOf(RGB(9, 9, 9)));
+            CaptionRecord c = CaptionAt(50, 500);
+            c.rect.right += 37;
+            page->records.emplace_back(c);
+            album.ReplacePage(std::move(page));
+        }
+        album.SetFilePath(AnsiString::Ascii(path));
+        ASSERT_EQ(album.Write(), 0);
+    }
+    view.OpenAlbumFile(AnsiString::Ascii(path));
+    tv.RunUntilBuilt();
+    view.NextPage();
+    tv.RunUntilBuilt();
+    view.PrevPage();
+    tv.RunUntilBuilt();
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_TRUE(view.CanCloseAlbum());
+    EXPECT_EQ(ui.questions, 0);
+
+    // A real change after the page was shown still counts.
+    view.Mount()->SetColor(RGB(1, 2, 3));
+    EXPECT_FALSE(view.CanCloseAlbum()); // asked, and cancelled
+    EXPECT_TRUE(view.IsModified());
+}
+
 TEST_F(DocTest, SaveOfANeverSavedAlbumAsksForAName) {
     view.AppendPage();
     EXPECT_TRUE(view.IsModified());
