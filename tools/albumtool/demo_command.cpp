@@ -121,10 +121,10 @@ void BuildDemoAlbum(CAlbumFile& album, const std::string& identity, int pictures
     PictureSource src(pictures);
     const COLORREF white = RGB(255, 255, 255);
     const COLORREF ink = RGB(40, 32, 24);
-    const LOGFONT title = Font(-44, FW_BOLD, "ＭＳ Ｐゴシック");
-    const LOGFONT heading = Font(-28, FW_BOLD, "ＭＳ ゴシック");
-    const LOGFONT label = Font(-18, FW_NORMAL, "ＭＳ Ｐゴシック");
-    const LOGFONT mincho = Font(-24, FW_NORMAL, "ＭＳ 明朝");
+    const LOGFONT title = Font(-44, FW_BOLD, "Ｐゴシック");
+    const LOGFONT heading = Font(-28, FW_BOLD, "ゴシック");
+    const LOGFONT label = Font(-18, FW_NORMAL, "Ｐゴシック");
+    const LOGFONT mincho = Font(-24, FW_NORMAL, "明朝");
 
     album.ClearPages();
     uint32_t n = 0;
@@ -206,7 +206,7 @@ void BuildDemoAlbum(CAlbumFile& album, const std::string& identity, int pictures
             {Mount(RGB(250, 236, 200), 1, kPageEffectFadeIn),
              Caption(MakeRect(40, 24, 760, 68), "キャプション", heading, ink),
              Picture(src, Landscape(40, 90, 360), kShapeRounded, kFrameMedium),
-             Caption(MakeRect(430, 100, 760, 150), "夏の想いで", Font(-32, FW_BOLD, "ＭＳ 明朝"),
+             Caption(MakeRect(430, 100, 760, 150), "夏の想いで", Font(-32, FW_BOLD, "明朝"),
                      RGB(30, 60, 120)),
              Caption(MakeRect(430, 170, 760, 260), "海水浴へ来たよ\r\nしょっぱかった、海の水",
                      mincho, ink, RGB(220, 240, 255), true),
