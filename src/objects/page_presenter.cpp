@@ -192,13 +192,19 @@ int32_t CPagePresenter::BuildMount(const MountRecord& record) {
     return 1;
 }
 
-void CPagePresenter::ApplyFrame(CPageObject* o, const FrameAttributes& f) {
+void CPagePresenter::ApplyFrame(CPageObject* o, const FrameAttributes& f, bool zoom) {
     // The width is set before the rectangle and confirmed after it: a picture
     // moves its edges when its frame width changes.
     o->SetFrameWidth(f.frameWidth);
     o->SetFrameColor(f.frameColor);
     o->SetColor(f.frameColor);
     o->SetRect(f.rect);
+    if (zoom)
+        o->SetNormalRect(f.rect);
+    o->SetFrameWidth(f.frameWidth);
+    o->SetShape(f.frameShape);
+    o->SetEffect(f.colorEffect);
+    o->SetTrimming(f.trimming);
 }
 
 void CPagePresenter::ComposeAndWait(CPageObject* o) {
@@ -213,11 +219,7 @@ int32_t CPagePresenter::BuildPicture(const PictureRecord& r) {
     CPageObject* o = Make(kObjectPicture);
     if (!o)
         return 0;
-    ApplyFrame(o, r.frame);
-    o->SetFrameWidth(r.frame.frameWidth);
-    o->SetShape(r.frame.frameShape);
-    o->SetEffect(r.frame.colorEffect);
-    o->SetTrimming(r.frame.trimming);
+    ApplyFrame(o, r.frame, false);
     o->SetImageNumber(r.imageNumber);
     o->SetOrientation(r.orientation);
     if (owner_)
@@ -247,11 +249,7 @@ int32_t CPagePresenter::BuildBitmapPicture(const BitmapPictureRecord& r) {
     CPageObject* o = Make(kObjectBitmapPicture);
     if (!o)
         return 0;
-    ApplyFrame(o, r.frame);
-    o->SetFrameWidth(r.frame.frameWidth);
-    o->SetShape(r.frame.frameShape);
-    o->SetEffect(r.frame.colorEffect);
-    o->SetTrimming(r.frame.trimming);
+    ApplyFrame(o, r.frame, false);
     o->SetFileName(r.path);
     o->SetOrientation(r.orientation);
     o->SetBitmapExtent(r.extent);
@@ -265,11 +263,7 @@ int32_t CPagePresenter::BuildAnimationPicture(const AnimationRecord& r) {
     CPageObject* o = Make(kObjectAnimation);
     if (!o)
         return 0;
-    ApplyFrame(o, r.frame);
-    o->SetFrameWidth(r.frame.frameWidth);
-    o->SetShape(r.frame.frameShape);
-    o->SetEffect(r.frame.colorEffect);
-    o->SetTrimming(r.frame.trimming);
+    ApplyFrame(o, r.frame, false);
     o->SetImageNumber(r.imageNumber);
     o->SetOrientation(r.orientation);
     o->SetAnimationSpeed(r.speed);
@@ -286,12 +280,7 @@ int32_t CPagePresenter::BuildZoomPicture(const ZoomPictureRecord& r) {
     CPageObject* o = Make(kObjectZoomPicture);
     if (!o)
         return 0;
-    ApplyFrame(o, r.frame);
-    o->SetNormalRect(r.frame.rect);
-    o->SetFrameWidth(r.frame.frameWidth);
-    o->SetShape(r.frame.frameShape);
-    o->SetEffect(r.frame.colorEffect);
-    o->SetTrimming(r.frame.trimming);
+    ApplyFrame(o, r.frame, true);
     o->SetImageNumber(r.imageNumber);
     o->SetOrientation(r.orientation);
     o->SetZoomSpeed(r.zoomSpeed);
@@ -310,12 +299,7 @@ int32_t CPagePresenter::BuildZoomBitmapPicture(const ZoomBitmapPictureRecord& r)
     CPageObject* o = Make(kObjectZoomBitmapPicture);
     if (!o)
         return 0;
-    ApplyFrame(o, r.frame);
-    o->SetNormalRect(r.frame.rect);
-    o->SetFrameWidth(r.frame.frameWidth);
-    o->SetShape(r.frame.frameShape);
-    o->SetEffect(r.frame.colorEffect);
-    o->SetTrimming(r.frame.trimming);
+    ApplyFrame(o, r.frame, true);
     o->SetFileName(r.path);
     o->SetOrientation(r.orientation);
     o->SetZoomSpeed(r.zoomSpeed);

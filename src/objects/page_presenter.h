@@ -65,8 +65,9 @@ public:
 private:
     void ResetFlags();
     CPageObject* Make(int kind);
-    // The steps shared by every framed picture up to SetOrientation.
-    void ApplyFrame(CPageObject* object, const FrameAttributes& frame);
+    // The frame attributes in the order every picture kind takes them; zoom
+    // pictures also take the rectangle as their unzoomed one.
+    void ApplyFrame(CPageObject* object, const FrameAttributes& frame, bool zoom);
     // ComposeRect, the fallback rule and WaitForObject after AddObject.
     void ComposeAndWait(CPageObject* object);
     bool Playback() const;
