@@ -18,6 +18,8 @@ namespace {
 constexpr uint64_t kMaxFileImage = uint64_t{1} << 30;
 // Enough of a BMP file for its headers, bit-field masks and a full table.
 constexpr size_t kBmpHeadBytes = 14 + 124 + 12 + 1024;
+// The largest side of a device bitmap (as MakeDeviceBitmap takes it).
+constexpr int kMaxBitmapSide = 32767;
 
 QRect ToQRect(const RECT& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -311,17 +313,26 @@ ImageStatus CImageObject::RescaleImage(QPainter* dc) {
 // ---- placeholders ------------------------------------------------------------
 
 ImageStatus CImageObject::MakePlaceholder(QImage& bitmap, int w, int h) {
-    QImage made = MakeDeviceBitmap(w, h);
+    // Sized as a device bitmap, but written in one pass: a refinement makes
+    // a large one for every picture.
+    QImage made = w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide
+                      ? QImage()
+                      : QImage(w, h, kDeviceFormat);
     if (made.isNull())
         return Img::Failed;
     // A one-pixel light grey border around white.
-    made.fill(qRgb(0xC0, 0xC0, 0xC0));
-    if (w > 2 && h > 2) {
-        QPainter p;
-        if (!p.begin(&made))
-            return Img::Failed;
-        p.fillRect(QRect(1, 1, w - 2, h - 2), Qt::white);
-        p.end();
+    const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
+    const QRgb white = qRgb(0xFF, 0xFF, 0xFF);
+    const bool inside = w > 2 && h > 2;
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(made.scanLine(y));
+        if (!inside || y == 0 || y == h - 1) {
+            std::fill_n(row, w, grey);
+        } else {
+            row[0] = grey;
+            std::fill_n(row + 1, w - 2, white);
+            row[w - 1] = grey;
+        }
     }
     bitmap = made;
     return Img::Ok;
@@ -521,15 +532,23 @@ ImageStatus CImageObject::DecodeRect(QPainter* dc, const RECT& r) {
                                             &part, true, dib, whole);
     if (status != Img::Ok)
         return status;
+    const QRect to(r.left, r.top, r.Width(), r.Height());
+    if (refineBitmap_.format() == kDeviceFormat && refineBitmap_.rect().contains(to)) {
+        // The library's device bitmap has the refinement bitmap's pixel
+        // layout: the strip is converted straight into its place.
+        const VKDBITMAP place{
+            to.width(), to.height(), static_cast<int32_t>(refineBitmap_.bytesPerLine()),
+            refineBitmap_.scanLine(to.top()) + static_cast<size_t>(to.left()) * 4};
+        const VKDSTATUS converted = VkdDibToBitmapInto(dib, &place);
+        const bool freed = FreeDib(dib);
+        return converted == VKD_OK && freed ? Img::Ok : Img::LibraryFailed;
+    }
     QImage strip;
     status = LibraryDibToBitmap(dib, dc, strip);
     const bool freed = FreeDib(dib);
-    if (status != Img::Ok)
+    if (status != Img::Ok || !freed)
         return Img::LibraryFailed;
-    if (!freed)
-        return Img::LibraryFailed;
-    if (!StretchInto(refineBitmap_, QRect(r.left, r.top, r.Width(), r.Height()), strip,
-                     QRect(0, 0, r.Width(), r.Height())))
+    if (!StretchInto(refineBitmap_, to, strip, QRect(0, 0, r.Width(), r.Height())))
         return Img::Failed;
     return Img::Ok;
 }

@@ -26,6 +26,8 @@ ColorAdjuster::ColorAdjuster(const int16_t values[7]) {
     for (int i = 0; i < 7; ++i)
         if (values[i] != 0)
             identity_ = false;
+    if (identity_)
+        return; // the tables are not used (every read makes an adjuster)
     const int brightness = Clamp(values[0], -255, 255);
     // Colour balance: each channel moves by its value less the mean of the
     // three, so the balance never changes the brightness.

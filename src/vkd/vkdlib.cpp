@@ -2,6 +2,7 @@
 #include "vkd/vkdlib.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -251,10 +252,61 @@ VKDSTATUS ReadTiles(const ImageState& s, const LevelRecord& level, const Region&
     return VKD_OK;
 }
 
+// The last few tiles decoded in part. A refinement reads a picture in strips
+// that meet inside a tile (and a small level is a single tile), so the next
+// strip usually needs a tile the last one decoded. An entry is found by the
+// tile's own compressed bytes, which the caller has just read and checked:
+// equal bytes decode to equal pixels, whatever file or handle they came from.
+class TileCache {
+public:
+    using Pixels = std::shared_ptr<const uint8_t[]>;
+    // The decoded pixels of `jpeg` (width x height, top-down BGR), or null.
+    Pixels Find(const std::vector<uint8_t>& jpeg, int width, int height) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (e.width != width || e.height != height || e.jpeg != jpeg)
+                continue;
+            Pixels found = e.pixels;
+            // Most recently used last.
+            std::rotate(entries_.begin() + ptrdiff_t(i), entries_.begin() + ptrdiff_t(i) + 1,
+                        entries_.end());
+            return found;
+        }
+        return nullptr;
+    }
+    void Store(const std::vector<uint8_t>& jpeg, int width, int height, Pixels pixels) {
+        if (size_t(width) * size_t(height) * 3 > kMaxEntryBytes)
+            return;
+        Entry e{jpeg, width, height, std::move(pixels)};
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (entries_.size() >= kEntries)
+            entries_.erase(entries_.begin());
+        entries_.push_back(std::move(e));
+    }
+
+private:
+    // A few strips' worth of the writer's tiles (1536 x 64 decodes to 288 KiB);
+    // larger tiles are not kept.
+    static constexpr size_t kEntries = 8;
+    static constexpr size_t kMaxEntryBytes = size_t(2) << 20;
+    struct Entry {
+        std::vector<uint8_t> jpeg;
+        int width, height;
+        Pixels pixels;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+TileCache& PartTiles() {
+    static TileCache cache;
+    return cache;
+}
+
 // Decodes the tiles into `dst`, whose row 0 / column 0 is the region's top-left.
 VKDSTATUS DecodeTiles(const std::vector<Tile>& tiles, const LevelRecord& level, const Region& src,
                       const View& dst) {
-    std::vector<uint8_t> scratch;
     for (const Tile& t : tiles) {
         const int tx0 = t.col * level.tileWidth, ty0 = t.row * level.tileHeight;
         const int tw = std::min(level.tileWidth, level.width - tx0);
@@ -275,13 +327,19 @@ VKDSTATUS DecodeTiles(const std::vector<Tile>& tiles, const LevelRecord& level, 
                 return st;
             continue;
         }
-        scratch.resize(size_t(tw) * th * 3);
-        if (VKDSTATUS st = FromJpeg(vkd::DecodeBgr(t.bytes.data(), t.bytes.size(), tw, th,
-                                                   scratch.data(), tw * 3, false)))
-            return st;
+        TileCache::Pixels pixels = PartTiles().Find(t.bytes, tw, th);
+        if (!pixels) {
+            // Every byte is written by the decode.
+            std::shared_ptr<uint8_t[]> decoded(new uint8_t[size_t(tw) * th * 3]);
+            if (VKDSTATUS st = FromJpeg(vkd::DecodeBgr(t.bytes.data(), t.bytes.size(), tw, th,
+                                                       decoded.get(), tw * 3, false)))
+                return st;
+            pixels = decoded;
+            PartTiles().Store(t.bytes, tw, th, pixels);
+        }
         for (int y = iy0; y < iy1; ++y)
             std::memcpy(dst.Row(y - src.y0) + size_t(ix0 - src.x0) * 3,
-                        scratch.data() + (size_t(y - ty0) * tw + size_t(ix0 - tx0)) * 3,
+                        pixels.get() + (size_t(y - ty0) * tw + size_t(ix0 - tx0)) * 3,
                         size_t(ix1 - ix0) * 3);
     }
     return VKD_OK;
@@ -420,6 +478,75 @@ VKDSTATUS ReadThumbnail(const OverviewState& s, HVKDDIB* out) {
     return VKD_OK;
 }
 
+// A library DIB's header, checked against its block.
+struct DibShape {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool bottomUp = true;
+    int bits = 24;
+    uint32_t colours = 0;
+    size_t stride = 0;
+    size_t pixelsAt = 0;
+};
+
+bool ReadDibShape(HVKDDIB dib, DibShape* shape) {
+    if (!dib || dib->size < kInfoHeader)
+        return false;
+    const uint8_t* h = dib->data.get();
+    const int32_t width = int32_t(Get32(h + 4));
+    const int32_t rawHeight = int32_t(Get32(h + 8));
+    const int bits = Get16(h + 14);
+    const uint32_t used = Get32(h + 32);
+    if (Get32(h) != kInfoHeader || width <= 0 || width > 32767 || rawHeight == 0 ||
+        rawHeight < -32767 || rawHeight > 32767 || Get32(h + 16) != 0 || (bits != 24 && bits != 8))
+        return false;
+    const int height = rawHeight < 0 ? -rawHeight : rawHeight;
+    const uint32_t colours = bits == 8 ? (used ? used : 256) : 0;
+    if (colours > 256)
+        return false;
+    const size_t stride = RowBytes(width, bits);
+    const size_t pixelsAt = kInfoHeader + size_t(colours) * 4;
+    if (dib->size < pixelsAt + stride * size_t(height))
+        return false;
+    *shape = DibShape{width, height, rawHeight > 0, bits, colours, stride, pixelsAt};
+    return true;
+}
+
+// The DIB's pixels as top-down rows of 0xFFRRGGBB, `bpl` bytes apart.
+void ConvertDib(HVKDDIB dib, const DibShape& shape, uint8_t* out, size_t bpl) {
+    const uint8_t* h = dib->data.get();
+    const uint8_t* table = h + kInfoHeader;
+    const int width = shape.width;
+    for (int y = 0; y < shape.height; ++y) {
+        const int srcRow = shape.bottomUp ? shape.height - 1 - y : y;
+        const uint8_t* s = h + shape.pixelsAt + size_t(srcRow) * shape.stride;
+        uint32_t* d = reinterpret_cast<uint32_t*>(out + size_t(y) * bpl);
+        if (shape.bits == 24) {
+            int x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four pixels from three 32-bit loads; the rest of the row
+                // byte by byte, so nothing past the row is read.
+                for (; x + 4 <= width; x += 4, s += 12) {
+                    uint32_t w[3];
+                    std::memcpy(w, s, 12);
+                    d[x] = 0xFF000000u | (w[0] & 0x00FFFFFFu);
+                    d[x + 1] = 0xFF000000u | w[0] >> 24 | (w[1] & 0xFFFFu) << 8;
+                    d[x + 2] = 0xFF000000u | w[1] >> 16 | (w[2] & 0xFFu) << 16;
+                    d[x + 3] = 0xFF000000u | w[2] >> 8;
+                }
+            }
+            for (; x < width; ++x, s += 3)
+                d[x] = 0xFF000000u | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            // An out-of-table index takes the first entry.
+            const uint8_t* p = s[x] < shape.colours ? table + size_t(s[x]) * 4 : table;
+            d[x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        }
+    }
+}
+
 template <class F> VKDSTATUS Guarded(F f) {
     try {
         return f();
@@ -529,42 +656,25 @@ VKDSTATUS VkdDibToBitmap(HVKDDIB dib, const void* /*deviceContext*/, VKDBITMAP* 
     if (!bitmap)
         return VKD_E_FAIL;
     *bitmap = VKDBITMAP{0, 0, 0, nullptr};
-    if (!dib || dib->size < kInfoHeader)
-        return VKD_E_FAIL;
-    const uint8_t* h = dib->data.get();
-    const int32_t width = int32_t(Get32(h + 4));
-    const int32_t rawHeight = int32_t(Get32(h + 8));
-    const int bits = Get16(h + 14);
-    const uint32_t used = Get32(h + 32);
-    if (Get32(h) != kInfoHeader || width <= 0 || width > 32767 || rawHeight == 0 ||
-        rawHeight < -32767 || rawHeight > 32767 || Get32(h + 16) != 0 || (bits != 24 && bits != 8))
-        return VKD_E_FAIL;
-    const int height = rawHeight < 0 ? -rawHeight : rawHeight;
-    const uint32_t colours = bits == 8 ? (used ? used : 256) : 0;
-    if (colours > 256)
-        return VKD_E_FAIL;
-    const size_t stride = RowBytes(width, bits);
-    const size_t pixelsAt = kInfoHeader + size_t(colours) * 4;
-    if (dib->size < pixelsAt + stride * size_t(height))
+    DibShape shape;
+    if (!ReadDibShape(dib, &shape))
         return VKD_E_FAIL;
     return Guarded([&]() -> VKDSTATUS {
-        const size_t bpl = size_t(width) * 4;
-        uint8_t* out = new uint8_t[bpl * size_t(height)];
-        const uint8_t* table = h + kInfoHeader;
-        for (int y = 0; y < height; ++y) {
-            const int srcRow = rawHeight > 0 ? height - 1 - y : y;
-            const uint8_t* s = h + pixelsAt + size_t(srcRow) * stride;
-            uint32_t* d = reinterpret_cast<uint32_t*>(out + size_t(y) * bpl);
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = bits == 24       ? s + size_t(x) * 3
-                                   : s[x] < colours ? table + size_t(s[x]) * 4
-                                                    : table; // out-of-table index: first entry
-                d[x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            }
-        }
-        *bitmap = VKDBITMAP{width, height, int32_t(bpl), out};
+        const size_t bpl = size_t(shape.width) * 4;
+        uint8_t* out = new uint8_t[bpl * size_t(shape.height)];
+        ConvertDib(dib, shape, out, bpl);
+        *bitmap = VKDBITMAP{shape.width, shape.height, int32_t(bpl), out};
         return VKD_OK;
     });
+}
+
+VKDSTATUS VkdDibToBitmapInto(HVKDDIB dib, const VKDBITMAP* target) {
+    DibShape shape;
+    if (!target || !target->bits || !ReadDibShape(dib, &shape) || target->width != shape.width ||
+        target->height != shape.height || int64_t{target->bytesPerLine} < int64_t{shape.width} * 4)
+        return VKD_E_FAIL;
+    ConvertDib(dib, shape, target->bits, size_t(target->bytesPerLine));
+    return VKD_OK;
 }
 
 void VkdFreeBitmap(VKDBITMAP* bitmap) {

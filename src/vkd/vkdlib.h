@@ -163,5 +163,9 @@ VKDSTATUS VkdGetLevels(HVKDIMAGE image, uint32_t* levelMask);
 VKDSTATUS VkdGetRecordedOrientation(HVKDIMAGE image, int32_t* orientation);
 // The identity stored in an open overview, as VkdGetDiscId gives it (35 bytes).
 VKDSTATUS VkdOverviewGetIdentity(HVKDOVERVIEW overview, char* id);
+// The conversion of VkdDibToBitmap into rows the caller owns: `target`
+// describes them (its size must be the DIB's, its rows at least width * 4
+// bytes apart) and keeps them.
+VKDSTATUS VkdDibToBitmapInto(HVKDDIB dib, const VKDBITMAP* target);
 
 } // extern "C"
