@@ -3,6 +3,8 @@
 // second on 12-megapixel inputs.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -145,6 +147,26 @@ void BM_VkdReadLevel4Strip(benchmark::State& state) {
     VkdCloseImage(img);
 }
 
+// Strips whose cut tiles were not decoded lately: the five strips cut ten
+// different tiles, more than the library keeps, so every read decodes afresh.
+void BM_VkdReadLevel4StripCold(benchmark::State& state) {
+    HVKDIMAGE img = 0;
+    VkdOpenImage(S().imageFd, &img);
+    VkdSetResolution(img, 4);
+    const int16_t tops[] = {5, 210, 415, 620, 825};
+    size_t next = 0;
+    for (auto _ : state) {
+        const int16_t top = tops[next];
+        next = (next + 1) % std::size(tops);
+        const VKDRECT16 strip{top, 0, int16_t(top + 102), 1536};
+        HVKDDIB dib = nullptr;
+        if (VkdReadImage(img, &strip, &dib) != VKD_OK)
+            state.SkipWithError("read failed");
+        VkdFreeDib(dib);
+    }
+    VkdCloseImage(img);
+}
+
 // Opening the file each time, as the image classes do for every strip.
 void BM_VkdOpenAndReadLevel4Strip(benchmark::State& state) {
     const VKDRECT16 strip{0, 0, 102, 1536};
@@ -205,6 +227,7 @@ void BM_MakeDiscPicture12MP(benchmark::State& state) {
 BENCHMARK(BM_PlainJpegLevel)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VkdReadLevel)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VkdReadLevel4Strip)->Arg(0)->Arg(461)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VkdReadLevel4StripCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VkdOpenAndReadLevel4Strip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainJpegThumbnail)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VkdOverviewThumbnail)->Unit(benchmark::kMicrosecond);
