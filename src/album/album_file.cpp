@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +74,12 @@ CAlbumFile::CAlbumFile() : formatTag_(AnsiString::Ascii(kFormatTag)) {}
 
 LoadResult CAlbumFile::ReadFromBytes(std::span<const uint8_t> bytes) {
     album_format::ParsedAlbum parsed;
-    const LoadResult result = album_format::ReadAlbum(bytes, parsed);
+    LoadResult result;
+    try {
+        result = album_format::ReadAlbum(bytes, parsed);
+    } catch (const std::bad_alloc&) {
+        return kLoadCannotRead; // memory for a block cannot be had
+    }
     if (result != kLoadOk)
         return result;
     header_ = std::move(parsed.header);
@@ -85,7 +92,9 @@ LoadResult CAlbumFile::Read() {
     const std::string native = ToNativePath(filePath_);
     if (native.empty())
         return kLoadCannotRead;
-    FdCloser file{::open(native.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking, so that a pipe of that name cannot hold the open; it has
+    // no effect on the reads of a regular file.
+    FdCloser file{::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
         return kLoadCannotRead;
     struct stat st;
@@ -99,8 +108,15 @@ LoadResult CAlbumFile::Read() {
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (got < kTagLength || std::memcmp(tag, "MOBRA", 5) != 0 || size <= kTagLength)
         return ReadFromBytes(std::span<const uint8_t>(tag, got));
+    if (size > std::numeric_limits<size_t>::max())
+        return kLoadCannotRead;
     const size_t total = static_cast<size_t>(size);
-    std::unique_ptr<uint8_t[]> bytes = std::make_unique_for_overwrite<uint8_t[]>(total);
+    std::unique_ptr<uint8_t[]> bytes;
+    try {
+        bytes = std::make_unique_for_overwrite<uint8_t[]>(total);
+    } catch (const std::bad_alloc&) {
+        return kLoadCannotRead; // the file cannot be taken into memory
+    }
     std::memcpy(bytes.get(), tag, kTagLength);
     if (!ReadAll(file.fd, bytes.get() + kTagLength, total - kTagLength, got))
         return kLoadCannotRead;
@@ -109,7 +125,12 @@ LoadResult CAlbumFile::Read() {
 
 bool CAlbumFile::WriteToBytes(std::vector<uint8_t>& out) const {
     out.clear();
-    return album_format::WriteAlbum(header_, pages_, out);
+    try {
+        return album_format::WriteAlbum(header_, pages_, out);
+    } catch (const std::bad_alloc&) {
+        out = std::vector<uint8_t>(); // the memory for the bytes cannot be had
+        return false;
+    }
 }
 
 int CAlbumFile::Write() const {
@@ -171,6 +192,8 @@ void CAlbumFile::ReplacePage(std::unique_ptr<CAlbumPage> page) {
     if (!page)
         return;
     const uint32_t number = page->number;
+    // Room first: running out of memory must not lose the old record.
+    pages_.reserve(pages_.size() + 1);
     std::erase_if(pages_,
                   [number](const std::unique_ptr<CAlbumPage>& p) { return p->number == number; });
     pages_.push_back(std::move(page));

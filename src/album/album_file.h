@@ -85,7 +85,7 @@ public:
     // file in the same folder that replaces the target. 0 or -2.
     int Write() const;
     // The bytes Write would put in the file; false when the album cannot be
-    // expressed in the file layout (a text or a list too long).
+    // expressed in the file layout (a text or a list too long) or memory runs out.
     bool WriteToBytes(std::vector<uint8_t>& out) const;
 
     CAlbumPage* FindPage(uint32_t number);

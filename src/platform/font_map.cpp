@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/ansi_string.h"
@@ -123,7 +125,11 @@ QFont FontFromLogFont(const LOGFONT& lf) {
     QFont font;
     const QString family = MapFaceName(face);
     font.setFamilies(QStringList{family, DefaultJapaneseFamily()});
-    const int height = lf.lfHeight == 0 ? 12 : std::abs(lf.lfHeight);
+    // Widened first: the height of INT_MIN has no int magnitude.
+    const int height = lf.lfHeight == 0
+                           ? 12
+                           : static_cast<int>(std::min<int64_t>(
+                                 std::abs(static_cast<int64_t>(lf.lfHeight)), INT_MAX));
     font.setPixelSize(std::max(1, height));
     int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min(lf.lfWeight, 1000);
     font.setWeight(static_cast<QFont::Weight>(weight));

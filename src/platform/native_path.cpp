@@ -95,15 +95,22 @@ bool NativeToWindowsPath(const std::string& native, AnsiString& out) {
     const char letter = drives.DriveHolding(native);
     std::string rest = native;
     std::string prefix;
+    if (letter != 'C')
+        rest = native.substr(drives.RootOf(letter)->size());
+    // In the Windows form a backslash separates: the name could not be found
+    // again, and a write would go to another file.
+    if (rest.find('\\') != std::string::npos)
+        return false;
     if (letter != 'C') {
-        const std::string root = *drives.RootOf(letter);
-        rest = native.substr(root.size());
         prefix = std::string(1, letter) + ":";
         for (char& c : rest)
             if (c == '/')
                 c = '\\';
         if (rest.empty())
             rest.assign(1, '\\');
+    } else if (rest.size() >= 2 && rest[0] >= 'A' && rest[0] <= 'z' && rest[1] == ':') {
+        // A relative name like "d:x.alb" would be read as a drive letter.
+        rest.insert(0, "./");
     }
     std::string bytes;
     if (!Utf8ToCp932(rest, bytes))

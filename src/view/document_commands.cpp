@@ -1,5 +1,7 @@
 #include "view/document_commands.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "album/album_records.h"
@@ -286,7 +288,8 @@ int CDocumentCommands::ApplyAlbumHeader() {
     p.bitmapFolder = header.bitmapFolder;
     DiscIdentity() = header.discIdentity;
     p.customColors = header.customColors;
-    p.discResolutionLimit = header.discResolutionLimit;
+    // A damaged file may hold any number; only 1..5 name a resolution.
+    p.discResolutionLimit = std::clamp<DiscResolution>(header.discResolutionLimit, 1, 5);
     // An album always has a page; a header that counts none would let the
     // page count run below zero on the first delete.
     view_.SetPageCount(header.pageCount == 0 ? 1 : header.pageCount);

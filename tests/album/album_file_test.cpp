@@ -1,6 +1,7 @@
 #include <QString>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,6 +17,20 @@ using album_bytes::Builder;
 using album_bytes::Layout;
 
 namespace {
+
+// The sanitizer's allocator reserves its own address space and refuses huge
+// requests by ending the program, so the out-of-memory tests do not run there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 AnsiString PathOf(const std::string& native) {
     return AnsiString::Ascii(native);
@@ -291,6 +306,91 @@ TEST(AlbumFile, WriteThatRunsOutOfSpaceLeavesTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// A save that cannot have the memory for the file's bytes fails with -2 and
+// leaves the old file; it must not end the program with the album unsaved.
+TEST(AlbumFile, WriteWithoutMemoryForTheBytesFailsAndLeavesTheOldFile) {
+    if (kSanitized)
+        GTEST_SKIP() << "address-space limits do not work under the sanitizer";
+    TempDir dir;
+    const std::string target = dir.file("a.alb");
+    WriteAllBytes(target, {9, 9, 9});
+    CAlbumFile album;
+    auto page = album_fixture::MountOnlyPage(1);
+    CaptionRecord caption;
+    caption.text = AnsiString(std::string(size_t{64} << 20, 'x'));
+    page->records.emplace_back(std::move(caption));
+    album.ReplacePage(std::move(page));
+    album.SetFilePath(PathOf(target));
+
+    // The address space as it is now, and a little more: the bytes of the
+    // file cannot be had.
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    if (pages <= 0)
+        GTEST_SKIP() << "no address-space figure";
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                     (rlim_t{16} << 20);
+    if (old.rlim_cur != RLIM_INFINITY && small.rlim_cur > old.rlim_cur)
+        GTEST_SKIP() << "an address-space limit is set already";
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &small), 0);
+    int result = 0;
+    try {
+        result = album.Write();
+    } catch (...) {
+        result = 1;
+    }
+    ::setrlimit(RLIMIT_AS, &old);
+
+    EXPECT_EQ(result, -2);
+    EXPECT_EQ(ReadAllBytes(target), (std::vector<uint8_t>{9, 9, 9}));
+}
+
+// A name that is a pipe, not a file: refused at once rather than waiting for
+// a writer that never comes.
+TEST(AlbumFile, PipeIsNoAlbumAndDoesNotHang) {
+    TempDir dir;
+    const std::string path = dir.file("pipe.alb");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    CAlbumFile album;
+    album.SetFilePath(PathOf(path));
+    EXPECT_EQ(album.Read(), kLoadCannotRead);
+}
+
+// A file far larger than memory (sparse here) that begins like an album: the
+// memory for it cannot be had, which is a file that cannot be read, not a crash.
+TEST(AlbumFile, FileTooLargeForMemoryGivesMinusTwo) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer ends the program on a huge allocation";
+    if (std::FILE* f = std::fopen("/proc/sys/vm/overcommit_memory", "r")) {
+        const int mode = std::fgetc(f);
+        std::fclose(f);
+        if (mode == '1')
+            GTEST_SKIP() << "every allocation succeeds with this overcommit mode";
+    }
+    TempDir dir;
+    const std::string path = dir.file("huge.alb");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("MOBRA-V2.00", f);
+        std::fclose(f);
+    }
+    if (::truncate(path.c_str(), off_t{1} << 43) != 0)
+        GTEST_SKIP() << "no sparse file of that size here";
+    CAlbumFile album;
+    album.ReplacePage(album_fixture::MountOnlyPage(1));
+    album.SetFilePath(PathOf(path));
+    EXPECT_EQ(album.Read(), kLoadCannotRead);
+    EXPECT_EQ(album.Pages().size(), 1u);
 }
 
 TEST(AlbumFile, WindowsFormPathIsMadeNative) {

@@ -454,6 +454,26 @@ TEST_F(DocTest, ObjectsThatTidyTheirRecordsWhenShownAreNoEdit) {
     EXPECT_TRUE(view.IsModified());
 }
 
+TEST_F(DocTest, DiscResolutionLimitOfADamagedHeaderIsHeldToItsRange) {
+    for (const auto& [stored, used] :
+         {std::pair{0, 1}, std::pair{-7, 1}, std::pair{99, 5}, std::pair{4, 4}}) {
+        const std::string path = tmp.file("LIMIT.ALB");
+        CAlbumFile album;
+        AlbumSettingsSnapshot s;
+        s.editRect = RECT{0, 0, 1024, 768};
+        s.discResolutionLimit = stored;
+        album.BuildHeader(1, s);
+        auto page = std::make_unique<CAlbumPage>(1);
+        page->records.emplace_back(MountOf(RGB(9, 9, 9)));
+        album.ReplacePage(std::move(page));
+        album.SetFilePath(AnsiString::Ascii(path));
+        ASSERT_EQ(album.Write(), 0);
+        view.OpenAlbumFile(AnsiString::Ascii(path));
+        tv.RunUntilBuilt();
+        EXPECT_EQ(Program().discResolutionLimit, used) << stored;
+    }
+}
+
 TEST_F(DocTest, SaveOfANeverSavedAlbumAsksForAName) {
     view.AppendPage();
     EXPECT_TRUE(view.IsModified());

@@ -127,3 +127,14 @@ TEST_F(NativePathTest, NativePathsBackToWindowsForm) {
     ASSERT_TRUE(NativeToWindowsPath("/home/x/写真.alb", out));
     EXPECT_EQ(out.bytes(), "/home/x/\x8e\xca\x90\x5e.alb");
 }
+
+// A native name that the Windows form would read back as another path: a
+// backslash would become a separator, a leading "x:" a drive letter.
+TEST_F(NativePathTest, NativeNamesThatWouldChangeMeaningAreNotMisread) {
+    DriveTable::Instance().SetDiscFolders({});
+    AnsiString out;
+    EXPECT_FALSE(NativeToWindowsPath("/home/x/a\\b.alb", out));
+    EXPECT_FALSE(NativeToWindowsPath("a\\b.alb", out));
+    ASSERT_TRUE(NativeToWindowsPath("d:x.alb", out));
+    EXPECT_EQ(ToNativePath(out), "./d:x.alb");
+}

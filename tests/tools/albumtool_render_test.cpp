@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QString>
@@ -84,6 +85,44 @@ TEST(AlbumtoolRender, WritesThePageAsComposed) {
         for (int x = 100; x < 250; ++x)
             black += two.pixel(x, y) == qRgb(0, 0, 0);
     EXPECT_GT(black, 30);
+}
+
+// An album named without a folder: its ".\Image\" folder is the one beside it,
+// not one at the root of the file system.
+TEST(AlbumtoolRender, BitmapFolderOfAnAlbumNamedWithoutFolder) {
+    TempDir dir;
+    QDir().mkpath(Q(dir.file("Image")));
+    QImage bmp(40, 30, QImage::Format_RGB32);
+    bmp.fill(qRgb(0, 200, 0));
+    ASSERT_TRUE(bmp.save(Q(dir.file("Image/pic.bmp")), "BMP"));
+
+    CAlbumFile album;
+    album.Header().editRect = RECT{0, 0, 400, 300};
+    album.Header().bitmapFolder = AnsiString::Ascii(".\\Image\\");
+    auto page = std::make_unique<CAlbumPage>(1);
+    MountRecord mount;
+    mount.rect = RECT{0, 0, 400, 300};
+    mount.backgroundColor = RGB(255, 255, 255);
+    page->records.emplace_back(mount);
+    BitmapPictureRecord picture;
+    picture.frame.rect = RECT{100, 100, 180, 160};
+    picture.path = AnsiString::Ascii("pic.bmp");
+    picture.extent = RECT{0, 0, 40, 30};
+    page->records.emplace_back(picture);
+    album.ReplacePage(std::move(page));
+    AnsiString albumPath;
+    ASSERT_TRUE(NativeToWindowsPath(dir.file("render.alb"), albumPath));
+    album.SetFilePath(albumPath);
+    ASSERT_EQ(album.Write(), 0);
+
+    QProcess p;
+    p.setWorkingDirectory(Q(dir.path().string()));
+    p.start(QString::fromUtf8(MOBRA_ALBUMTOOL_PATH), {"render", "render.alb", "1", "out.png"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QImage out(Q(dir.file("out.png")));
+    ASSERT_FALSE(out.isNull());
+    EXPECT_EQ(out.pixel(140, 130), qRgb(0, 200, 0));
 }
 
 TEST(AlbumtoolRender, ReportsBadArguments) {

@@ -12,6 +12,7 @@
 #include "album/album_file.h"
 #include "albumtool_commands.h"
 #include "platform/win_path.h"
+#include "view/document_commands.h"
 #include "view/dovu_view.h"
 
 namespace {
@@ -59,7 +60,9 @@ int RunRender(const std::vector<std::string>& args) {
     const AlbumHeader& header = view->Album().Header();
     if (!header.bitmapFolder.empty())
         Program().bitmapFolder = header.bitmapFolder;
-    Program().albumFolder = FolderOf(AnsiString(args[0]));
+    // The album path in its Windows form; without a folder it lies in the
+    // current one (an empty album folder would put ".\Image\" at the root).
+    Program().albumFolder = AlbumFolderOf(view->Album().FilePath(), AnsiString::Ascii(".\\"));
     if (header.discResolutionLimit >= kResolutionBase16 &&
         header.discResolutionLimit <= kResolution4Base)
         Program().discResolutionLimit = header.discResolutionLimit;
