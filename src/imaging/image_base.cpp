@@ -303,7 +303,7 @@ ImageStatus CImageBase::ScaleBitmap(QPainter* /*dc*/, QImage& out, QImage& sourc
     source = QImage(); // consumed from here on
     const int w = src.width();
     const int h = src.height();
-    out = MakeDeviceBitmap(width, height);
+    out = int64_t{width} * height > kMaxBitmapPixels ? QImage() : MakeDeviceBitmap(width, height);
     ImageStatus status = Img::Ok;
     if (out.isNull()) {
         status = Img::Failed;

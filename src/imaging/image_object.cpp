@@ -315,7 +315,8 @@ ImageStatus CImageObject::RescaleImage(QPainter* dc) {
 ImageStatus CImageObject::MakePlaceholder(QImage& bitmap, int w, int h) {
     // Sized as a device bitmap, but written in one pass: a refinement makes
     // a large one for every picture.
-    QImage made = w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide
+    QImage made = w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide ||
+                          int64_t{w} * h > kMaxBitmapPixels
                       ? QImage()
                       : QImage(w, h, kDeviceFormat);
     if (made.isNull())

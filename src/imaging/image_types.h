@@ -26,6 +26,11 @@ constexpr ImageStatus FileOpenFailed = -13;
 constexpr int32_t kFormatTrueColour = 11;
 constexpr int32_t kFormatPalette = 13;
 
+// The most pixels a display, placeholder or refinement bitmap may have (256 MB
+// at 32 bits). A sound picture stays far below it; a damaged trimming can ask
+// for 32767 x 32767, which is refused as a failed allocation is.
+constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
+
 // Overview thumbnails are this size (width x height).
 constexpr int kThumbnailWidth = 192;
 constexpr int kThumbnailHeight = 128;

@@ -85,7 +85,7 @@ void CCaptionItem::ResetFont() {
 
 void CCaptionItem::SetLogFont(const LOGFONT& font) {
     font_ = font;
-    size_ = static_cast<int16_t>(std::abs(font.lfHeight));
+    size_ = static_cast<int16_t>(std::abs(int64_t{font.lfHeight}));
 }
 
 void CCaptionItem::SetOwner(CDovuView* view) {
@@ -202,7 +202,7 @@ void CCaptionItem::Edit(uint32_t, int32_t, int32_t) {
         color_ = values.textColor;
         backColor_ = values.backColor;
         backgroundOn_ = values.backgroundOn;
-        size_ = static_cast<int16_t>(std::abs(font_.lfHeight));
+        size_ = static_cast<int16_t>(std::abs(int64_t{font_.lfHeight}));
         EraseFromScreen();
         FitToHandle(Hit::None);
         return;

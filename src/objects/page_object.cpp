@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 
@@ -143,9 +144,26 @@ void CPageObject::DrawSelectionMark(QPainter* dc) {
     const QPen previous = dc->pen();
     dc->setPen(QPen(Qt::white, 1, Qt::SolidLine));
     // Every second column from L + 1: a 50 % white veil. Lines end short of
-    // the bottom edge as the original line drawing did.
-    for (int32_t x = rect_.left + 1; x <= rect_.right; x += 2)
-        dc->drawLine(x, rect_.top, x, rect_.bottom - 1);
+    // the bottom edge as the original line drawing did. Only the columns and
+    // rows the device has are walked: a damaged record may hold any rectangle.
+    int64_t first = int64_t{rect_.left} + 1;
+    int64_t last = rect_.right;
+    int64_t top = rect_.top;
+    int64_t bottom = int64_t{rect_.bottom} - 1;
+    if (const QPaintDevice* device = dc->device()) {
+        const QRect area =
+            dc->transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+        const int64_t lo = int64_t{area.left()} - 1;
+        if (first < lo)
+            first += (lo - first) / 2 * 2;
+        last = std::min<int64_t>(last, int64_t{area.right()} + 1);
+        top = std::max<int64_t>(top, int64_t{area.top()} - 1);
+        bottom = std::min<int64_t>(bottom, int64_t{area.bottom()} + 1);
+    }
+    if (top <= bottom)
+        for (int64_t x = first; x <= last; x += 2)
+            dc->drawLine(static_cast<int>(x), static_cast<int>(top), static_cast<int>(x),
+                         static_cast<int>(bottom));
     dc->setPen(previous);
 }
 
@@ -155,9 +173,11 @@ HitCode CPageObject::HitTest(int32_t x, int32_t y) {
     const int32_t m = std::min(w, h) / 10;
     const RECT inner{L + m, T + m, R - m, B - m};
 
+    // Only the row of the point is built: the whole shape of a tall object
+    // would cost a row walk per mouse move.
     QRegion region;
-    const bool built = owner_ ? owner_->MakeShapeRegion(region, inner, shape_)
-                              : ::MakeShapeRegion(region, inner, shape_);
+    const QRect row(x, y, 1, 1);
+    const bool built = ::MakeShapeRegion(region, inner, shape_, &row);
     if (!built)
         return Hit::Body;
     if (region.contains(QPoint(x, y)))

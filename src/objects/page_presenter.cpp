@@ -1,5 +1,6 @@
 #include "objects/page_presenter.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -25,6 +26,13 @@ void CPagePresenter::ResetFlags() {
 
 bool CPagePresenter::Playback() const {
     return owner_ && owner_->IsPlayback();
+}
+
+bool CPagePresenter::OnPage(const CPageObject* object) const {
+    if (!owner_ || !object)
+        return false;
+    const std::vector<CPageObject*>& objects = owner_->PageObjects();
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
 }
 
 int32_t CPagePresenter::StartPage(const CAlbumPage& page) {
@@ -121,7 +129,7 @@ void CPagePresenter::ShowAwaitedObject() {
     waiting_ = 0;
     CPageObject* object = awaitedObject_;
     awaitedObject_ = nullptr;
-    if (!owner_ || !object)
+    if (!OnPage(object))
         return;
     const RECT r = object->GetRect();
     switch (pageEffect_) {
@@ -326,7 +334,7 @@ void CPagePresenter::FeedAnimationFrame() {
         return;
     }
     const AnimationFrame& f = animationRecord_->frames[nextFrame_++];
-    if (animationObject_)
+    if (OnPage(animationObject_))
         animationObject_->AddFrame(f.imageNumber, f.orientation);
 }
 
@@ -340,7 +348,7 @@ void CPagePresenter::BeginZoomCopy() {
 }
 
 void CPagePresenter::FeedZoomCopy() {
-    if (zoomObject_) {
+    if (OnPage(zoomObject_)) {
         zoomObject_->SetupZoomCopy(zoomRect_, zoomEffect_, zoomTrimming_);
         if (Playback())
             zoomObject_->BuildZoomDisplayImage();

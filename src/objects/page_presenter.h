@@ -71,6 +71,9 @@ private:
     // ComposeRect, the fallback rule and WaitForObject after AddObject.
     void ComposeAndWait(CPageObject* object);
     bool Playback() const;
+    // The user may delete or replace an object between two build steps; the
+    // objects held across steps are used only while they are still on the page.
+    bool OnPage(const CPageObject* object) const;
 
     IPageObjectFactory* factory_ = nullptr;
 

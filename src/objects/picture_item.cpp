@@ -1,5 +1,6 @@
 #include "objects/picture_item.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -611,13 +612,30 @@ void CPictureItem::DrawPlaceholder(QPainter* dc) {
     if (!dc)
         return;
     const RECT& r = rect_;
-    bool rowGrey = true;
-    for (int32_t y = r.top + 3; y < r.bottom - 3; y += kCheckerCell) {
+    int64_t x0 = int64_t{r.left} + 3, xEnd = int64_t{r.right} - 3;
+    int64_t y0 = int64_t{r.top} + 3, yEnd = int64_t{r.bottom} - 3;
+    // Only the cells over the device are drawn (whole cells, so the pattern
+    // keeps its phase): a damaged record may hold any rectangle.
+    bool firstGrey = true;
+    if (const QPaintDevice* device = dc->device()) {
+        const QRect area =
+            dc->transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+        const int64_t skipX = area.left() > x0 ? (area.left() - x0) / kCheckerCell : 0;
+        const int64_t skipY = area.top() > y0 ? (area.top() - y0) / kCheckerCell : 0;
+        x0 += skipX * kCheckerCell;
+        y0 += skipY * kCheckerCell;
+        firstGrey = (skipX + skipY) % 2 == 0;
+        xEnd = std::min<int64_t>(xEnd, int64_t{area.right()} + 2);
+        yEnd = std::min<int64_t>(yEnd, int64_t{area.bottom()} + 2);
+    }
+    bool rowGrey = firstGrey;
+    for (int64_t y = y0; y < yEnd; y += kCheckerCell) {
         bool grey = rowGrey;
-        for (int32_t x = r.left + 3; x < r.right - 3; x += kCheckerCell) {
+        for (int64_t x = x0; x < xEnd; x += kCheckerCell) {
             // The cell (x - 1, y - 1, x + 16, y + 16) drawn without outline.
-            dc->fillRect(QRect(x - 1, y - 1, kCheckerCell, kCheckerCell),
-                         ToQColor(grey ? kCheckerGrey : kCheckerWhite));
+            dc->fillRect(
+                QRect(static_cast<int>(x - 1), static_cast<int>(y - 1), kCheckerCell, kCheckerCell),
+                ToQColor(grey ? kCheckerGrey : kCheckerWhite));
             grey = !grey;
         }
         rowGrey = !rowGrey;

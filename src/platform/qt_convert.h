@@ -1,15 +1,20 @@
 // Conversions between the plain platform records and their Qt forms.
 #pragma once
 
+#include <cstdint>
+
 #include <QColor>
 #include <QPoint>
 #include <QRect>
 
 #include "platform/win_types.h"
 
-// RECT's right and bottom are exclusive; QRect's width is right - left.
+// RECT's right and bottom are exclusive; QRect's are inclusive. Built from the
+// corners, so that a damaged record wider than an int can count does not
+// overflow here.
 inline QRect ToQRect(const RECT& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    auto last = [](int32_t edge) { return edge == INT32_MIN ? edge : edge - 1; };
+    return QRect(QPoint(r.left, r.top), QPoint(last(r.right), last(r.bottom)));
 }
 inline RECT ToRECT(const QRect& r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};

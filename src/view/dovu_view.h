@@ -93,7 +93,11 @@ public:
     int32_t AddObject(CPageObject* object) { return objects_.AddObject(object); }
     int32_t RemoveObject(CPageObject* object) { return objects_.RemoveObject(object); }
     int32_t ReplaceObject(CPageObject* old, CPageObject* replacement) {
-        return objects_.ReplaceObject(old, replacement);
+        // The old object leaves the page: nothing idle may keep pointing at it.
+        const int32_t replaced = objects_.ReplaceObject(old, replacement);
+        if (replaced)
+            idle_.Forget(old);
+        return replaced;
     }
     void DeleteObject(CPageObject* object);
     void ClearObjects();

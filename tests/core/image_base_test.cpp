@@ -125,6 +125,14 @@ TEST(ScaleBitmap, FailureLeavesNoOutBitmap) {
     EXPECT_EQ(CImageBase::ScaleBitmap(nullptr, out, none, Palette(), 5, 5), -2);
 }
 
+TEST(ScaleBitmap, AbsurdTargetSizeIsRefusedLikeAFailedAllocation) {
+    // 32000 x 32000 (a damaged trimming's full size) would take 4 GB.
+    QImage src = Numbered(2, 2);
+    QImage out = Numbered(2, 2);
+    EXPECT_EQ(CImageBase::ScaleBitmap(nullptr, out, src, Palette(), 32000, 32000), -2);
+    EXPECT_TRUE(out.isNull());
+}
+
 TEST(ScaleBitmap, StretchesThePicture) {
     QImage src(2, 1, QImage::Format_RGB32);
     src.setPixel(0, 0, qRgb(255, 0, 0));

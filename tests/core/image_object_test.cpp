@@ -199,6 +199,19 @@ TEST_F(ImageObjectTest, DamagedOrMissingPictureLeavesNoBitmapAndAPlaceholderCanS
     EXPECT_EQ(ui.messages, 0);
 }
 
+TEST(ImageObjectPlaceholder, AbsurdTrimmingGivesNoPlaceholderRatherThanGigabytes) {
+    // A share of 1/320 makes the full size of a 100 x 100 picture 32000 x 32000.
+    const Trimming absurd{1.0, 1.0, 0.003125, 0.003125};
+    const RECT display{0, 0, 100, 100};
+    CImageObject image;
+    EXPECT_EQ(image.LoadPlaceholder(nullptr, display, 1, 3, kFormatTrueColour, 0, absurd,
+                                    AnsiString::Ascii("C:\\")),
+              Img::Failed);
+    EXPECT_FALSE(image.HasImage());
+    EXPECT_EQ(image.LoadBitmapPlaceholder(nullptr, display, absurd, 0), Img::Failed);
+    EXPECT_FALSE(image.HasImage());
+}
+
 TEST_F(ImageObjectTest, DiscFormatFileByPathIsDecodedToItsDisplaySize) {
     AnsiString path = Folder() + AnsiString::Ascii("img0001.vkd");
     TestImage image;

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QPainter>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "core/view_test_support.h"
@@ -67,6 +68,16 @@ TEST(PageObjectHitTest, ObjectWithOffsetRectangle) {
     EXPECT_EQ(o.HitTest(300, 103), Hit::Top);
     EXPECT_EQ(o.HitTest(397, 150), Hit::Right);
     EXPECT_EQ(o.HitTest(398, 198), Hit::BottomRight);
+}
+
+TEST(PageObjectHitTest, VeryTallObjectIsTestedWithoutBuildingItsWholeShape) {
+    // Only the row under the point matters; a 16-million-row ellipse or heart
+    // (a damaged record) is not built as a whole for every mouse move.
+    for (int16_t shape : {kShapeCircle, kShapeHeart, kShapeRounded}) {
+        TestObject o(kObjectPicture, shape, RECT{0, 0, 200, 16000000});
+        EXPECT_EQ(o.HitTest(100, 8000000), Hit::Body) << shape;
+        EXPECT_NE(o.HitTest(1, 1600001), Hit::Body) << shape;
+    }
 }
 
 TEST(PolygonTest, EdgesAndVerticesCountAsIn) {
@@ -176,6 +187,21 @@ TEST(PageObjectSelection, MarkVeilsEverySecondColumn) {
             EXPECT_EQ(img.pixel(x, y), veiled ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
                 << x << "," << y;
     }
+}
+
+TEST(PageObjectSelection, MarkOfAnOversizedRectangleStaysOnTheDevice) {
+    // A damaged record may hold any rectangle; the veil is drawn only where
+    // the device is, and the column walk neither overflows nor runs for ever.
+    QImage img(12, 4, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    TestObject o(kObjectPicture, kShapeSquare, RECT{INT32_MIN + 1, -5, INT32_MAX, INT32_MAX});
+    {
+        QPainter p(&img);
+        o.DrawSelectionMark(&p);
+    }
+    // Columns L + 1, L + 3, ...: L + 1 is even, so the even columns are veiled.
+    for (int x = 0; x < 12; ++x)
+        EXPECT_EQ(img.pixel(x, 2), x % 2 == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << x;
 }
 
 TEST(PageObjectSelection, DrawOfTheBaseIsOnlyTheMark) {

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QPainter>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -242,6 +243,26 @@ TEST(PictureItem, PlaceholderIsACheckerboardInsetByThree) {
     EXPECT_EQ(img.pixel(18, 2), white);
     EXPECT_EQ(img.pixel(2, 18), white);
     EXPECT_EQ(img.pixel(18, 18), grey);
+}
+
+TEST(PictureItem, PlaceholderOfAnOversizedRectangleDrawsOnlyWhatTheDeviceShows) {
+    // A damaged record's rectangle: the checkerboard over the device is the
+    // same as for a small rectangle in step with it, and is drawn at once.
+    auto draw = [](RECT r) {
+        CPictureItem p;
+        p.SetRect(r);
+        QImage img(64, 48, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        QPainter painter(&img);
+        p.DrawPlaceholder(&painter);
+        painter.end();
+        return img;
+    };
+    const int32_t far = -3 - 16 * 100000000; // an even number of cells away
+    const QImage huge = draw(RECT{far, far + 32, INT32_MAX, INT32_MAX});
+    const QImage small = draw(RECT{-3 - 32, -3, 100, 100});
+    EXPECT_EQ(huge, small);
+    EXPECT_EQ(huge.pixel(2, 2), qRgb(192, 192, 192));
 }
 
 // ---- with an image disc -------------------------------------------------

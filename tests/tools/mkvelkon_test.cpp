@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -224,6 +225,29 @@ TEST(Mkvelkon, ExtractOptionsAndErrors) {
               0);
     EXPECT_NE(Mkvelkon({"--info", Q(dir.path() / "nothing")}).exitCode, 0);
     EXPECT_NE(Mkvelkon({Q(dir.path() / "no-photos"), Q(disc)}).exitCode, 0);
+}
+
+TEST(Mkvelkon, ARunWithNoUsablePhotoLeavesTheOldDiscWhole) {
+    TempDir dir;
+    const fs::path good = dir.path() / "good", bad = dir.path() / "bad", disc = dir.path() / "disc";
+    fs::create_directories(good);
+    fs::create_directories(bad);
+    ASSERT_TRUE(Bands(900, 600).save(Q(good / "a.png")));
+    ASSERT_TRUE(Bands(600, 900).save(Q(good / "b.png")));
+    ASSERT_EQ(Mkvelkon({Q(good), Q(disc)}).exitCode, 0);
+    {
+        FILE* f = std::fopen((bad / "broken.jpg").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a photo", f);
+        std::fclose(f);
+    }
+    EXPECT_NE(Mkvelkon({Q(bad), Q(disc)}).exitCode, 0);
+    // The overview still names two pictures, and both are still there.
+    const ToolRun info = Mkvelkon({"--info", Q(disc)});
+    EXPECT_EQ(info.exitCode, 0) << info.out << info.err;
+    EXPECT_NE(info.out.find("pictures: 2"), std::string::npos) << info.out;
+    EXPECT_TRUE(fs::exists(disc / "velkon" / "IMAGES" / "img0001.vkd"));
+    EXPECT_TRUE(fs::exists(disc / "velkon" / "IMAGES" / "img0002.vkd"));
 }
 
 TEST(Mkvelkon, LevelThreeMatchesRealPhotographs) {

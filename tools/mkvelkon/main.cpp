@@ -207,6 +207,11 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
                 hash = (hash ^ ((v >> (8 * b)) & 0xFF)) * 1099511628211ull;
         entries.push_back(std::move(job.entry));
     }
+    // Nothing has replaced the pictures of an earlier run: that disc stays whole.
+    if (entries.empty()) {
+        std::fprintf(stderr, "mkvelkon: none of the photos could be used\n");
+        return 1;
+    }
     // Pictures of an earlier run beyond the new count would be read as part of this disc.
     for (const fs::directory_entry& e : fs::directory_iterator(images, ec)) {
         const std::string n = e.path().filename().string();
@@ -215,10 +220,6 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
         if (std::sscanf(n.c_str(), "img%d.vk%c", &number, &tail) == 2 &&
             (number < 1 || size_t(number) > entries.size()))
             fs::remove(e.path(), ec);
-    }
-    if (entries.empty()) {
-        std::fprintf(stderr, "mkvelkon: none of the photos could be used\n");
-        return 1;
     }
     std::vector<uint8_t> overview;
     std::string error;
