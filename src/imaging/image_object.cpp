@@ -353,11 +353,9 @@ void CImageObject::StoreSettings(const RECT& display, int16_t imageNumber,
     MakeImagePath(path_, imageNumber_, folder_);
 }
 
-ImageStatus CImageObject::LoadPlaceholder(QPainter* /*dc*/, const RECT& display,
-                                          int16_t imageNumber, DiscResolution resolution,
-                                          int32_t format, OrientationCode orientation,
-                                          const Trimming& trimming, const AnsiString& folder) {
-    StoreSettings(display, imageNumber, resolution, format, orientation, trimming, folder);
+// The placeholder as display bitmap, at the full size of the display
+// rectangle under the trimming.
+ImageStatus CImageObject::PlaceholderAtFullSize() {
     int16_t w = 0;
     int16_t h = 0;
     FullSize(w, h, displayRect_, trimming_);
@@ -366,6 +364,14 @@ ImageStatus CImageObject::LoadPlaceholder(QPainter* /*dc*/, const RECT& display,
         return Img::Failed;
     imageRect_ = RECT{0, 0, w, h};
     return Img::Ok;
+}
+
+ImageStatus CImageObject::LoadPlaceholder(QPainter* /*dc*/, const RECT& display,
+                                          int16_t imageNumber, DiscResolution resolution,
+                                          int32_t format, OrientationCode orientation,
+                                          const Trimming& trimming, const AnsiString& folder) {
+    StoreSettings(display, imageNumber, resolution, format, orientation, trimming, folder);
+    return PlaceholderAtFullSize();
 }
 
 ImageStatus CImageObject::LoadFilePlaceholder(QPainter* /*dc*/, const RECT& display,
@@ -378,14 +384,7 @@ ImageStatus CImageObject::LoadFilePlaceholder(QPainter* /*dc*/, const RECT& disp
     format_ = format;
     orientation_ = orientation;
     trimming_ = trimming;
-    int16_t w = 0;
-    int16_t h = 0;
-    FullSize(w, h, displayRect_, trimming_);
-    palette_.clear();
-    if (MakePlaceholder(displayBitmap_, w, h) != Img::Ok)
-        return Img::Failed;
-    imageRect_ = RECT{0, 0, w, h};
-    return Img::Ok;
+    return PlaceholderAtFullSize();
 }
 
 ImageStatus CImageObject::LoadBitmapPlaceholder(QPainter* /*dc*/, const RECT& display,
@@ -394,14 +393,7 @@ ImageStatus CImageObject::LoadBitmapPlaceholder(QPainter* /*dc*/, const RECT& di
     displayRect_ = As16(display);
     trimming_ = trimming;
     orientation_ = orientation;
-    int16_t w = 0;
-    int16_t h = 0;
-    FullSize(w, h, displayRect_, trimming_);
-    palette_.clear();
-    if (MakePlaceholder(displayBitmap_, w, h) != Img::Ok)
-        return Img::Failed;
-    imageRect_ = RECT{0, 0, w, h};
-    return Img::Ok;
+    return PlaceholderAtFullSize();
 }
 
 // ---- disc pictures ----------------------------------------------------------------

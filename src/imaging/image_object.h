@@ -175,6 +175,7 @@ public:
 protected:
     // Replaces `bitmap` by a w x h placeholder; -2 when it cannot be made.
     static ImageStatus MakePlaceholder(QImage& bitmap, int w, int h);
+    ImageStatus PlaceholderAtFullSize();
     // Stores the settings shared by the load operations.
     void StoreSettings(const RECT& display, int16_t imageNumber, DiscResolution resolution,
                        int32_t format, OrientationCode orientation, const Trimming& trimming,

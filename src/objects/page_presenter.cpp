@@ -284,6 +284,21 @@ int32_t CPagePresenter::BuildAnimationPicture(const AnimationRecord& r) {
     return 1;
 }
 
+// The common end of both zoom kinds: on the page, then the zoomed copy's
+// settings wait for their idle step.
+int32_t CPagePresenter::AddZoomPicture(CPageObject* o, const RECT& zoomRect, ColorEffect zoomEffect,
+                                       const Trimming& zoomTrimming) {
+    if (owner_)
+        owner_->AddObject(o);
+    zoomRect_ = zoomRect;
+    zoomEffect_ = zoomEffect;
+    zoomTrimming_ = zoomTrimming;
+    zoomObject_ = o;
+    BeginZoomCopy();
+    ComposeAndWait(o);
+    return 1;
+}
+
 int32_t CPagePresenter::BuildZoomPicture(const ZoomPictureRecord& r) {
     CPageObject* o = Make(kObjectZoomPicture);
     if (!o)
@@ -292,15 +307,7 @@ int32_t CPagePresenter::BuildZoomPicture(const ZoomPictureRecord& r) {
     o->SetImageNumber(r.imageNumber);
     o->SetOrientation(r.orientation);
     o->SetZoomSpeed(r.zoomSpeed);
-    if (owner_)
-        owner_->AddObject(o);
-    zoomRect_ = r.zoomRect;
-    zoomEffect_ = r.zoomColorEffect;
-    zoomTrimming_ = r.zoomTrimming;
-    zoomObject_ = o;
-    BeginZoomCopy();
-    ComposeAndWait(o);
-    return 1;
+    return AddZoomPicture(o, r.zoomRect, r.zoomColorEffect, r.zoomTrimming);
 }
 
 int32_t CPagePresenter::BuildZoomBitmapPicture(const ZoomBitmapPictureRecord& r) {
@@ -312,15 +319,7 @@ int32_t CPagePresenter::BuildZoomBitmapPicture(const ZoomBitmapPictureRecord& r)
     o->SetOrientation(r.orientation);
     o->SetZoomSpeed(r.zoomSpeed);
     o->SetBitmapExtent(r.extent);
-    if (owner_)
-        owner_->AddObject(o);
-    zoomRect_ = r.zoomRect;
-    zoomEffect_ = r.zoomColorEffect;
-    zoomTrimming_ = r.zoomTrimming;
-    zoomObject_ = o;
-    BeginZoomCopy();
-    ComposeAndWait(o);
-    return 1;
+    return AddZoomPicture(o, r.zoomRect, r.zoomColorEffect, r.zoomTrimming);
 }
 
 void CPagePresenter::BeginAnimationFrames() {

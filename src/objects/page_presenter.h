@@ -68,6 +68,8 @@ private:
     // The frame attributes in the order every picture kind takes them; zoom
     // pictures also take the rectangle as their unzoomed one.
     void ApplyFrame(CPageObject* object, const FrameAttributes& frame, bool zoom);
+    int32_t AddZoomPicture(CPageObject* object, const RECT& zoomRect, ColorEffect zoomEffect,
+                           const Trimming& zoomTrimming);
     // ComposeRect, the fallback rule and WaitForObject after AddObject.
     void ComposeAndWait(CPageObject* object);
     bool Playback() const;
