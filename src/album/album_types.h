@@ -69,6 +69,20 @@ constexpr OrientationCode kOrientation90 = 7;
 constexpr OrientationCode kOrientation180 = 3;
 constexpr OrientationCode kOrientation270 = 4;
 
+// Clockwise quarter turns from upright (0 to 3); an unknown code is upright.
+constexpr int QuarterTurns(OrientationCode o) {
+    switch (o) {
+    case kOrientation90:
+        return 1;
+    case kOrientation180:
+        return 2;
+    case kOrientation270:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 // Next state of a clockwise quarter turn (0 -> 7 -> 3 -> 4 -> 0); an unknown
 // code is returned unchanged.
 constexpr OrientationCode NextOrientation(OrientationCode o) {

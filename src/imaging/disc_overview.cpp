@@ -5,22 +5,7 @@
 #include "imaging/disc_access.h"
 #include "platform/qt_convert.h"
 
-namespace {
-
-int QuarterTurnsOf(OrientationCode orientation) {
-    switch (orientation) {
-    case kOrientation90:
-        return 1;
-    case kOrientation180:
-        return 2;
-    case kOrientation270:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 CDiscOverview::CDiscOverview() {
     format_ = ContextBitsPerPixel(nullptr) == 8 ? kFormatPalette : kFormatTrueColour;
@@ -148,7 +133,7 @@ ImageStatus CDiscOverview::DrawEntry(QPainter* dc, int16_t entry, const RECT& de
                 return Img::Failed;
             }
         }
-        for (int i = QuarterTurnsOf(orientation); i > 0; --i) {
+        for (int i = QuarterTurns(orientation); i > 0; --i) {
             if (RotateQuarter(dc, held_) != Img::Ok) {
                 held_ = QImage();
                 return Img::Failed;

@@ -150,19 +150,6 @@ int32_t Add32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-int TurnsFor(OrientationCode o) {
-    switch (o) {
-    case kOrientation90:
-        return 1;
-    case kOrientation180:
-        return 2;
-    case kOrientation270:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 // The steps 2 to 5 of a disc decode: open the file, apply the settings, read
 // `part` (null: the whole picture), close. On success `dib` holds the read.
 ImageStatus ReadLibraryPicture(const AnsiString& path, int32_t format, DiscResolution resolution,
@@ -837,7 +824,7 @@ ImageStatus CImageObject::LoadBitmapFile(QPainter* dc, const RECT& display,
         return fail(status);
     imageRect_.right = imageRect_.left + w;
     imageRect_.bottom = imageRect_.top + h;
-    for (int i = 0; i < TurnsFor(orientation_); ++i) {
+    for (int i = 0; i < QuarterTurns(orientation_); ++i) {
         status = RotateImage(dc, displayBitmap_);
         if (status != Img::Ok)
             return fail(status);
@@ -913,7 +900,7 @@ ImageStatus CImageObject::BeginBitmapRefineDecode(QPainter* /*dc*/, const RECT& 
         QImage picture = DecodeBmp(file.data(), file.size());
         if (picture.isNull())
             return fail(Img::Failed);
-        for (int i = 0; i < TurnsFor(orientation_); ++i)
+        for (int i = 0; i < QuarterTurns(orientation_); ++i)
             if (RotateQuarter(nullptr, picture) != Img::Ok)
                 return fail(Img::Failed);
         refineBitmap_ = picture;
@@ -992,7 +979,7 @@ ImageStatus CImageObject::DecodeBitmapStrip(QPainter* dc, const RECT& strip) {
     QImage band = DecodeBmpRows(info, rows.data(), rows.size(), top, bottom);
     if (band.isNull())
         return Img::Failed;
-    for (int i = 0; i < TurnsFor(orientation_); ++i)
+    for (int i = 0; i < QuarterTurns(orientation_); ++i)
         if (RotateQuarter(dc, band) != Img::Ok)
             return Img::Failed;
     const bool rowsStrip = orientation_ == kOrientation0 || orientation_ == kOrientation180;

@@ -18,10 +18,6 @@ CBitmapPicture::ThumbnailDrawer& ThumbnailDrawerSlot() {
     return drawer;
 }
 
-bool IsEdge(HitCode hit) {
-    return hit == Hit::Bottom || hit == Hit::Left || hit == Hit::Right || hit == Hit::Top;
-}
-
 } // namespace
 
 void CBitmapPicture::SetThumbnailDrawer(ThumbnailDrawer drawer) {
@@ -58,7 +54,7 @@ void CBitmapPicture::FitToHandle(HitCode hit) {
     const int32_t bw = extent_.right - extent_.left;
     const int32_t bh = extent_.bottom - extent_.top;
     // Without proportions of its own the picture keeps those of a disc picture.
-    if (IsEdge(hit) || bw <= 0 || bh <= 0) {
+    if (Hit::IsEdge(hit) || bw <= 0 || bh <= 0) {
         CPictureItem::FitToHandle(hit);
         return;
     }

@@ -37,6 +37,13 @@ constexpr HitCode Right = 6;
 constexpr HitCode TopLeft = 7;
 constexpr HitCode Top = 8;
 constexpr HitCode TopRight = 9;
+
+constexpr bool IsEdge(HitCode h) {
+    return h == Bottom || h == Left || h == Right || h == Top;
+}
+constexpr bool IsCorner(HitCode h) {
+    return h == BottomLeft || h == BottomRight || h == TopLeft || h == TopRight;
+}
 } // namespace Hit
 
 // The seven colour-adjustment values handed to the image-disc decoder.

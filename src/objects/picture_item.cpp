@@ -18,15 +18,6 @@ CPictureItem::DiscUnavailableTest& DiscUnavailableSlot() {
     return test;
 }
 
-bool IsEdgeCode(HitCode hit) {
-    return hit == Hit::Bottom || hit == Hit::Left || hit == Hit::Right || hit == Hit::Top;
-}
-
-bool IsCornerCode(HitCode hit) {
-    return hit == Hit::BottomLeft || hit == Hit::BottomRight || hit == Hit::TopLeft ||
-           hit == Hit::TopRight;
-}
-
 RECT Shrunk(const RECT& r, int32_t by) {
     return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
@@ -199,7 +190,7 @@ void CPictureItem::PlaceInner(int32_t width, int32_t height, HitCode hit) {
 }
 
 void CPictureItem::FitToHandle(HitCode hit) {
-    if (IsEdgeCode(hit)) {
+    if (Hit::IsEdge(hit)) {
         TrimToEdge(hit);
         return;
     }
@@ -265,8 +256,8 @@ SIZE* CPictureItem::GetMaxSize(SIZE* size, HitCode hit) {
     size->cx = 3000;
     size->cy = 3000;
     const int32_t w = frameWidth_;
-    const bool edge = IsEdgeCode(hit);
-    if (!edge && !IsCornerCode(hit))
+    const bool edge = Hit::IsEdge(hit);
+    if (!edge && !Hit::IsCorner(hit))
         return size;
     if (!HasImage()) { // the edges cannot move out
         size->cx = rect_.right - rect_.left;
@@ -318,7 +309,7 @@ SIZE* CPictureItem::GetMinSize(SIZE* size, HitCode hit) {
     int32_t minH = 66;
     const int32_t L = rect_.left, T = rect_.top, R = rect_.right, B = rect_.bottom;
     const int32_t W = R - L, H = B - T;
-    if (IsEdgeCode(hit)) {
+    if (Hit::IsEdge(hit)) {
         if (!HasImage()) { // the edges cannot move in
             size->cx = W;
             size->cy = H;
@@ -735,7 +726,7 @@ void CPictureItem::EndResize(const RECT& start, HitCode hit) {
         BuildDisplayImage();
         return;
     }
-    if (IsCornerCode(hit)) {
+    if (Hit::IsCorner(hit)) {
         SIZE full;
         GetFullSize(&full);
         if (HasImage()) {
