@@ -30,21 +30,19 @@ QImage AsDeviceBitmap(const QImage& bitmap) {
     return bitmap.convertToFormat(kDeviceFormat);
 }
 
-// A plain copy of `src` (its `from` part) stretched into `to` of `dst`.
-// Nearest pixel ("colour on colour") unless `smooth` (halftone).
-bool Stretch(QImage& dst, const QRect& to, const QImage& src, const QRect& from, bool smooth) {
+} // namespace
+
+bool StretchInto(QImage& dst, const QRectF& to, const QImage& src, const QRect& from) {
     if (dst.isNull() || src.isNull() || to.isEmpty() || from.isEmpty())
         return false;
     QPainter p;
     if (!p.begin(&dst))
         return false;
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    p.drawImage(to, src, from);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(to, src, QRectF(from));
     return p.end();
 }
-
-} // namespace
 
 int ContextBitsPerPixel(QPainter* dc) {
     if (dc && dc->device())
@@ -311,14 +309,14 @@ ImageStatus CImageBase::ScaleBitmap(QPainter* /*dc*/, QImage& out, QImage& sourc
         const QSize between = ScaleIntermediate(w, h, width, height);
         const QRect target(0, 0, width, height);
         if (!between.isValid()) {
-            if (!Stretch(out, target, src, src.rect(), false))
+            if (!StretchInto(out, target, src, src.rect()))
                 status = Img::StretchFailed;
         } else {
             QImage middle = MakeDeviceBitmap(between.width(), between.height());
             if (middle.isNull())
                 status = Img::Failed;
-            else if (!Stretch(middle, middle.rect(), src, src.rect(), false) ||
-                     !Stretch(out, target, middle, middle.rect(), false))
+            else if (!StretchInto(middle, middle.rect(), src, src.rect()) ||
+                     !StretchInto(out, target, middle, middle.rect()))
                 status = Img::StretchFailed;
         }
     }

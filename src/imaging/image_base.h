@@ -25,6 +25,10 @@ class QPainter;
 // Bits per pixel of a device context (the screen's for a null one).
 int ContextBitsPerPixel(QPainter* dc);
 
+// `from` of `src` stretched into `to` of the bitmap `dst`, nearest pixel
+// ("colour on colour"), replacing what was there; false when nothing could be drawn.
+bool StretchInto(QImage& dst, const QRectF& to, const QImage& src, const QRect& from);
+
 class CImageBase : public CPageObject {
 public:
     CImageBase() = default;

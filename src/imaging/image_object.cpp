@@ -47,21 +47,7 @@ RECT As16(const RECT& r) {
                 static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
 }
 
-// `from` of `src` into `to` of the bitmap `dst`, nearest pixel ("colour on
-// colour"), replacing what was there.
-bool StretchInto(QImage& dst, const QRectF& to, const QImage& src, const QRect& from) {
-    if (dst.isNull() || src.isNull() || to.isEmpty() || from.isEmpty())
-        return false;
-    QPainter p;
-    if (!p.begin(&dst))
-        return false;
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(to, src, QRectF(from));
-    return p.end();
-}
-
-// The same onto a device context; the context's own state (clip, origin) is
+// A stretch like StretchInto onto a device context; its own state (clip, origin) is
 // kept and restored.
 bool StretchOnto(QPainter* dc, const QRect& to, const QImage& src, const QRect& from) {
     if (!dc || !dc->isActive() || src.isNull() || to.isEmpty() || from.isEmpty())
