@@ -37,23 +37,7 @@ struct NavTest : ::testing::Test {
     CDovuView& view = tv.view;
     CPageNavigation& nav = view.Navigation();
 
-    void MakeAlbum(uint32_t pages, uint32_t current) {
-        view.Album().ClearPages();
-        for (uint32_t n = 1; n <= pages; ++n) {
-            auto page = std::make_unique<CAlbumPage>(n);
-            MountRecord m;
-            m.rect = view.EditRect();
-            m.backgroundColor = ColorOf(n);
-            m.pattern = 0;
-            page->records.emplace_back(m);
-            view.Album().ReplacePage(std::move(page));
-        }
-        view.SetPageCount(pages);
-        view.SetCurrentPage(current);
-        view.ShowPage();
-        tv.RunUntilBuilt();
-        view.ClearModified();
-    }
+    void MakeAlbum(uint32_t pages, uint32_t current) { tv.MakeMountAlbum(pages, current, ColorOf); }
     COLORREF Shown() {
         tv.RunUntilBuilt();
         return view.Mount() ? view.Mount()->GetColor() : 0xFFFFFFFF;

@@ -52,21 +52,7 @@ struct PageOpsTest : ::testing::Test {
 
     // An album of `pages` pages of one mount each, page `current` shown.
     void MakeAlbum(uint32_t pages, uint32_t current = 1) {
-        view.Album().ClearPages();
-        for (uint32_t n = 1; n <= pages; ++n) {
-            auto page = std::make_unique<CAlbumPage>(n);
-            MountRecord m;
-            m.rect = view.EditRect();
-            m.backgroundColor = ColorOf(n);
-            m.pattern = 0;
-            page->records.emplace_back(m);
-            view.Album().ReplacePage(std::move(page));
-        }
-        view.SetPageCount(pages);
-        view.SetCurrentPage(current);
-        view.ShowPage();
-        tv.RunUntilBuilt();
-        view.ClearModified();
+        tv.MakeMountAlbum(pages, current, ColorOf);
     }
     // The mount colour of every page, after the shown page was stored; 0 for
     // a missing page.

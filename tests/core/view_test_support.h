@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "render/page_compositor.h"
@@ -55,6 +56,26 @@ struct TestView {
             ++n;
         }
         return n;
+    }
+    // An album of `pages` pages of one mount each, page n in colour colorOf(n),
+    // page `current` shown and the album unmodified.
+    template <typename ColorOf>
+    void MakeMountAlbum(uint32_t pages, uint32_t current, ColorOf colorOf) {
+        view.Album().ClearPages();
+        for (uint32_t n = 1; n <= pages; ++n) {
+            auto page = std::make_unique<CAlbumPage>(n);
+            MountRecord m;
+            m.rect = view.EditRect();
+            m.backgroundColor = colorOf(n);
+            m.pattern = 0;
+            page->records.emplace_back(m);
+            view.Album().ReplacePage(std::move(page));
+        }
+        view.SetPageCount(pages);
+        view.SetCurrentPage(current);
+        view.ShowPage();
+        RunUntilBuilt();
+        view.ClearModified();
     }
     RecordingScreen screen;
     CDovuView view;
