@@ -32,7 +32,7 @@ void FillCaptions(CDovuView& view) {
         caption->SetRect(RECT{(i % 5) * 200 + 4, (i / 5) * 95 + 4, 0, 0});
         caption->SetBackgroundOn(i % 2);
         caption->SetColor(RGB(20, 20, 20));
-        view.AddObject(caption);
+        view.AddObject(std::unique_ptr<CPageObject>(caption));
     }
 }
 
@@ -73,7 +73,7 @@ void BM_ObjectAt61(benchmark::State& state) {
         const int x = (i % 5) * 200 + 30, y = (i / 5) * 180 + 40;
         picture->SetRect(RECT{x, y, x + 160, y + 120});
         picture->SetShape(static_cast<int16_t>(i % 4));
-        view.AddObject(picture);
+        view.AddObject(std::unique_ptr<CPageObject>(picture));
     }
     if (view.PageObjects().size() != 61)
         state.SkipWithError("expected 61 objects");

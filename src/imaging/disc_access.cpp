@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "album/program_values.h"
 #include "imaging/image_base.h"
+#include "objects/page_host.h"
 #include "platform/drive_table.h"
-#include "view/dovu_view.h"
 #include "vkd/vkdlib.h"
 
 AnsiString& DiscDrive() {

@@ -18,9 +18,6 @@ public:
     CDiscOverview();
     ~CDiscOverview() override;
 
-    void SetOwner(CDovuView* view) override { view_ = view; }
-    CDovuView* GetOwner() const override { return view_; }
-
     // Sets the cache up again: 0, or -2 (the cache state becomes -1).
     ImageStatus ResetCache();
     // Number of entries of the overview file, or -1, -3 (open), -4 (close).
@@ -73,5 +70,4 @@ private:
     CThumbnailCache cache_;
     QImage held_;
     int16_t cacheState_ = kCacheReady;
-    CDovuView* view_ = nullptr;
 };

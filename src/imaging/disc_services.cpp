@@ -7,9 +7,8 @@
 
 #include "imaging/disc_access.h"
 #include "objects/page_object.h"
+#include "objects/ui_services.h"
 #include "platform/tick_count.h"
-#include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
 
@@ -18,51 +17,6 @@ constexpr int kMsgDiscChanged = 2007;
 constexpr int kMsgPutBackDisc = 2008;
 
 } // namespace
-
-CViewDiscHost::CViewDiscHost(CDovuView* view) : view_(view) {
-    DiscDrive().clear();
-    DiscIdentity().clear();
-}
-
-void CViewDiscHost::ServiceSound(uint32_t leadMs) {
-    if (view_)
-        view_->ServiceSound(static_cast<int>(leadMs));
-}
-
-void CViewDiscHost::StopPageSound() {
-    if (onStopPageSound)
-        onStopPageSound();
-}
-
-void CViewDiscHost::StartPageSound() {
-    if (view_)
-        view_->StartPageSound();
-}
-
-void CViewDiscHost::RedrawEditArea() {
-    if (!view_)
-        return;
-    const RECT& edit = view_->EditRect();
-    view_->UpdateRect(RECT{0, 0, edit.right - edit.left, edit.bottom - edit.top});
-}
-
-std::vector<CPageObject*> CViewDiscHost::PageObjects() {
-    return view_ ? view_->PageObjects() : std::vector<CPageObject*>{};
-}
-
-void CViewDiscHost::RefreshDiscWindow() {
-    if (onRefreshDiscWindow)
-        onRefreshDiscWindow();
-}
-
-void CViewDiscHost::ActivateMainWindow() {
-    if (onActivateMainWindow)
-        onActivateMainWindow();
-}
-
-bool CViewDiscHost::IsPlaybackRunning() const {
-    return view_ && view_->IsPlayback();
-}
 
 CDiscServices::CDiscServices(IDiscHost* host) : host_(host ? host : &silent_) {
     SetClock(nullptr, nullptr);

@@ -10,7 +10,6 @@
 
 #include "imaging/disc_overview.h"
 
-class CDovuView;
 class CPageObject;
 class QPainter;
 
@@ -25,35 +24,14 @@ public:
     // Redraws the page's edit area (0, 0 to the edit width and height).
     virtual void RedrawEditArea() {}
     // The objects of the shown page.
-    virtual std::vector<CPageObject*> PageObjects() { return {}; }
+    virtual const std::vector<CPageObject*>& PageObjects() {
+        static const std::vector<CPageObject*> none;
+        return none;
+    }
     // Tells the image-disc window to show the disc again.
     virtual void RefreshDiscWindow() {}
     virtual void ActivateMainWindow() {}
     virtual bool IsPlaybackRunning() const { return false; }
-};
-
-// The album view as a disc host. It is made with the view, so it empties the
-// disc drive and identity (a new view searches and identifies afresh). The
-// parts that the view does not own yet (the sound player's stop, the
-// image-disc window, the main frame) plug in through the hooks.
-class CViewDiscHost : public IDiscHost {
-public:
-    explicit CViewDiscHost(CDovuView* view);
-    void ServiceSound(uint32_t leadMs) override;
-    void StopPageSound() override;
-    void StartPageSound() override;
-    void RedrawEditArea() override;
-    std::vector<CPageObject*> PageObjects() override;
-    void RefreshDiscWindow() override;
-    void ActivateMainWindow() override;
-    bool IsPlaybackRunning() const override;
-
-    std::function<void()> onStopPageSound;
-    std::function<void()> onRefreshDiscWindow;
-    std::function<void()> onActivateMainWindow;
-
-private:
-    CDovuView* view_;
 };
 
 class CDiscServices {

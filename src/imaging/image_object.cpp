@@ -8,9 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "album/program_values.h"
 #include "imaging/bmp_reader.h"
+#include "objects/page_host.h"
 #include "platform/native_path.h"
-#include "view/dovu_view.h"
 
 namespace {
 
@@ -189,9 +190,8 @@ CImageObject::CImageObject() = default;
 CImageObject::~CImageObject() = default;
 
 void CImageObject::KeepSoundFed(int ms) const {
-    CDovuView* view = owner_ ? owner_ : CDovuView::Instance();
-    if (view)
-        view->ServiceSound(ms);
+    if (owner_)
+        owner_->ServiceSound(ms);
 }
 
 int16_t CImageObject::CopyImageTo(QPainter* dc, CPageObject* target) {

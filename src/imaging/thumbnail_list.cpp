@@ -8,11 +8,12 @@
 #include <new>
 #include <sys/stat.h>
 
+#include "album/album_folders.h"
+#include "album/program_values.h"
+#include "objects/page_host.h"
+#include "objects/ui_services.h"
 #include "platform/native_path.h"
 #include "platform/win_path.h"
-#include "view/document_commands.h"
-#include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <cctype>
 #include <utility>
 
+#include "album/album_folders.h"
+#include "album/program_values.h"
+#include "objects/page_host.h"
+#include "objects/ui_services.h"
 #include "platform/qt_convert.h"
 #include "platform/win_path.h"
 #include "render/frame_shapes.h"
-#include "view/document_commands.h"
-#include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
 

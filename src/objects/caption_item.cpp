@@ -12,11 +12,6 @@
 
 namespace {
 
-CCaptionItem::DialogFn& Dialog() {
-    static CCaptionItem::DialogFn dialog;
-    return dialog;
-}
-
 // True when some byte of the text is above 32 (something visible).
 bool HasVisibleByte(const AnsiString& text) {
     for (size_t i = 0; i < text.size(); ++i)
@@ -45,10 +40,6 @@ std::vector<AnsiString> SplitLines(const AnsiString& text) {
 }
 
 } // namespace
-
-void CCaptionItem::SetDialog(DialogFn dialog) {
-    Dialog() = std::move(dialog);
-}
 
 CCaptionItem::CCaptionItem() {
     kind_ = kObjectCaption;
@@ -88,8 +79,8 @@ void CCaptionItem::SetLogFont(const LOGFONT& font) {
     size_ = static_cast<int16_t>(std::abs(int64_t{font.lfHeight}));
 }
 
-void CCaptionItem::SetOwner(CDovuView* view) {
-    CPageObject::SetOwner(view);
+void CCaptionItem::SetOwner(IPageHost* host) {
+    CPageObject::SetOwner(host);
     FitToHandle(Hit::None);
 }
 
@@ -188,12 +179,9 @@ void CCaptionItem::DrawCaptionText(QPainter* dc, int32_t, int32_t, const AnsiStr
 }
 
 void CCaptionItem::Edit(uint32_t, int32_t, int32_t) {
-    DialogFn& dialog = Dialog();
-    if (!dialog)
-        return;
     for (;;) {
         CaptionDialogValues values{text_, font_, color_, backColor_, backgroundOn_};
-        if (!dialog(values))
+        if (!Ui().CaptionDialog(values))
             return;
         if (!HasVisibleByte(values.text))
             continue; // only blanks: ask again with the stored values
@@ -207,23 +195,4 @@ void CCaptionItem::Edit(uint32_t, int32_t, int32_t) {
         FitToHandle(Hit::None);
         return;
     }
-}
-
-void CCaptionItem::FillRecord(CaptionRecord& record) const {
-    record.rect = GetRect();
-    record.textColor = GetColor();
-    record.backgroundColor = GetBackColor();
-    record.backgroundOn = backgroundOn_;
-    record.text = text_;
-    record.font = font_;
-}
-
-void CCaptionItem::ApplyRecord(const CaptionRecord& record) {
-    SetRect(record.rect);
-    SetText(record.text);
-    SetBackgroundOn(record.backgroundOn);
-    SetColor(record.textColor);
-    SetBackColor(record.backgroundColor);
-    SetLogFont(record.font);
-    FitToHandle(Hit::None);
 }

@@ -2,20 +2,7 @@
 // optional background box. Its box follows from the text and the font.
 #pragma once
 
-#include <functional>
-
 #include "objects/page_object.h"
-
-struct CaptionRecord;
-
-// What the caption dialog shows and gives back.
-struct CaptionDialogValues {
-    AnsiString text;
-    LOGFONT font;
-    COLORREF textColor = 0;
-    COLORREF backColor = 0xFFFFFF;
-    int32_t backgroundOn = 0;
-};
 
 class CCaptionItem : public CPageObject {
 public:
@@ -23,14 +10,10 @@ public:
     // The caption dialog refuses longer texts.
     static constexpr size_t kTextMaxBytes = 240;
 
-    // The caption dialog: shows `values`, lets them be changed; false on cancel.
-    using DialogFn = std::function<bool(CaptionDialogValues& values)>;
-    static void SetDialog(DialogFn dialog);
-
     CCaptionItem();
 
     // ---- CPageObject overrides ----
-    void SetOwner(CDovuView* view) override;
+    void SetOwner(IPageHost* host) override;
     // The layout; the hit code is ignored.
     void FitToHandle(HitCode hit) override;
     HitCode HitTest(int32_t, int32_t) override { return Hit::Body; }
@@ -60,12 +43,6 @@ public:
     // The box the layout gives the text at (left, top), whether or not attached.
     static RECT LayoutBox(const AnsiString& text, const LOGFONT& font, int16_t size, int32_t left,
                           int32_t top);
-
-    // The record of kind 3 from this caption.
-    void FillRecord(CaptionRecord& record) const;
-    // Rebuilds from a record in the presenter's order: rectangle, text,
-    // background on, text colour, background colour, font, then the layout.
-    void ApplyRecord(const CaptionRecord& record);
 
 private:
     LOGFONT font_;

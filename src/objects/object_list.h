@@ -5,33 +5,36 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <vector>
 
-#include "album/album_records.h"
-
 class CPageObject;
-class CDovuView;
+class IPageHost;
 
 // Owning, ordered list: the head is the back-most object and is drawn first.
+// It owns its objects and lends raw pointers to everyone else.
 class CObjectList {
 public:
-    explicit CObjectList(CDovuView* view) : view_(view) {}
+    explicit CObjectList(IPageHost* host) : host_(host) {}
     ~CObjectList();
     CObjectList(const CObjectList&) = delete;
     CObjectList& operator=(const CObjectList&) = delete;
 
-    const std::vector<CPageObject*>& Objects() const { return objects_; }
+    // The objects in drawing order (lent, not owned).
+    const std::vector<CPageObject*>& Objects() const { return lent_; }
     bool Contains(const CPageObject* object) const;
     // The first object of `kind` from the head, or nullptr (the mount: kind 1).
     CPageObject* FirstOfKind(int kind) const;
 
-    // Appends at the tail (front-most) and attaches the object. 1 (0 for none).
-    int32_t AddObject(CPageObject* object);
-    // Detaches the object without deleting it; 0 when it is not in the list.
-    int32_t RemoveObject(CPageObject* object);
-    // `replacement` takes `old`'s position; old is detached, not deleted.
-    int32_t ReplaceObject(CPageObject* old, CPageObject* replacement);
+    // Appends at the tail (front-most) and attaches the object; the object as
+    // it now lives in the list (nullptr for none).
+    CPageObject* AddObject(std::unique_ptr<CPageObject> object);
+    // Detaches the object and hands it back; nullptr when it is not listed.
+    [[nodiscard]] std::unique_ptr<CPageObject> RemoveObject(CPageObject* object);
+    // `replacement` takes `old`'s position; old is detached and handed back
+    // (nullptr, and `replacement` is dropped, when old is not listed).
+    [[nodiscard]] std::unique_ptr<CPageObject>
+    ReplaceObject(CPageObject* old, std::unique_ptr<CPageObject> replacement);
     // Erases it from the screen, removes it and deletes it.
     void DeleteObject(CPageObject* object);
     // Detaches and deletes every object, head to tail.
@@ -45,8 +48,14 @@ public:
     int16_t CountKind(int kind) const;
 
 private:
-    CDovuView* view_;
-    std::vector<CPageObject*> objects_;
+    using Owned = std::vector<std::unique_ptr<CPageObject>>;
+    Owned::iterator Find(const CPageObject* object);
+    // The lent list follows every change of the owning one.
+    void Lend();
+
+    IPageHost* host_;
+    Owned objects_;
+    std::vector<CPageObject*> lent_;
 };
 
 // The idle list (not owning; the worker added last is served first) and the
@@ -88,8 +97,3 @@ private:
     Table animations_;
     Table zooms_;
 };
-
-// The record of a live object, from its operations; nullopt for objects of no
-// record kind. `complete` becomes false when a part of the record could not
-// be had (an animation's frame lists), and the object is then left out.
-std::optional<CObjectRecord> MakeObjectRecord(const CPageObject& object, bool* complete = nullptr);

@@ -3,19 +3,12 @@
 #include <QPainter>
 
 #include "album/album_records.h"
+#include "album/program_values.h"
+#include "objects/page_host.h"
 #include "platform/qt_convert.h"
-#include "view/dovu_view.h"
 
 namespace {
 
-CPageMount::DialogFn& Dialog() {
-    static CPageMount::DialogFn dialog;
-    return dialog;
-}
-CPageMount::EffectDialogFn& EffectDialog() {
-    static CPageMount::EffectDialogFn dialog;
-    return dialog;
-}
 // One mount dialog at a time for the whole program.
 bool g_mountDialogOpen = false;
 
@@ -23,13 +16,6 @@ bool g_mountDialogOpen = false;
 constexpr int kDisplayBitsPerPixel = 32;
 
 } // namespace
-
-void CPageMount::SetDialog(DialogFn dialog) {
-    Dialog() = std::move(dialog);
-}
-void CPageMount::SetEffectDialog(EffectDialogFn dialog) {
-    EffectDialog() = std::move(dialog);
-}
 
 CPageMount::CPageMount() {
     kind_ = kObjectMount;
@@ -75,7 +61,7 @@ void CPageMount::Edit(uint32_t, int32_t, int32_t) {
         return;
     g_mountDialogOpen = true;
     int32_t choice = mountPattern_;
-    if (Dialog() && Dialog()(choice))
+    if (Ui().MountDialog(choice))
         SetMountPattern(choice);
     RepaintPage();
     g_mountDialogOpen = false;
@@ -83,25 +69,6 @@ void CPageMount::Edit(uint32_t, int32_t, int32_t) {
 
 void CPageMount::EditPageEffect() {
     int16_t effect = pageEffect_;
-    if (EffectDialog() && EffectDialog()(effect))
+    if (Ui().PageEffectDialog(effect))
         pageEffect_ = effect;
-}
-
-void CPageMount::FillRecord(MountRecord& record) const {
-    record.rect = GetRect();
-    record.backgroundColor = GetColor();
-    record.pattern = mountPattern_;
-    record.soundFile = soundFile_;
-    record.soundOn = soundOn_;
-    record.effect = static_cast<PageEffect>(pageEffect_);
-    record.soundLoop = soundLoop_;
-}
-
-void CPageMount::ApplyRecord(const MountRecord& record) {
-    SetColor(record.backgroundColor);
-    SetMountPattern(record.pattern);
-    SetSoundFile(record.soundFile);
-    SetSoundOn(record.soundOn);
-    SetSoundLoop(record.soundLoop);
-    SetPageEffect(record.effect);
 }

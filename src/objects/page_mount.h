@@ -3,25 +3,13 @@
 // page-turn effect.
 #pragma once
 
-#include <functional>
-
 #include "objects/mount_pattern.h"
 #include "objects/page_object.h"
-
-struct MountRecord;
 
 class CPageMount : public CPageObject {
 public:
     static constexpr COLORREF kDefaultColor = 0xC0C0C0;
     static constexpr int32_t kDefaultPattern = 8;
-
-    // The mount dialog: preset with the current pattern number; true on OK
-    // with the choice in `pattern`.
-    using DialogFn = std::function<bool(int32_t& pattern)>;
-    // The page-effect dialog: preset with the current code; true on OK.
-    using EffectDialogFn = std::function<bool(int16_t& effect)>;
-    static void SetDialog(DialogFn dialog);
-    static void SetEffectDialog(EffectDialogFn dialog);
 
     CPageMount();
 
@@ -50,13 +38,6 @@ public:
     int32_t Reserved126() const override { return reserved_; }
 
     const CMountPattern& Pattern() const { return pattern_; }
-
-    // The record of kind 1 from this mount.
-    void FillRecord(MountRecord& record) const;
-    // The presenter's order after the mount has been added to the view:
-    // colour, pattern, sound file, sound on, sound loop, page effect. (The
-    // rectangle is always the view's page rectangle, not the record's.)
-    void ApplyRecord(const MountRecord& record);
 
 private:
     void RepaintPage();

@@ -6,8 +6,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "album/program_values.h"
+#include "objects/page_host.h"
 #include "render/frame_shapes.h"
-#include "view/dovu_view.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <QString>
 
 #include "album/album_types.h"
+#include "objects/ui_services.h"
 #include "platform/ansi_string.h"
 #include "platform/win_types.h"
-#include "view/ui_services.h"
 
 class QPainter;
-class CDovuView;
+class IPageHost;
 
 // The picture kinds: 2, 4, 6, 7 and 8 (kinds are PageObjectKind, album_types.h).
 constexpr bool IsPictureKind(int kind) {
@@ -71,8 +71,8 @@ public:
 
     // ---- Common operations --------------------------------------------
     virtual int16_t GetKind() const { return kind_; }
-    virtual void SetOwner(CDovuView* view) { owner_ = view; }
-    virtual CDovuView* GetOwner() const { return owner_; }
+    virtual void SetOwner(IPageHost* host) { owner_ = host; }
+    virtual IPageHost* GetOwner() const { return owner_; }
     virtual void SetRect(const RECT& r) { rect_ = r; }
     virtual RECT GetRect() const { return rect_; }
     // Called by the item tracker after it moved an edge or corner.
@@ -236,7 +236,7 @@ public:
 
 protected:
     int16_t kind_ = kObjectNone;
-    CDovuView* owner_ = nullptr;
+    IPageHost* owner_ = nullptr;
     RECT rect_{};
     int16_t shape_ = 0; // FrameShape, square
     int32_t selected_ = 0;

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "view/dovu_view.h"
+#include "objects/page_host.h"
 
 CPagePresenter::CPagePresenter() = default;
 
@@ -22,6 +22,7 @@ void CPagePresenter::ResetFlags() {
     awaitedObject_ = nullptr;
     animationObject_ = nullptr;
     zoomObject_ = nullptr;
+    zoomRecord_ = nullptr;
 }
 
 bool CPagePresenter::Playback() const {
@@ -67,7 +68,7 @@ void CPagePresenter::OnIdle() {
         return;
     }
     if (nextRecord_ >= records_.size()) {
-        if (pageEffect_ == kPageEffectNone)
+        if (!EffectPlan(pageEffect_).extraPassBeforeEnd)
             lastPass_ = 1;
         if (!lastPass_) {
             lastPass_ = 1; // one more idle call passes before the end
@@ -96,28 +97,47 @@ void CPagePresenter::OnIdle() {
     }
 }
 
-CPageObject* CPagePresenter::Make(int kind) {
-    CPageObject* object = nullptr;
-    if (factory_) {
-        try {
-            switch (kind) {
-            case kObjectMount:
-                object = factory_->CreateMount();
-                break;
-            case kObjectCaption:
-                object = factory_->CreateCaption();
-                break;
-            default:
-                object = factory_->CreatePicture(kind);
-                break;
-            }
-        } catch (const std::bad_alloc&) {
-            object = nullptr;
-        }
+template <typename Record> CPageObject* CPagePresenter::Build(const Record& record) {
+    std::unique_ptr<CPageObject> object;
+    try {
+        object = factory_->Create(Record::kKind);
+    } catch (const std::bad_alloc&) {
+        object = nullptr;
     }
-    if (!object)
+    if (!object || !owner_) {
         ShowMessage(2001);
-    return object;
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<Record, MountRecord>)
+        ApplyRecord(*object, record, owner_->EditRect());
+    else
+        ApplyRecord(*object, record);
+    return owner_->AddObject(std::move(object));
+}
+
+void CPagePresenter::RunMoment(const EffectMoment& m, const CPageObject* object) {
+    const bool early = owner_->StartSoundEarly();
+    if (m.sound == EffectSound::Always || (m.sound == EffectSound::IfEarly && early) ||
+        (m.sound == EffectSound::UnlessEarly && !early))
+        owner_->StartPageSound();
+    const RECT r = object ? object->GetRect() : owner_->EditRect();
+    switch (m.show) {
+    case EffectShow::Nothing:
+        break;
+    case EffectShow::Update:
+        owner_->UpdateRect(r);
+        break;
+    case EffectShow::Compose:
+        owner_->ComposeRect(r);
+        break;
+    case EffectShow::RevealPage:
+        owner_->ShowRectWithEffect(owner_->EditRect(), m.reveal);
+        break;
+    case EffectShow::RevealRect:
+        if (object && object->GetKind() != kObjectMount)
+            owner_->ShowRectWithEffect(r, m.reveal);
+        break;
+    }
 }
 
 void CPagePresenter::WaitForObject(CPageObject* object) {
@@ -129,154 +149,62 @@ void CPagePresenter::ShowAwaitedObject() {
     waiting_ = 0;
     CPageObject* object = awaitedObject_;
     awaitedObject_ = nullptr;
-    if (!OnPage(object))
-        return;
-    const RECT r = object->GetRect();
-    switch (pageEffect_) {
-    case kPageEffectNone:
-        owner_->UpdateRect(r);
-        break;
-    case kPageEffectRedrawLeft:
-    case kPageEffectRedrawRight:
-    case kPageEffectFadeIn:
-        owner_->ComposeRect(r);
-        break;
-    case kPageEffectFloatLeft:
-    case kPageEffectFloatRight:
-        if (object->GetKind() != kObjectMount)
-            owner_->ShowRectWithEffect(r, Reveal::Dissolve);
-        break;
-    default:
-        break;
-    }
+    if (OnPage(object))
+        RunMoment(EffectPlan(pageEffect_).eachObject, object);
 }
 
 int32_t CPagePresenter::BuildMount(const MountRecord& record) {
-    CPageObject* mount = Make(kObjectMount);
-    if (!mount)
-        return 0;
-    const RECT page = owner_ ? owner_->EditRect() : record.rect;
-    mount->SetRect(page);
     // The mount is set up before it joins the page: attached, its new colour
     // would repaint the whole page at once and spoil every page-turn effect.
-    mount->SetColor(record.backgroundColor);
-    mount->SetMountPattern(record.pattern);
-    mount->SetSoundFile(record.soundFile);
-    mount->SetSoundOn(record.soundOn);
-    mount->SetSoundLoop(record.soundLoop);
-    mount->SetPageEffect(record.effect);
-    if (owner_)
-        owner_->AddObject(mount);
-
-    pageEffect_ = record.effect;
-    if (owner_ && owner_->effectsOffInEditing && !Playback())
-        pageEffect_ = kPageEffectNone;
+    CPageObject* mount = Build(record);
+    if (!mount)
+        return 0;
     // A code the program does not know is shown like "none" rather than never
     // reaching the screen; the mount keeps the stored code.
-    if (pageEffect_ < kPageEffectNone || pageEffect_ > kPageEffectFadeIn)
+    pageEffect_ = KnownEffect(record.effect);
+    if (owner_->EffectsOffInEditing() && !Playback())
         pageEffect_ = kPageEffectNone;
-
-    if (owner_) {
-        switch (pageEffect_) {
-        case kPageEffectNone:
-            owner_->StartPageSound();
-            mount->Redraw();
-            break;
-        case kPageEffectFloatLeft:
-            owner_->StartPageSound();
-            owner_->ShowRectWithEffect(page, Reveal::ColumnsFromLeft);
-            break;
-        case kPageEffectFloatRight:
-            owner_->StartPageSound();
-            owner_->ShowRectWithEffect(page, Reveal::ColumnsFromRight);
-            break;
-        default: // 1, 2, 5
-            if (owner_->startSoundEarly == 1)
-                owner_->StartPageSound();
-            break;
-        }
-    }
+    const EffectMoment& start = EffectPlan(pageEffect_).pageStart;
+    RunMoment(start, start.show == EffectShow::Update ? mount : nullptr);
     WaitForObject(mount);
     return 1;
 }
 
-void CPagePresenter::ApplyFrame(CPageObject* o, const FrameAttributes& f, bool zoom) {
-    // The width is set before the rectangle and confirmed after it: a picture
-    // moves its edges when its frame width changes.
-    o->SetFrameWidth(f.frameWidth);
-    o->SetFrameColor(f.frameColor);
-    o->SetColor(f.frameColor);
-    o->SetRect(f.rect);
-    if (zoom)
-        o->SetNormalRect(f.rect);
-    o->SetFrameWidth(f.frameWidth);
-    o->SetShape(f.frameShape);
-    o->SetEffect(f.colorEffect);
-    o->SetTrimming(f.trimming);
-}
-
 void CPagePresenter::ComposeAndWait(CPageObject* o) {
-    if (owner_)
-        owner_->ComposeRect(o->GetRect());
+    owner_->ComposeRect(o->GetRect());
     if (o->WasLoadedByFallback() && Playback())
         o->BuildDisplayImage();
     WaitForObject(o);
 }
 
 int32_t CPagePresenter::BuildPicture(const PictureRecord& r) {
-    CPageObject* o = Make(kObjectPicture);
+    CPageObject* o = Build(r);
     if (!o)
         return 0;
-    ApplyFrame(o, r.frame, false);
-    o->SetImageNumber(r.imageNumber);
-    o->SetOrientation(r.orientation);
-    if (owner_)
-        owner_->AddObject(o);
     ComposeAndWait(o);
     return 1;
 }
 
 int32_t CPagePresenter::BuildCaption(const CaptionRecord& r) {
-    CPageObject* o = Make(kObjectCaption);
+    CPageObject* o = Build(r);
     if (!o)
         return 0;
-    o->SetRect(r.rect);
-    o->SetText(r.text);
-    o->SetBackgroundOn(r.backgroundOn);
-    o->SetColor(r.textColor);
-    o->SetBackColor(r.backgroundColor);
-    o->SetLogFont(r.font);
-    o->FitToHandle(0); // the caption lays itself out
-    if (owner_)
-        owner_->AddObject(o);
     WaitForObject(o);
     return 1;
 }
 
 int32_t CPagePresenter::BuildBitmapPicture(const BitmapPictureRecord& r) {
-    CPageObject* o = Make(kObjectBitmapPicture);
+    CPageObject* o = Build(r);
     if (!o)
         return 0;
-    ApplyFrame(o, r.frame, false);
-    o->SetFileName(r.path);
-    o->SetOrientation(r.orientation);
-    o->SetBitmapExtent(r.extent);
-    if (owner_)
-        owner_->AddObject(o);
     ComposeAndWait(o);
     return 1;
 }
 
 int32_t CPagePresenter::BuildAnimationPicture(const AnimationRecord& r) {
-    CPageObject* o = Make(kObjectAnimation);
+    CPageObject* o = Build(r);
     if (!o)
         return 0;
-    ApplyFrame(o, r.frame, false);
-    o->SetImageNumber(r.imageNumber);
-    o->SetOrientation(r.orientation);
-    o->SetAnimationSpeed(r.speed);
-    if (owner_)
-        owner_->AddObject(o);
     animationObject_ = o;
     animationRecord_ = &r;
     BeginAnimationFrames();
@@ -284,42 +212,24 @@ int32_t CPagePresenter::BuildAnimationPicture(const AnimationRecord& r) {
     return 1;
 }
 
-// The common end of both zoom kinds: on the page, then the zoomed copy's
-// settings wait for their idle step.
-int32_t CPagePresenter::AddZoomPicture(CPageObject* o, const RECT& zoomRect, ColorEffect zoomEffect,
-                                       const Trimming& zoomTrimming) {
-    if (owner_)
-        owner_->AddObject(o);
-    zoomRect_ = zoomRect;
-    zoomEffect_ = zoomEffect;
-    zoomTrimming_ = zoomTrimming;
+// The common end of both zoom kinds: the zoomed copy's settings wait for
+// their idle step.
+int32_t CPagePresenter::AddZoomPicture(CPageObject* o) {
     zoomObject_ = o;
+    zoomRecord_ = currentRecord_;
     BeginZoomCopy();
     ComposeAndWait(o);
     return 1;
 }
 
 int32_t CPagePresenter::BuildZoomPicture(const ZoomPictureRecord& r) {
-    CPageObject* o = Make(kObjectZoomPicture);
-    if (!o)
-        return 0;
-    ApplyFrame(o, r.frame, true);
-    o->SetImageNumber(r.imageNumber);
-    o->SetOrientation(r.orientation);
-    o->SetZoomSpeed(r.zoomSpeed);
-    return AddZoomPicture(o, r.zoomRect, r.zoomColorEffect, r.zoomTrimming);
+    CPageObject* o = Build(r);
+    return o ? AddZoomPicture(o) : 0;
 }
 
 int32_t CPagePresenter::BuildZoomBitmapPicture(const ZoomBitmapPictureRecord& r) {
-    CPageObject* o = Make(kObjectZoomBitmapPicture);
-    if (!o)
-        return 0;
-    ApplyFrame(o, r.frame, true);
-    o->SetFileName(r.path);
-    o->SetOrientation(r.orientation);
-    o->SetZoomSpeed(r.zoomSpeed);
-    o->SetBitmapExtent(r.extent);
-    return AddZoomPicture(o, r.zoomRect, r.zoomColorEffect, r.zoomTrimming);
+    CPageObject* o = Build(r);
+    return o ? AddZoomPicture(o) : 0;
 }
 
 void CPagePresenter::BeginAnimationFrames() {
@@ -347,8 +257,8 @@ void CPagePresenter::BeginZoomCopy() {
 }
 
 void CPagePresenter::FeedZoomCopy() {
-    if (OnPage(zoomObject_)) {
-        zoomObject_->SetupZoomCopy(zoomRect_, zoomEffect_, zoomTrimming_);
+    if (OnPage(zoomObject_) && zoomRecord_) {
+        ApplyZoomCopy(*zoomObject_, *zoomRecord_);
         if (Playback())
             zoomObject_->BuildZoomDisplayImage();
     }
@@ -357,6 +267,7 @@ void CPagePresenter::FeedZoomCopy() {
 
 void CPagePresenter::EndZoomCopy() {
     zoomObject_ = nullptr;
+    zoomRecord_ = nullptr;
     zoomPending_ = 0;
 }
 
@@ -384,30 +295,7 @@ void CPagePresenter::FinishPage() {
     ResetFlags();
     if (!owner_)
         return;
-    const RECT page = owner_->EditRect();
-    switch (pageEffect_) {
-    case kPageEffectRedrawLeft:
-        if (owner_->startSoundEarly != 1)
-            owner_->StartPageSound();
-        owner_->ShowRectWithEffect(page, Reveal::ColumnsFromLeft);
-        break;
-    case kPageEffectRedrawRight:
-        if (owner_->startSoundEarly != 1)
-            owner_->StartPageSound();
-        owner_->ShowRectWithEffect(page, Reveal::ColumnsFromRight);
-        break;
-    case kPageEffectFloatLeft:
-    case kPageEffectFloatRight:
-        owner_->UpdateRect(page);
-        break;
-    case kPageEffectFadeIn:
-        if (owner_->startSoundEarly != 1)
-            owner_->StartPageSound();
-        owner_->ShowRectWithEffect(page, Reveal::Dissolve);
-        break;
-    default:
-        break;
-    }
+    RunMoment(EffectPlan(pageEffect_).pageEnd, nullptr);
     const bool playback = Playback();
     if (!playback) {
         const std::vector<CPageObject*> objects = owner_->PageObjects();

@@ -9,19 +9,10 @@
 
 #include "album/album_records.h"
 #include "objects/page_object.h"
+#include "objects/record_mapping.h"
+#include "render/page_effects.h"
 
 class CAlbumPage;
-
-// Makes the objects of each kind; nullptr when one cannot be had. The view
-// installs the real kinds; tests may install others.
-class IPageObjectFactory {
-public:
-    virtual ~IPageObjectFactory() = default;
-    virtual CPageObject* CreateMount() = 0;
-    virtual CPageObject* CreateCaption() = 0;
-    // Kinds 2, 4, 6, 7 and 8.
-    virtual CPageObject* CreatePicture(int kind) = 0;
-};
 
 class CPagePresenter : public CPageObject {
 public:
@@ -56,20 +47,22 @@ public:
 
     // The effect used for this page (0 while editing with effects off).
     int16_t PageEffectInUse() const { return pageEffect_; }
-    // Not owned; the view's own factory when none is set.
-    void SetFactory(IPageObjectFactory* factory) { factory_ = factory; }
+    // Not owned; the default factory when none is set.
+    void SetFactory(IPageObjectFactory* factory) {
+        factory_ = factory ? factory : &DefaultObjectFactory();
+    }
 
     // The display-image pass after a page is complete (kinds 2, 4, 7, 8).
     void DisplayImagePass(bool skipFallbackInPlayback);
 
 private:
     void ResetFlags();
-    CPageObject* Make(int kind);
-    // The frame attributes in the order every picture kind takes them; zoom
-    // pictures also take the rectangle as their unzoomed one.
-    void ApplyFrame(CPageObject* object, const FrameAttributes& frame, bool zoom);
-    int32_t AddZoomPicture(CPageObject* object, const RECT& zoomRect, ColorEffect zoomEffect,
-                           const Trimming& zoomTrimming);
+    // The object of the record, made by the factory with the record's fields
+    // and put on the page; nullptr (message 2001 shown) when it cannot be had.
+    template <typename Record> CPageObject* Build(const Record& record);
+    // One of the plan's moments for `object` (or the whole page).
+    void RunMoment(const EffectMoment& moment, const CPageObject* object);
+    int32_t AddZoomPicture(CPageObject* object);
     // ComposeRect, the fallback rule and WaitForObject after AddObject.
     void ComposeAndWait(CPageObject* object);
     bool Playback() const;
@@ -77,7 +70,7 @@ private:
     // objects held across steps are used only while they are still on the page.
     bool OnPage(const CPageObject* object) const;
 
-    IPageObjectFactory* factory_ = nullptr;
+    IPageObjectFactory* factory_ = &DefaultObjectFactory();
 
     std::vector<CObjectRecord> records_; // record list (a copy of the page's)
     size_t nextRecord_ = 0;              // == records_.size(): none
@@ -93,10 +86,8 @@ private:
     int32_t framesPending_ = 0;
     // Zoomed copy being set up.
     CPageObject* zoomObject_ = nullptr;
+    const CObjectRecord* zoomRecord_ = nullptr;
     int32_t zoomPending_ = 0;
-    RECT zoomRect_{};
-    int16_t zoomEffect_ = 0;
-    Trimming zoomTrimming_{};
     // The object that has been built and waits to be shown.
     int32_t waiting_ = 0;
     CPageObject* awaitedObject_ = nullptr;

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <utility>
 
+#include "album/program_values.h"
 #include "imaging/disc_access.h"
+#include "objects/page_host.h"
+#include "objects/ui_services.h"
 #include "platform/qt_convert.h"
-#include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
 
@@ -109,11 +110,11 @@ RECT CPictureItem::VisibleTarget() const {
 
 // ---- rectangle, frame and size ----------------------------------------
 
-void CPictureItem::SetOwner(CDovuView* view) {
+void CPictureItem::SetOwner(IPageHost* host) {
     // A detached picture must not stay in the idle list of its old view.
-    if (!view && owner_)
+    if (!host && owner_)
         EndRefinementQuietly();
-    CImageObject::SetOwner(view);
+    CImageObject::SetOwner(host);
 }
 
 void CPictureItem::SetRect(const RECT& r) {

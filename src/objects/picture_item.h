@@ -25,7 +25,7 @@ public:
     ~CPictureItem() override;
 
     // ---- overrides of CPageObject ----
-    void SetOwner(CDovuView* view) override;
+    void SetOwner(IPageHost* host) override;
     void SetRect(const RECT& r) override;
     void FitToHandle(HitCode hit) override;
     void Rotate() override;

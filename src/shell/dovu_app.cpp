@@ -11,6 +11,7 @@
 #include <new>
 
 #include "objects/page_mount.h"
+#include "objects/ui_services.h"
 #include "platform/ansi_string.h"
 #include "platform/drive_table.h"
 #include "platform/native_path.h"
@@ -24,7 +25,6 @@
 #include "view/dovu_view.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
-#include "view/ui_services.h"
 
 namespace {
 
@@ -98,6 +98,8 @@ CDovuApp::CDovuApp(AppOptions options, QObject* parent)
 CDovuApp::~CDovuApp() {
     if (idle_)
         idle_->Stop();
+    if (view_)
+        view_->SetObserver(nullptr);
     if (ui_ && &Ui() == ui_.get())
         SetUi(nullptr);
     delete splash_.data();
@@ -131,8 +133,6 @@ bool CDovuApp::InitInstance() {
     ui_ = std::make_unique<CWidgetUiServices>();
     if (options_.installUi)
         SetUi(ui_.get());
-    // The mount's own editing opens the mount dialog through the services.
-    CPageMount::SetDialog([](int32_t& pattern) { return Ui().MountDialog(pattern); });
 
     frame_ = new CMainFrame(*settings_);
     ui_->SetParent(frame_);
@@ -232,7 +232,7 @@ bool CDovuApp::CreateView() {
             CloseSplash();
     });
     frame_->SetView(viewWidget_);
-    ConnectDocumentPeers();
+    view_->SetObserver(this);
 
     startTime_.start();
     startDelayMs_ = options_.skipSplashWaits ? 0 : kStartDelayMs;
@@ -251,24 +251,29 @@ void CDovuApp::WaitSplashMinimum() {
     }
 }
 
-void CDovuApp::ConnectDocumentPeers() {
-    DocumentPeers& peers = view_->Document().peers;
-    peers.titleChanged = [this] { UpdateTitle(); };
-    peers.modifiedChanged = [this] {
-        if (frame_)
-            frame_->UpdateCommandUi();
-    };
-    peers.updateStatusBar = [this] { UpdatePanes(); };
-    peers.refreshPageDisplay = [this] {
-        if (viewWidget_) {
-            viewWidget_->SyncEditRect();
-            viewWidget_->viewport()->update();
-        }
-    };
-    peers.recomputeEditRect = [this] {
-        if (viewWidget_)
-            viewWidget_->RecomputeEditRect();
-    };
+void CDovuApp::TitleChanged() {
+    UpdateTitle();
+}
+
+void CDovuApp::ModifiedChanged() {
+    if (frame_)
+        frame_->UpdateCommandUi();
+}
+
+void CDovuApp::PageChanged() {
+    UpdatePanes();
+}
+
+void CDovuApp::PageDisplayChanged() {
+    if (viewWidget_) {
+        viewWidget_->SyncEditRect();
+        viewWidget_->viewport()->update();
+    }
+}
+
+void CDovuApp::EditRectChanged() {
+    if (viewWidget_)
+        viewWidget_->SyncEditRect();
 }
 
 std::function<void()> CDovuApp::ViewCommand(std::function<void()> command) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "view/idle_driver.h"
+#include "view/view_observer.h"
 
 class CAlbumViewWidget;
 class CAppSettings;
@@ -50,7 +51,7 @@ AppOptions ParseCommandLine(const QStringList& args);
 // The usage text of the program.
 QString CommandLineUsage();
 
-class CDovuApp : public QObject {
+class CDovuApp : public QObject, public IViewObserver {
     Q_OBJECT
 public:
     static constexpr unsigned kSplashMinimumMs = 2000;
@@ -105,6 +106,13 @@ public:
     void UpdateTitle();
     void UpdatePanes();
 
+    // ---- IViewObserver: the frame and the view's widget follow the view ----
+    void TitleChanged() override;
+    void ModifiedChanged() override;
+    void PageChanged() override;
+    void PageDisplayChanged() override;
+    void EditRectChanged() override;
+
 private:
     void ApplyDialogColours();
     void ApplyDefaultPlacement();
@@ -113,7 +121,6 @@ private:
     void WaitSplashMinimum();
     void CloseSplash();
     void RegisterCommands();
-    void ConnectDocumentPeers();
     // Runs a command of the view, then lets idle work start and the panes follow.
     std::function<void()> ViewCommand(std::function<void()> command);
     bool CloseRequested();

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "view/ui_services.h"
+#include "objects/ui_services.h"
 
 namespace {
 constexpr int kHelpMissingMessage = 2099;

@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "objects/ui_services.h"
 #include "platform/qt_convert.h"
 #include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
 constexpr int kOutOfMemoryMessage = 2000;
@@ -72,14 +72,8 @@ void CAlbumViewWidget::Present(const QImage& /*page*/, const QRect& r) {
 }
 
 void CAlbumViewWidget::RecomputeEditRect() {
-    const QSize screen = ScreenSize();
-    int w = view_.Compositor().EditWidth();
-    int h = view_.Compositor().EditHeight();
-    if (w >= screen.width())
-        w = screen.width();
-    if (h >= screen.height())
-        h = screen.height();
-    view_.Compositor().SetEditRect(MakeRect(0, 0, w, h));
+    view_.SetScreenSize(ScreenSize());
+    view_.RecomputeEditRect();
     SyncEditRect();
 }
 

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/choice_dialog.h"
 #include "ui/goto_page_dialog.h"
 #include "ui/mount_dialog.h"
 
@@ -160,6 +161,35 @@ bool CWidgetUiServices::MountDialog(int32_t& pattern) {
         return false;
     pattern = dialog.Pattern();
     return true;
+}
+
+bool CWidgetUiServices::RunChoice(const ChoiceTemplate& choices, int& index) {
+    CChoiceDialog dialog(choices, parent_);
+    dialog.SetChoice(index);
+    if (dialog.exec() != QDialog::Accepted || dialog.Choice() < 0)
+        return false;
+    index = dialog.Choice();
+    return true;
+}
+
+bool CWidgetUiServices::PageEffectDialog(int16_t& effect) {
+    int index = effect;
+    if (!RunChoice(choice::kPageEffect, index))
+        return false;
+    effect = static_cast<int16_t>(index);
+    return true;
+}
+
+bool CWidgetUiServices::PictureEffectDialog(int16_t& effect) {
+    int index = effect;
+    if (!RunChoice(choice::kPictureEffect, index))
+        return false;
+    effect = static_cast<int16_t>(index);
+    return true;
+}
+
+bool CWidgetUiServices::CaptionDialog(CaptionDialogValues& /*values*/) {
+    return false;
 }
 
 SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {

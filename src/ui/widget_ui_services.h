@@ -1,12 +1,13 @@
 // The user-interface services of the running program: message boxes with the
-// string-table text, the wait cursor, the file dialogs, the go-to-page and
-// mount dialogs and the save-changes question, all as real widgets.
+// string-table text, the wait cursor, the file dialogs, the save-changes
+// question and every dialog of the page objects and commands, all as real
+// widgets.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
-#include "view/ui_services.h"
+#include "objects/ui_services.h"
 
 class CWidgetUiServices : public IUiServices {
 public:
@@ -24,12 +25,17 @@ public:
     bool GetSaveFileName(const FileDialogOptions& options, QString& path) override;
     bool GoToPageDialog(uint32_t last, uint32_t& page) override;
     bool MountDialog(int32_t& pattern) override;
+    bool PageEffectDialog(int16_t& effect) override;
+    bool PictureEffectDialog(int16_t& effect) override;
+    bool CaptionDialog(CaptionDialogValues& values) override;
     SaveChoice AskSaveChanges(const QString& text) override;
 
     int WaitCursorDepth() const { return waitDepth_; }
 
 private:
     bool RunFileDialog(const FileDialogOptions& options, QString& path);
+    // A choice dialog preset with `index`; true on OK with a button checked.
+    bool RunChoice(const struct ChoiceTemplate& choices, int& index);
 
     QPointer<QWidget> parent_;
     int waitDepth_ = 0;

@@ -4,16 +4,19 @@
 
 #include <QStringList>
 
+#include "album/album_folders.h"
 #include "album/album_records.h"
+#include "album/program_values.h"
 #include "imaging/disc_access.h"
 #include "objects/page_mount.h"
+#include "objects/record_mapping.h"
+#include "objects/ui_services.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
 #include "platform/win_path.h"
 #include "view/dovu_doc.h"
 #include "view/dovu_view.h"
 #include "view/page_operations.h"
-#include "view/ui_services.h"
 
 namespace {
 
@@ -22,11 +25,6 @@ const AnsiString kDefaultBitmapFolder = AnsiString::Ascii(".\\Image\\");
 constexpr uint32_t kDefaultWaitNextPage = 20000;
 constexpr uint32_t kDefaultWaitZoom = 10000;
 constexpr uint32_t kDefaultWaitAnimation = 0;
-
-void Call(const std::function<void()>& hook) {
-    if (hook)
-        hook();
-}
 
 // "アルバム (*.alb)|*.alb||" (pairs of description and pattern) in Qt's
 // form "アルバム (*.alb)".
@@ -72,38 +70,6 @@ private:
 
 } // namespace
 
-// ---- folders ----
-
-AnsiString ResolveFolder(const AnsiString& folder, const AnsiString& albumFolder) {
-    if (folder.empty() || folder.at(0) != '.')
-        return folder;
-    if (folder.size() >= 2 && folder.at(1) == '.')
-        return folder;
-    // A lone "." is the album's folder itself, separator included, so that
-    // names can be put after it like after any other folder.
-    if (folder.size() == 1)
-        return albumFolder;
-    AnsiString base = albumFolder;
-    if (EndsWithSeparator(base))
-        base = base.Left(base.size() - 1);
-    return base + folder.Mid(1);
-}
-
-AnsiString ResolveFolder(const AnsiString& folder) {
-    return ResolveFolder(folder, Program().albumFolder);
-}
-
-AnsiString WithAlbumDrive(const AnsiString& folder, const AnsiString& albumPath) {
-    if ((!folder.empty() && folder.at(0) == '.') || StartsWithDrive(folder))
-        return folder;
-    return SplitPath(albumPath).drive + folder;
-}
-
-AnsiString AlbumFolderOf(const AnsiString& path, const AnsiString& fallback) {
-    const AnsiString folder = FolderOf(path);
-    return folder.empty() ? fallback : WithTrailingSeparator(folder);
-}
-
 bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
     if (before)
         return !(*before == after);
@@ -116,9 +82,8 @@ bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
     // which may have been set again since the mount was made.
     CPageMount fresh;
     fresh.SetRect(mount->rect);
-    MountRecord untouched;
-    fresh.FillRecord(untouched);
-    return !(*mount == untouched);
+    const std::optional<CObjectRecord> untouched = MakeObjectRecord(fresh);
+    return !(untouched && after.records[0] == *untouched);
 }
 
 // ---- the commands ----
@@ -160,7 +125,7 @@ bool CDocumentCommands::NewAlbum() {
 }
 
 void CDocumentCommands::ResetToNewAlbum() {
-    Call(doc_.peers.stopPlayback);
+    view_.StopPlayback();
     view_.StorePage();
     if (view_.Presenter().IsBusy())
         view_.Presenter().AbortPage();
@@ -184,19 +149,19 @@ void CDocumentCommands::ResetToNewAlbum() {
     // into the new one.
     view_.PageOperations().NewPageAt(1, false);
 
-    Call(doc_.peers.resetThumbnails);
-    Call(doc_.peers.refreshPageDisplay);
+    view_.Observer().BitmapFolderChanged();
+    view_.Observer().PageDisplayChanged();
     ClearModified();
-    Call(doc_.peers.updateStatusBar);
+    view_.Observer().PageChanged();
     doc_.SetTitle(CDovuDoc::NewTitle());
-    Call(doc_.peers.contentsRebuild);
+    view_.Observer().ContentsChanged(true);
 }
 
 void CDocumentCommands::OpenAlbum() {
     if (!CanCloseAlbum())
         return;
-    Call(doc_.peers.stopPageSound);
-    Call(doc_.peers.stopPlayback);
+    view_.StopPageSound();
+    view_.StopPlayback();
     view_.StorePage();
 
     CurrentFolderKeeper keeper;
@@ -272,13 +237,13 @@ void CDocumentCommands::ReadAndApply() {
     p.soundFolder = WithAlbumDrive(p.soundFolder, doc_.AlbumPath());
     p.bitmapFolder = WithAlbumDrive(p.bitmapFolder, doc_.AlbumPath());
 
-    Call(doc_.peers.refreshPageDisplay);
+    view_.Observer().PageDisplayChanged();
     view_.ShowPage();
     doc_.SetHasFileName(true);
     ClearModified();
-    Call(doc_.peers.refreshDiscWindow);
-    Call(doc_.peers.updateStatusBar);
-    Call(doc_.peers.contentsRebuild);
+    view_.Observer().DiscChanged();
+    view_.Observer().PageChanged();
+    view_.Observer().ContentsChanged(true);
 }
 
 int CDocumentCommands::ApplyAlbumHeader() {
@@ -297,8 +262,8 @@ int CDocumentCommands::ApplyAlbumHeader() {
     view_.waitZoom = header.waitZoom;
     view_.waitAnimation = header.waitAnimation;
 
-    Call(doc_.peers.resetThumbnails);
-    Call(doc_.peers.refreshPageDisplay);
+    view_.Observer().BitmapFolderChanged();
+    view_.Observer().PageDisplayChanged();
 
     const AnsiString& made = header.discIdentity;
     if (!made.empty()) {
@@ -322,7 +287,7 @@ int CDocumentCommands::ApplyAlbumHeader() {
     if (header.editRect.right > header.editRect.left &&
         header.editRect.bottom > header.editRect.top) {
         view_.Compositor().SetEditRect(header.editRect);
-        Call(doc_.peers.editRectChanged);
+        view_.Observer().EditRectChanged();
     } else {
         RecomputeEditRect();
     }
@@ -338,8 +303,8 @@ void CDocumentCommands::ReplaceByEmptyAlbum() {
     ClearModified();
     doc_.SetTitle(CDovuDoc::NewTitle());
     doc_.SetHasFileName(false);
-    Call(doc_.peers.updateStatusBar);
-    Call(doc_.peers.contentsRebuild);
+    view_.Observer().PageChanged();
+    view_.Observer().ContentsChanged(true);
 }
 
 ImageStatus CDocumentCommands::EnsureDisc() {
@@ -357,7 +322,7 @@ bool CDocumentCommands::WriteAlbum() {
 }
 
 bool CDocumentCommands::SaveAlbum() {
-    Call(doc_.peers.stopPlayback);
+    view_.StopPlayback();
     view_.StorePage();
     if (!doc_.HasFileName())
         return SaveAlbumAs(false);
@@ -412,12 +377,12 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
 
 void CDocumentCommands::SetModified() {
     doc_.SetModifiedFlag(true);
-    Call(doc_.peers.contentsRedraw);
+    view_.Observer().ContentsChanged(false);
 }
 
 void CDocumentCommands::ClearModified() {
     doc_.SetModifiedFlag(false);
-    Call(doc_.peers.contentsRedraw);
+    view_.Observer().ContentsChanged(false);
 }
 
 bool CDocumentCommands::IsModified() const {
@@ -425,13 +390,16 @@ bool CDocumentCommands::IsModified() const {
 }
 
 void CDocumentCommands::RecomputeEditRect() {
-    if (doc_.peers.recomputeEditRect) {
-        doc_.peers.recomputeEditRect();
-        return;
-    }
     CPageCompositor& c = view_.Compositor();
-    c.SetEditRect(RECT{0, 0, c.EditWidth(), c.EditHeight()});
-    Call(doc_.peers.editRectChanged);
+    int w = c.EditWidth();
+    int h = c.EditHeight();
+    const QSize screen = view_.ScreenSize();
+    if (screen.isValid()) {
+        w = std::min(w, screen.width());
+        h = std::min(h, screen.height());
+    }
+    c.SetEditRect(RECT{0, 0, w, h});
+    view_.Observer().EditRectChanged();
 }
 
 // ---- the view's names ----
@@ -453,6 +421,9 @@ bool CDovuView::SaveAlbumAs(bool offerName) {
 }
 int CDovuView::ApplyAlbumHeader() {
     return docCommands_->ApplyAlbumHeader();
+}
+void CDovuView::RecomputeEditRect() {
+    docCommands_->RecomputeEditRect();
 }
 bool CDovuView::CanCloseAlbum() {
     return docCommands_->CanCloseAlbum();

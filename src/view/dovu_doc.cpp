@@ -4,14 +4,12 @@ void CDovuDoc::SetTitle(const QString& title) {
     if (title_ == title)
         return;
     title_ = title;
-    if (peers.titleChanged)
-        peers.titleChanged();
+    observer_->TitleChanged();
 }
 
 void CDovuDoc::SetModifiedFlag(bool modified) {
     if (modified_ == modified)
         return;
     modified_ = modified;
-    if (peers.modifiedChanged)
-        peers.modifiedChanged();
+    observer_->ModifiedChanged();
 }

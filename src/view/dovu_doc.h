@@ -1,30 +1,13 @@
 // The album document: the state the framework's document kept (title,
 // modified flag) and the album's name. The album itself and all the work on
 // it belong to the album view; the document only carries these values and
-// tells the windows around it when they change.
+// tells the view's observer when they change.
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "platform/ansi_string.h"
-
-// What the document commands tell the windows next to the view. Each hook may
-// stay empty (tools and tests have no such windows).
-struct DocumentPeers {
-    std::function<void()> titleChanged;       // the frame shows the new title
-    std::function<void()> modifiedChanged;    // the frame's Save entry, for instance
-    std::function<void()> updateStatusBar;    // the page and effect panes
-    std::function<void()> contentsRedraw;     // the contents window redraws its entries
-    std::function<void()> contentsRebuild;    // the contents window rebuilds itself
-    std::function<void()> refreshDiscWindow;  // the image-disc window reads the disc again
-    std::function<void()> resetThumbnails;    // the bitmap thumbnail list starts afresh
-    std::function<void()> refreshPageDisplay; // the view's window is repainted
-    std::function<void()> recomputeEditRect;  // edit size held to the screen
-    std::function<void()> editRectChanged;    // scroll sizes, contents window layout
-    std::function<void()> stopPlayback;       // automatic playback ends
-    std::function<void()> stopPageSound;      // the page sound stops
-};
+#include "view/view_observer.h"
 
 class CDovuDoc {
 public:
@@ -48,9 +31,12 @@ public:
     const AnsiString& AlbumPath() const { return albumPath_; }
     void SetAlbumPath(const AnsiString& path) { albumPath_ = path; }
 
-    DocumentPeers peers;
+    // Told of title and modified changes (not owned; never null).
+    void SetObserver(IViewObserver* observer) { observer_ = observer; }
 
 private:
+    IViewObserver silent_;
+    IViewObserver* observer_ = &silent_;
     QString title_ = NewTitle();
     AnsiString albumPath_ = NewAlbumPath();
     bool modified_ = false;

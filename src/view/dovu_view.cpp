@@ -3,46 +3,18 @@
 #include <new>
 
 #include "imaging/disc_access.h"
-#include "objects/bitmap_picture.h"
-#include "objects/caption_item.h"
 #include "objects/page_mount.h"
-#include "objects/placeholder_picture.h"
+#include "objects/record_mapping.h"
+#include "objects/ui_services.h"
 #include "view/document_commands.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
-#include "view/ui_services.h"
 
-namespace {
-
-CDovuView* g_view = nullptr;
-
-// The kinds that exist so far; the others stand in as placeholders.
-class CDefaultObjectFactory final : public IPageObjectFactory {
-public:
-    CPageObject* CreateMount() override { return new CPageMount(); }
-    CPageObject* CreateCaption() override { return new CCaptionItem(); }
-    CPageObject* CreatePicture(int kind) override {
-        if (kind == kObjectPicture)
-            return new CPictureItem();
-        if (kind == kObjectBitmapPicture)
-            return new CBitmapPicture();
-        return new CPlaceholderPicture(kind);
-    }
-};
-
-} // namespace
-
-ProgramValues& Program() {
-    static ProgramValues values;
-    return values;
-}
-
-CDovuView::CDovuView()
-    : objects_(this), compositor_(*this),
-      defaultFactory_(std::make_unique<CDefaultObjectFactory>()) {
+CDovuView::CDovuView() : objects_(this), compositor_(*this) {
+    // A new view searches for the disc and identifies it afresh.
+    DiscDrive().clear();
+    DiscIdentity().clear();
     presenter_.SetOwner(this);
-    presenter_.SetFactory(defaultFactory_.get());
-    g_view = this;
     docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
     pageOps_ = std::make_unique<CPageOperations>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
@@ -55,33 +27,44 @@ CDovuView::~CDovuView() {
     presenter_.SetOwner(nullptr);
     presenter_.AbortPage();
     objects_.ClearObjects();
-    if (g_view == this)
-        g_view = nullptr;
 }
 
-CDovuView* CDovuView::Instance() {
-    return g_view;
-}
-
-void CDovuView::SetObjectFactory(IPageObjectFactory* factory) {
-    presenter_.SetFactory(factory ? factory : defaultFactory_.get());
+void CDovuView::SetObserver(IViewObserver* observer) {
+    observer_ = observer ? observer : &silentObserver_;
+    doc_.SetObserver(observer_);
 }
 
 bool CDovuView::CreateOffscreenPage(QSize screenSize) {
     if (!compositor_.CreateOffscreenPage(screenSize))
         return false;
     // The first page's mount over the page, drawn into the off-screen page.
-    CPageObject* mount = nullptr;
+    std::unique_ptr<CPageObject> made;
     try {
-        mount = new CPageMount();
+        made = std::make_unique<CPageMount>();
     } catch (const std::bad_alloc&) {
         return false;
     }
-    mount->SetRect(EditRect());
-    AddObject(mount);
+    made->SetRect(EditRect());
+    CPageObject* mount = AddObject(std::move(made));
     mount->SetColor(CPageCompositor::kFirstMountColor);
     ComposeRect(EditRect());
     return true;
+}
+
+std::unique_ptr<CPageObject> CDovuView::RemoveObject(CPageObject* object) {
+    std::unique_ptr<CPageObject> removed = objects_.RemoveObject(object);
+    if (removed)
+        idle_.Forget(removed.get());
+    return removed;
+}
+
+std::unique_ptr<CPageObject> CDovuView::ReplaceObject(CPageObject* old,
+                                                      std::unique_ptr<CPageObject> replacement) {
+    // The old object leaves the page: nothing idle may keep pointing at it.
+    std::unique_ptr<CPageObject> replaced = objects_.ReplaceObject(old, std::move(replacement));
+    if (replaced)
+        idle_.Forget(replaced.get());
+    return replaced;
 }
 
 void CDovuView::DeleteObject(CPageObject* object) {
@@ -103,26 +86,22 @@ void CDovuView::ClearObjects() {
     shownPage_.reset();
 }
 
-void CDovuView::ShowRectWithEffect(const RECT& r, int16_t /*revealKind*/) {
-    const RECT clipped = compositor_.ClipToEdit(r);
-    if (clipped.IsEmpty())
-        return;
-    // Until the page-turn effects arrive every reveal shows the rectangle at once.
-    UpdateRect(clipped);
-}
-
-void CDovuView::EndEffect() {
-    effectInProgress_ = 0;
-}
-
-bool CDovuView::EffectStep() {
-    effectInProgress_ = 0;
-    return false;
-}
-
 void CDovuView::ServiceSound(int /*ms*/) {}
 
 void CDovuView::StartPageSound() {}
+
+void CDovuView::StopPageSound() {}
+
+void CDovuView::StopPlayback() {}
+
+void CDovuView::DiscHost::ServiceSound(uint32_t leadMs) {
+    view_.ServiceSound(static_cast<int>(leadMs));
+}
+
+void CDovuView::DiscHost::RedrawEditArea() {
+    const RECT& edit = view_.EditRect();
+    view_.UpdateRect(RECT{0, 0, edit.right - edit.left, edit.bottom - edit.top});
+}
 
 void CDovuView::BeginWaitCursor() {
     Ui().SetWaitCursor(true);
@@ -224,8 +203,7 @@ void CDovuView::IdlePass() {
         if (IsPlayback())
             PlaybackStep();
         if (IsEffectInProgress()) {
-            if (!EffectStep())
-                effectInProgress_ = 0;
+            effects_.Step();
         } else if (!TrackerStep()) {
             if (!IsZoomInMotion()) {
                 if (CPageObject* worker = idle_.CurrentIdleWorker())

@@ -1,9 +1,11 @@
 // The album view: the hub of the program. It owns the album in memory, the
-// off-screen page, the shown page's objects, the page presenter and the idle
-// lists, and keeps the names that every other part calls. Each concern lives
-// in its own class (CPageCompositor, CObjectList, CIdleLists, CPagePresenter);
-// the view forwards to them. It has no window: the widget layer shows its
-// off-screen page and passes input to it.
+// off-screen page, the shown page's objects, the page presenter, the effect
+// runner and the idle lists, and keeps the names that every other part calls.
+// Each concern lives in its own class (CPageCompositor, CObjectList,
+// CIdleLists, CPagePresenter, CEffectRunner, CDiscServices, ...); the view
+// forwards to them. It has no window: the widget layer shows its off-screen
+// page, passes input to it and learns of changes through IViewObserver.
+// Page objects reach it only as their IPageHost.
 #pragma once
 
 #include <array>
@@ -13,40 +15,23 @@
 #include <vector>
 
 #include "album/album_file.h"
+#include "album/program_values.h"
 #include "imaging/disc_services.h"
 #include "objects/object_list.h"
+#include "objects/page_host.h"
 #include "objects/page_object.h"
 #include "objects/page_presenter.h"
 #include "render/page_compositor.h"
+#include "render/page_effects.h"
 #include "view/dovu_doc.h"
 #include "view/idle_driver.h"
+#include "view/view_observer.h"
 
 class QPainter;
 class QRegion;
 class CDocumentCommands;
 class CPageOperations;
 class CPageNavigation;
-
-// Values there is one of for the whole program.
-struct ProgramValues {
-    int32_t playback = 0;      // automatic playback runs
-    int32_t zoomSwitch = 0;    // ZoomSwitch: the state zoom pictures move towards
-    int32_t animationHold = 0; // AnimationHold: 1 stops the animations
-    DiscResolution discResolutionLimit = kResolutionBase;
-    AnsiString soundFolder = AnsiString::Ascii(".\\Sound\\");
-    AnsiString bitmapFolder = AnsiString::Ascii(".\\Image\\");
-    AnsiString startFolder; // StartFolder
-    AnsiString albumFolder; // AlbumFolder
-    std::array<COLORREF, 16> customColors = MakeCustomColors();
-    COLORREF paintColor = 0xFFFFFF;
-
-    static std::array<COLORREF, 16> MakeCustomColors() {
-        std::array<COLORREF, 16> c{};
-        c.fill(0xFFFFFF);
-        return c;
-    }
-};
-ProgramValues& Program();
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
 class IAutoScroll {
@@ -55,22 +40,16 @@ public:
     virtual void AutoScrollStep() = 0;
 };
 
-// Reveal kinds of ShowRectWithEffect.
-namespace Reveal {
-constexpr int16_t ColumnsFromRight = 0;
-constexpr int16_t ColumnsFromLeft = 1;
-constexpr int16_t Dissolve = 3;
-} // namespace Reveal
-
-class CDovuView : public ICompositorHost {
+class CDovuView : public IPageHost {
 public:
     CDovuView();
     ~CDovuView() override;
     CDovuView(const CDovuView&) = delete;
     CDovuView& operator=(const CDovuView&) = delete;
 
-    // The one view of the program (the last one created), or nullptr.
-    static CDovuView* Instance();
+    // The windows around the view (not owned); nullptr: nobody listens.
+    void SetObserver(IViewObserver* observer);
+    IViewObserver& Observer() const { return *observer_; }
 
     // Creates the off-screen page (1024x768 down to 640x480) and the first
     // mount; false when no page could be had (out of memory).
@@ -86,19 +65,18 @@ public:
     CObjectList& ObjectList() { return objects_; }
     CIdleLists& IdleLists() { return idle_; }
     // Replaces the kinds the presenter builds (not owned); nullptr: the real ones.
-    void SetObjectFactory(IPageObjectFactory* factory);
+    void SetObjectFactory(IPageObjectFactory* factory) { presenter_.SetFactory(factory); }
 
     // ---- the page object list ----
     const std::vector<CPageObject*>& PageObjects() const override { return objects_.Objects(); }
-    int32_t AddObject(CPageObject* object) { return objects_.AddObject(object); }
-    int32_t RemoveObject(CPageObject* object) { return objects_.RemoveObject(object); }
-    int32_t ReplaceObject(CPageObject* old, CPageObject* replacement) {
-        // The old object leaves the page: nothing idle may keep pointing at it.
-        const int32_t replaced = objects_.ReplaceObject(old, replacement);
-        if (replaced)
-            idle_.Forget(old);
-        return replaced;
+    CPageObject* AddObject(std::unique_ptr<CPageObject> object) override {
+        return objects_.AddObject(std::move(object));
     }
+    // The object leaves the page (and every idle list) and is handed back.
+    [[nodiscard]] std::unique_ptr<CPageObject> RemoveObject(CPageObject* object);
+    // `replacement` takes the old object's place; the old one is handed back.
+    [[nodiscard]] std::unique_ptr<CPageObject>
+    ReplaceObject(CPageObject* old, std::unique_ptr<CPageObject> replacement);
     void DeleteObject(CPageObject* object);
     void ClearObjects();
     void BringToFront(CPageObject* object) { objects_.BringToFront(object); }
@@ -119,8 +97,8 @@ public:
     }
 
     // ---- the idle list and the animation and zoom tables ----
-    void AddIdleWorker(CPageObject* object) { idle_.AddIdleWorker(object); }
-    void RemoveIdleWorker(CPageObject* object) { idle_.RemoveIdleWorker(object); }
+    void AddIdleWorker(CPageObject* object) override { idle_.AddIdleWorker(object); }
+    void RemoveIdleWorker(CPageObject* object) override { idle_.RemoveIdleWorker(object); }
     int32_t EnrolAnimation(CPageObject* object) { return idle_.EnrolAnimation(object); }
     int32_t WithdrawAnimation(CPageObject* object) { return idle_.WithdrawAnimation(object); }
     int32_t EnrolZoom(CPageObject* object) { return idle_.EnrolZoom(object); }
@@ -129,7 +107,7 @@ public:
     void ClearIdleTables() { idle_.ClearTables(); }
 
     // ---- rendering (the compositor's operations) ----
-    const RECT& EditRect() const { return compositor_.EditRect(); }
+    const RECT& EditRect() const override { return compositor_.EditRect(); }
     bool MakeShapeRegion(QRegion& region, const RECT& r, int16_t shape) const {
         return CPageCompositor::MakeShapeRegion(region, r, shape);
     }
@@ -142,61 +120,58 @@ public:
     void DrawHeartOutline(QPainter& painter, const RECT& r) const {
         CPageCompositor::DrawHeartOutline(painter, r);
     }
-    void ComposeRect(const RECT& r) { compositor_.ComposeRect(r); }
+    void ComposeRect(const RECT& r) override { compositor_.ComposeRect(r); }
     void ComposeRectWithStep(const RECT& r, CPageObject* stepObject, int stepValue) {
         compositor_.ComposeRectWithStep(r, stepObject, stepValue);
     }
     void ComposeRectExcept(CPageObject* object, const RECT& r) {
         compositor_.ComposeRectExcept(object, r);
     }
-    void UpdateObject(CPageObject* object) { compositor_.UpdateObject(object); }
+    void UpdateObject(CPageObject* object) override { compositor_.UpdateObject(object); }
     void BlitToScreen(const RECT& r) { compositor_.BlitToScreen(r); }
-    void UpdateRect(const RECT& r) { compositor_.UpdateRect(r); }
+    void UpdateRect(const RECT& r) override { compositor_.UpdateRect(r); }
     void RepaintPage() { compositor_.RepaintPage(); }
     POINT PointAlongLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int16_t percent) const {
         return CPageCompositor::PointAlongLine(x0, y0, x1, y1, percent);
     }
-    // Composes `r` and brings it to the screen with the reveal kind; until the
-    // effects arrive it shows the rectangle at once.
-    virtual void ShowRectWithEffect(const RECT& r, int16_t revealKind);
+    // Composes `r` and brings it to the screen with the reveal kind.
+    void ShowRectWithEffect(const RECT& r, int16_t revealKind) override {
+        effects_.ShowRectWithEffect(r, revealKind);
+    }
 
-    // ---- page-turn effect state ----
-    bool IsEffectInProgress() const { return effectInProgress_ != 0; }
+    // ---- page-turn effect state (CEffectRunner) ----
+    CEffectRunner& Effects() { return effects_; }
+    bool IsEffectInProgress() const { return effects_.IsInProgress(); }
     // Stops a running effect (page navigation does this before changing page).
-    void EndEffect();
-    // One step of a running effect; false when it has ended.
-    virtual bool EffectStep();
+    void EndEffect() { effects_.End(); }
     int32_t effectsOffInEditing = 0; // page effects switched off while editing
     int32_t startSoundEarly = 0;     // set by page jumps while editing
     int32_t soundOffInEditing = 0;   // page sounds not started while editing
+    bool EffectsOffInEditing() const override { return effectsOffInEditing != 0; }
+    bool StartSoundEarly() const override { return startSoundEarly == 1; }
 
     // ---- busy state ----
     // A page-turn effect in progress, or the presenter still building a page.
-    bool IsBusy() const { return IsEffectInProgress() || presenter_.IsBusy() != 0; }
+    bool IsBusy() const override { return IsEffectInProgress() || presenter_.IsBusy() != 0; }
 
     // ---- sound (filled in by the sound player) ----
     // Keeps the page sound fed, `ms` milliseconds ahead.
     void ServiceSound(int ms) override;
     // Starts the sound of the shown page's mount.
-    virtual void StartPageSound();
+    void StartPageSound() override;
+    void StopPageSound();
 
     // ---- cursors (filled in by the cursor set) ----
-    void BeginWaitCursor();
+    void BeginWaitCursor() override;
     // The presenter's end of a page: the cursor set refreshes the cursor.
-    void RefreshCursor() {}
+    void RefreshCursor() override {}
     // The cursor for the mouse position.
-    void RestoreCursor();
-
-    // ---- clicks on empty page area (page objects pass theirs on) ----
-    void OnPageLButtonDown(uint32_t, int32_t, int32_t) {}
-    void OnPageLButtonUp(uint32_t, int32_t, int32_t) {}
-    void OnPageRButtonDown(uint32_t, int32_t, int32_t) {}
-    void OnPageRButtonUp(uint32_t, int32_t, int32_t) {}
-    void OnPageLButtonDblClk(uint32_t, int32_t, int32_t) {}
-    void OnPageRButtonDblClk(uint32_t, int32_t, int32_t) {}
+    void RestoreCursor() override;
 
     // ---- playback ----
     bool IsPlayback() const override { return Program().playback != 0; }
+    // Ends automatic playback (nothing while none runs).
+    void StopPlayback();
 
     // ---- pages ----
     uint32_t CurrentPage() const { return currentPage_; }
@@ -217,7 +192,7 @@ public:
     // The presenter has built the whole page: what its objects give back now
     // is the page unchanged (objects may normalise their records, a caption
     // its rectangle), so later stores compare with that.
-    void PageBuilt();
+    void PageBuilt() override;
     // The settings BuildHeader takes, from the program and the view.
     AlbumSettingsSnapshot SettingsSnapshot() const;
 
@@ -237,11 +212,10 @@ public:
 
     // ---- the image disc (CDiscServices) ----
     CDiscServices& DiscServices() { return disc_; }
-    CViewDiscHost& DiscHost() { return discHost_; }
     int CountDiscPictures() { return disc_.CountDiscPictures(); }
     ImageStatus PrefetchDiscThumbnail(int16_t entry) { return disc_.PrefetchDiscThumbnail(entry); }
     ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& r, const Trimming& t,
-                                  OrientationCode orientation) {
+                                  OrientationCode orientation) override {
         return disc_.DrawDiscThumbnail(dc, entry, r, t, orientation);
     }
     OrientationCode GetDiscThumbnailOrientation(int16_t entry) {
@@ -266,6 +240,12 @@ public:
     void SetModified();
     void ClearModified();
     bool IsModified() const { return doc_.IsModified(); }
+    // The edit rectangle from the edit size, held to the screen's size.
+    void RecomputeEditRect();
+    // The screen the page is shown on (the edit size is held to it); an
+    // invalid size: no screen, the page bitmap's size holds.
+    void SetScreenSize(QSize size) { screenSize_ = size; }
+    QSize ScreenSize() const { return screenSize_; }
 
     // ---- page operations (CPageOperations, page_operations.cpp) ----
     CPageOperations& PageOperations() { return *pageOps_; }
@@ -295,13 +275,32 @@ protected:
     virtual void SoundLoopStep() {}
 
 private:
+    // The view as the disc services' host.
+    class DiscHost final : public IDiscHost {
+    public:
+        explicit DiscHost(CDovuView& view) : view_(view) {}
+        void ServiceSound(uint32_t leadMs) override;
+        void StopPageSound() override { view_.StopPageSound(); }
+        void StartPageSound() override { view_.StartPageSound(); }
+        void RedrawEditArea() override;
+        const std::vector<CPageObject*>& PageObjects() override { return view_.PageObjects(); }
+        void RefreshDiscWindow() override { view_.Observer().DiscChanged(); }
+        void ActivateMainWindow() override { view_.Observer().ActivateMainWindow(); }
+        bool IsPlaybackRunning() const override { return view_.IsPlayback(); }
+
+    private:
+        CDovuView& view_;
+    };
+
+    IViewObserver silentObserver_;
+    IViewObserver* observer_ = &silentObserver_;
     CAlbumFile album_;
     CObjectList objects_;
     CIdleLists idle_;
     CPageCompositor compositor_;
+    CEffectRunner effects_{compositor_};
     CPagePresenter presenter_;
-    std::unique_ptr<IPageObjectFactory> defaultFactory_;
-    int32_t effectInProgress_ = 0;
+    QSize screenSize_;
     uint32_t currentPage_ = 1;
     uint32_t pageCount_ = 1;
     // The shown page as its objects gave it back after building, or after the
@@ -310,7 +309,7 @@ private:
     bool MakePageRecord(CAlbumPage& page) const;
     bool inFront_ = true;
     IAutoScroll* autoScroll_ = nullptr;
-    CViewDiscHost discHost_{this};
+    DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
     CDovuDoc doc_;
     std::unique_ptr<CDocumentCommands> docCommands_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "objects/ui_services.h"
 #include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void CPageNavigation::PrevPage() {
         view_.StorePage();
     view_.SetCurrentPage(view_.CurrentPage() - 1);
     view_.ShowPage();
-    Call(view_.Document().peers.updateStatusBar);
+    view_.Observer().PageChanged();
 }
 
 void CPageNavigation::NextPage() {
@@ -41,7 +41,7 @@ void CPageNavigation::NextPage() {
         view_.StorePage();
     view_.SetCurrentPage(view_.CurrentPage() + 1);
     view_.ShowPage();
-    Call(view_.Document().peers.updateStatusBar);
+    view_.Observer().PageChanged();
 }
 
 void CPageNavigation::FirstPage() {
@@ -50,7 +50,7 @@ void CPageNavigation::FirstPage() {
     view_.StorePage();
     view_.SetCurrentPage(1);
     view_.ShowPage();
-    Call(view_.Document().peers.updateStatusBar);
+    view_.Observer().PageChanged();
 }
 
 void CPageNavigation::LastPage() {
@@ -59,7 +59,7 @@ void CPageNavigation::LastPage() {
     view_.StorePage();
     view_.SetCurrentPage(std::max<uint32_t>(view_.PageCount(), 1));
     view_.ShowPage();
-    Call(view_.Document().peers.updateStatusBar);
+    view_.Observer().PageChanged();
 }
 
 void CPageNavigation::GoToPageDialog() {
@@ -72,7 +72,7 @@ void CPageNavigation::GoToPageDialog() {
     page = std::clamp<uint32_t>(page, 1, std::max<uint32_t>(view_.PageCount(), 1));
     view_.SetCurrentPage(page);
     view_.ShowPage();
-    Call(view_.Document().peers.updateStatusBar);
+    view_.Observer().PageChanged();
 }
 
 void CPageNavigation::GoToPage(uint32_t n) {
@@ -82,7 +82,7 @@ void CPageNavigation::GoToPage(uint32_t n) {
         view_.StorePage();
     view_.SetCurrentPage(n);
     view_.ShowPage();
-    Call(view_.Document().peers.updateStatusBar);
+    view_.Observer().PageChanged();
 }
 
 bool CPageNavigation::CanPrevPage() const {

@@ -5,22 +5,10 @@
 
 #include "album/album_limits.h"
 #include "objects/page_mount.h"
+#include "objects/ui_services.h"
 #include "view/dovu_view.h"
-#include "view/ui_services.h"
 
-namespace {
-
-void Call(const std::function<void()>& hook) {
-    if (hook)
-        hook();
-}
-
-} // namespace
-
-CPageOperations::CPageOperations(CDovuView& view) : view_(view) {
-    // The mount's own settings dialog is the one the user interface offers.
-    CPageMount::SetDialog([](int32_t& pattern) { return Ui().MountDialog(pattern); });
-}
+CPageOperations::CPageOperations(CDovuView& view) : view_(view) {}
 
 bool CPageOperations::RefuseAtLimit() const {
     if (view_.PageCount() < kPagesMax)
@@ -36,19 +24,19 @@ bool CPageOperations::NewPageAt(uint32_t n, bool storeFirst) {
         view_.Presenter().AbortPage();
     view_.SetPageCount(view_.PageCount() + 1);
     view_.SetCurrentPage(n);
-    Call(view_.Document().peers.stopPageSound);
+    view_.StopPageSound();
     view_.ClearObjects();
     view_.ClearIdleTables();
 
-    CPageMount* mount = nullptr;
+    std::unique_ptr<CPageObject> made;
     try {
-        mount = new CPageMount();
+        made = std::make_unique<CPageMount>();
     } catch (const std::bad_alloc&) {
         ShowStringMessage(page_msg::kNoMemory);
         return false;
     }
-    mount->SetRect(view_.EditRect());
-    view_.AddObject(mount);
+    made->SetRect(view_.EditRect());
+    CPageObject* mount = view_.AddObject(std::move(made));
     // Builds the pattern in the colour and draws the page.
     mount->SetColor(CPageMount::kDefaultColor);
     view_.SetModified();
@@ -151,7 +139,7 @@ void CPageOperations::ToggleSound() {
         view_.StartPageSound();
     } else {
         view_.soundOffInEditing = 1;
-        Call(view_.Document().peers.stopPageSound);
+        view_.StopPageSound();
     }
 }
 

@@ -48,21 +48,15 @@ TEST(BitmapPicture, RotationSwapsTheExtentAndTheFrame) {
 }
 
 TEST(BitmapPicture, TheEffectDialogIsOnlyForDiscFormatFiles) {
-    struct CountingUi : RecordingUi {
-        bool PictureEffectDialog(int16_t&) override {
-            ++opened;
-            return false;
-        }
-        int opened = 0;
-    } ui;
+    CannedUi ui;
     CBitmapPicture bmp;
     bmp.SetFileName(AnsiString::Ascii("a.bmp"));
     bmp.Edit(0, 0, 0);
-    EXPECT_EQ(ui.opened, 0);
+    EXPECT_EQ(ui.pictureEffectDialogs, 0);
     CBitmapPicture vkd;
     vkd.SetFileName(AnsiString::Ascii("a.VKD"));
     vkd.Edit(0, 0, 0);
-    EXPECT_EQ(ui.opened, 1);
+    EXPECT_EQ(ui.pictureEffectDialogs, 1);
 }
 
 // Left half red, right half blue, with a green band along the top.
@@ -85,7 +79,7 @@ TEST(BitmapPicture, ABitmapFileIsScaledTurnedAndRefinedOnThePage) {
     ASSERT_TRUE(SourcePicture().save(QString::fromStdString(dir.file("photo.bmp")), "BMP"));
     const AnsiString oldFolder = Program().bitmapFolder;
     Program().bitmapFolder = AnsiString(dir.path().string() + "/");
-    RecordingUi ui;
+    CannedUi ui;
     TestView tv;
     CDovuView& view = tv.view;
 
@@ -127,12 +121,12 @@ TEST(BitmapPicture, AMissingFileKeepsTheCheckerboard) {
     TempDir dir;
     const AnsiString oldFolder = Program().bitmapFolder;
     Program().bitmapFolder = AnsiString(dir.path().string() + "/");
-    RecordingUi ui;
+    CannedUi ui;
     TestView tv;
     auto* p = new CBitmapPicture();
     p->SetFileName(AnsiString::Ascii("none.bmp"));
     p->SetRect(RECT{100, 100, 300, 250});
-    tv.view.AddObject(p);
+    tv.view.AddObject(std::unique_ptr<CPageObject>(p));
     p->Redraw();
     EXPECT_FALSE(p->HasImage());
     EXPECT_TRUE(ui.boxes.empty()); // nothing is reported

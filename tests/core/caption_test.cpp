@@ -4,8 +4,10 @@
 
 #include "album/album_records.h"
 #include "objects/caption_item.h"
+#include "objects/record_mapping.h"
 #include "platform/font_map.h"
 #include "platform/qt_convert.h"
+#include "support/canned_ui.h"
 #include "view/dovu_view.h"
 
 namespace {
@@ -105,9 +107,9 @@ protected:
         ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
         view.Mount()->SetMountPattern(0);
         view.Mount()->SetColor(RGB(0, 0, 255));
-        caption = new CCaptionItem();
-        caption->SetRect(RECT{100, 100, 101, 101});
-        view.AddObject(caption);
+        auto made = std::make_unique<CCaptionItem>();
+        made->SetRect(RECT{100, 100, 101, 101});
+        caption = static_cast<CCaptionItem*>(view.AddObject(std::move(made)));
     }
     QRgb At(int x, int y) { return view.Compositor().Page().pixel(x, y); }
     CDovuView view;
@@ -161,7 +163,8 @@ TEST_F(AttachedCaption, TextIsDrawnInItsColourOnTheMountWithoutABox) {
 
 TEST_F(AttachedCaption, EditReopensOnBlankTextAndTakesTheResult) {
     int calls = 0;
-    CCaptionItem::SetDialog([&](CaptionDialogValues& v) {
+    CannedUi ui;
+    ui.captionAnswer = [&](CaptionDialogValues& v) {
         ++calls;
         EXPECT_EQ(v.text, CCaptionItem::DefaultText()); // preset with the stored values
         if (calls == 1) {
@@ -173,7 +176,7 @@ TEST_F(AttachedCaption, EditReopensOnBlankTextAndTakesTheResult) {
         v.textColor = RGB(1, 2, 3);
         v.backgroundOn = 1;
         return true;
-    });
+    };
     caption->Edit(0, 0, 0);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(caption->GetText(), AnsiString::Ascii("Hello"));
@@ -184,12 +187,11 @@ TEST_F(AttachedCaption, EditReopensOnBlankTextAndTakesTheResult) {
               CCaptionItem::LayoutBox(AnsiString::Ascii("Hello"), CCaptionItem::DefaultFont(24), 24,
                                       100, 100));
 
-    CCaptionItem::SetDialog([](CaptionDialogValues& v) {
+    ui.captionAnswer = [](CaptionDialogValues& v) {
         v.text = AnsiString::Ascii("changed");
         return false;
-    });
+    };
     caption->Edit(0, 0, 0);
-    CCaptionItem::SetDialog({});
     EXPECT_EQ(caption->GetText(), AnsiString::Ascii("Hello"));
 }
 
@@ -202,11 +204,9 @@ TEST(Caption, RecordRoundTrip) {
     record.text = AnsiString(std::string("\x82\xa0\r\nB"));
     record.font = CCaptionItem::DefaultFont(-20);
     CCaptionItem caption; // detached: the layout waits for a view
-    caption.ApplyRecord(record);
+    ApplyRecord(caption, record);
     EXPECT_EQ(caption.GetFontSize(), 20);
-    CaptionRecord back;
-    caption.FillRecord(back);
-    EXPECT_EQ(back, record);
+    EXPECT_EQ(MakeObjectRecord(caption), CObjectRecord(record));
 }
 
 } // namespace

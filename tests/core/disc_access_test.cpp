@@ -8,11 +8,12 @@
 #include "imaging/disc_access.h"
 #include "imaging/disc_services.h"
 #include "objects/page_object.h"
+#include "objects/ui_services.h"
 #include "platform/string_table.h"
+#include "support/canned_ui.h"
 #include "support/disc_fixture.h"
 #include "support/temp_dir.h"
 #include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
 
@@ -20,37 +21,22 @@ using disc_fixture::DiscDrives;
 using disc_fixture::DiscLayout;
 using disc_fixture::MakeDisc;
 
-// Answers message boxes from a script and remembers which were shown (by
-// string id).
-class ScriptedUi : public IUiServices {
-public:
-    ScriptedUi() { SetUi(this); }
-    ~ScriptedUi() override { SetUi(nullptr); }
-    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override {
+// The disc messages shown, by string id (0 for any other).
+std::vector<int> Shown(const CannedUi& ui) {
+    std::vector<int> ids;
+    for (const CannedUi::Box& b : ui.boxes) {
         int id = 0;
         for (int candidate : {2006, 2007, 2008})
-            if (text == LoadString(candidate))
+            if (b.text == LoadString(candidate))
                 id = candidate;
-        shown.push_back(id);
-        kinds.push_back({buttons, icon});
-        if (onShow)
-            onShow(id);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected message " << id;
-            return MsgResult::Cancel;
-        }
-        const MsgResult r = answers.front();
-        answers.pop_front();
-        return r;
+        ids.push_back(id);
     }
-    void SetWaitCursor(bool on) override { waitCursor += on ? 1 : 0; }
+    return ids;
+}
 
-    std::deque<MsgResult> answers;
-    std::vector<int> shown;
-    std::vector<std::pair<MsgButtons, MsgIcon>> kinds;
-    std::function<void(int)> onShow;
-    int waitCursor = 0;
-};
+std::pair<MsgButtons, MsgIcon> KindOf(const CannedUi::Box& b) {
+    return {b.buttons, b.icon};
+}
 
 class CountingPicture : public CPageObject {
 public:
@@ -65,7 +51,7 @@ public:
     void StopPageSound() override { ++stops; }
     void StartPageSound() override { ++starts; }
     void RedrawEditArea() override { ++redraws; }
-    std::vector<CPageObject*> PageObjects() override { return objects; }
+    const std::vector<CPageObject*>& PageObjects() override { return objects; }
     void RefreshDiscWindow() override { ++windowRefreshes; }
     void ActivateMainWindow() override { ++activations; }
     bool IsPlaybackRunning() const override { return playback; }
@@ -233,6 +219,11 @@ protected:
                                   atTime[now]();
                           });
         host.objects = {&disc, &bitmap, &animation, &zoom};
+        // Every message a test does not answer is a fault.
+        ui.respond = [](const CannedUi::Box& b) {
+            ADD_FAILURE() << "unexpected message " << b.text.toStdString();
+            return MsgResult::Cancel;
+        };
     }
     void TearDown() override {
         drives.Set({});
@@ -241,7 +232,7 @@ protected:
     void Insert(const std::string& name) { drives.Set({(tmp.path() / name).string()}); }
 
     DiscDrives drives{{}};
-    ScriptedUi ui;
+    CannedUi ui;
     RecordingHost host;
     CDiscServices services{&host};
     uint32_t now = 1000;
@@ -254,7 +245,7 @@ TEST_F(DiscChangeTest, EmptyIdentityIsFilledWithoutAMessage) {
     EXPECT_EQ(services.CheckDiscIdentity(), 0);
     EXPECT_EQ(DiscIdentity().bytes(), "DISC-A");
     EXPECT_EQ(services.CheckDiscIdentity(), 0);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(DiscChangeTest, NewDiscAndYesRereadsEveryDiscPicture) {
@@ -262,8 +253,8 @@ TEST_F(DiscChangeTest, NewDiscAndYesRereadsEveryDiscPicture) {
     Insert("b");
     ui.answers = {MsgResult::Yes};
     EXPECT_EQ(services.CheckDiscIdentity(), -1);
-    EXPECT_EQ(ui.shown, (std::vector<int>{2007}));
-    EXPECT_EQ(ui.kinds[0], std::make_pair(MsgButtons::YesNo, MsgIcon::Question));
+    EXPECT_EQ(Shown(ui), (std::vector<int>{2007}));
+    EXPECT_EQ(KindOf(ui.boxes[0]), std::make_pair(MsgButtons::YesNo, MsgIcon::Question));
     EXPECT_EQ(DiscIdentity().bytes(), "DISC-B");
     EXPECT_EQ(host.activations, 1);
     EXPECT_EQ(host.redraws, 2);
@@ -281,7 +272,7 @@ TEST_F(DiscChangeTest, NoAndTheFirstDiscBackWithinTheWaitContinuesQuietly) {
     ui.answers = {MsgResult::No};
     atTime[4000] = [this] { Insert("a"); };
     EXPECT_EQ(services.CheckDiscIdentity(), -1);
-    EXPECT_EQ(ui.shown, (std::vector<int>{2007}));
+    EXPECT_EQ(Shown(ui), (std::vector<int>{2007}));
     EXPECT_EQ(DiscIdentity().bytes(), "DISC-A");
     EXPECT_EQ(disc.refreshed, 0);
 }
@@ -290,11 +281,11 @@ TEST_F(DiscChangeTest, NoWithoutTheFirstDiscAsksEveryEightSecondsUntilCancel) {
     ASSERT_EQ(services.CheckDiscIdentity(), 0);
     Insert("b");
     std::vector<uint32_t> shownAt;
-    ui.onShow = [&](int) { shownAt.push_back(now); };
+    ui.onMessage = [&](const CannedUi::Box&) { shownAt.push_back(now); };
     ui.answers = {MsgResult::No, MsgResult::Ok, MsgResult::Cancel, MsgResult::Yes};
     EXPECT_EQ(services.CheckDiscIdentity(), -1);
-    EXPECT_EQ(ui.shown, (std::vector<int>{2007, 2008, 2008, 2007}));
-    EXPECT_EQ(ui.kinds[1], std::make_pair(MsgButtons::OkCancel, MsgIcon::Exclamation));
+    EXPECT_EQ(Shown(ui), (std::vector<int>{2007, 2008, 2008, 2007}));
+    EXPECT_EQ(KindOf(ui.boxes[1]), std::make_pair(MsgButtons::OkCancel, MsgIcon::Exclamation));
     ASSERT_EQ(shownAt.size(), 4u);
     EXPECT_EQ(shownAt[1] - shownAt[0], 8000u);
     EXPECT_EQ(shownAt[2] - shownAt[1], 8000u);
@@ -305,27 +296,27 @@ TEST_F(DiscChangeTest, CancelWithTheFirstDiscBackEnds) {
     ASSERT_EQ(services.CheckDiscIdentity(), 0);
     Insert("b");
     ui.answers = {MsgResult::No, MsgResult::Cancel};
-    ui.onShow = [this](int id) {
-        if (id == 2008)
+    ui.onMessage = [this](const CannedUi::Box& b) {
+        if (b.text == LoadString(2008))
             Insert("a");
     };
     EXPECT_EQ(services.CheckDiscIdentity(), -1);
-    EXPECT_EQ(ui.shown, (std::vector<int>{2007, 2008}));
+    EXPECT_EQ(Shown(ui), (std::vector<int>{2007, 2008}));
 }
 
 TEST_F(DiscChangeTest, EnsureDiscAsksForAMissingDisc) {
     Insert("empty");
     ui.answers = {MsgResult::Cancel};
     EXPECT_EQ(services.EnsureDisc(), -2);
-    EXPECT_EQ(ui.shown, (std::vector<int>{2006}));
-    EXPECT_EQ(ui.kinds[0], std::make_pair(MsgButtons::RetryCancel, MsgIcon::Exclamation));
+    EXPECT_EQ(Shown(ui), (std::vector<int>{2006}));
+    EXPECT_EQ(KindOf(ui.boxes[0]), std::make_pair(MsgButtons::RetryCancel, MsgIcon::Exclamation));
 
     // Retry, and the disc comes within the wait: its identity is taken.
-    ui.shown.clear();
+    ui.boxes.clear();
     ui.answers = {MsgResult::Retry};
     atTime[now + 3000] = [this] { Insert("a"); };
     EXPECT_EQ(services.EnsureDisc(), -1);
-    EXPECT_EQ(ui.shown, (std::vector<int>{2006}));
+    EXPECT_EQ(Shown(ui), (std::vector<int>{2006}));
     EXPECT_EQ(DiscIdentity().bytes(), "DISC-A");
     // Present and the same: nothing to ask.
     EXPECT_EQ(services.EnsureDisc(), 0);
@@ -336,13 +327,13 @@ TEST_F(DiscChangeTest, EnsureDiscAsksAgainWhenNoDiscCameAndIsQuietInPlayback) {
     ui.answers = {MsgResult::Retry, MsgResult::Cancel};
     const uint32_t start = now;
     EXPECT_EQ(services.EnsureDisc(), -2);
-    EXPECT_EQ(ui.shown, (std::vector<int>{2006, 2006}));
+    EXPECT_EQ(Shown(ui), (std::vector<int>{2006, 2006}));
     EXPECT_GE(now - start, 8000u);
 
-    ui.shown.clear();
+    ui.boxes.clear();
     host.playback = true;
     EXPECT_EQ(services.EnsureDisc(), 0);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(DiscChangeTest, CountDiscPicturesAsksAndGivesUp) {
@@ -350,7 +341,7 @@ TEST_F(DiscChangeTest, CountDiscPicturesAsksAndGivesUp) {
     Insert("empty");
     ui.answers = {MsgResult::Cancel};
     EXPECT_EQ(services.CountDiscPictures(), 0);
-    EXPECT_EQ(ui.shown, (std::vector<int>{2006}));
+    EXPECT_EQ(Shown(ui), (std::vector<int>{2006}));
     // During playback nobody is asked, and no disc means no pictures.
     host.playback = true;
     EXPECT_EQ(services.CountDiscPictures(), 0);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "album/album_folders.h"
 #include "core/support/disc_fixture.h"
 #include "core/view_test_support.h"
 #include "imaging/disc_access.h"
@@ -12,70 +13,13 @@
 #include "objects/page_mount.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
+#include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/document_commands.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the dialogs from scripts and records what was shown.
-class ScriptedUi : public IUiServices {
-public:
-    struct Box {
-        QString text;
-        MsgButtons buttons;
-        MsgIcon icon;
-    };
-    ScriptedUi() { SetUi(this); }
-    ~ScriptedUi() override { SetUi(nullptr); }
-
-    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override {
-        boxes.push_back({text, buttons, icon});
-        if (!answers.empty()) {
-            const MsgResult a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return buttons == MsgButtons::RetryCancel ? MsgResult::Cancel : MsgResult::Ok;
-    }
-    void SetWaitCursor(bool) override {}
-    bool GetOpenFileName(const FileDialogOptions& o, QString& path) override {
-        return Answer(o, openPaths, path);
-    }
-    bool GetSaveFileName(const FileDialogOptions& o, QString& path) override {
-        return Answer(o, savePaths, path);
-    }
-    SaveChoice AskSaveChanges(const QString&) override {
-        ++questions;
-        return saveChoice;
-    }
-
-    int Count(int id) const {
-        int n = 0;
-        for (const Box& b : boxes)
-            n += b.text == LoadString(id);
-        return n;
-    }
-
-    std::vector<Box> boxes;
-    std::deque<MsgResult> answers;
-    std::deque<QString> openPaths; // an empty entry cancels
-    std::deque<QString> savePaths;
-    std::vector<FileDialogOptions> dialogs;
-    SaveChoice saveChoice = SaveChoice::Cancel;
-    int questions = 0;
-
-private:
-    bool Answer(const FileDialogOptions& o, std::deque<QString>& paths, QString& path) {
-        dialogs.push_back(o);
-        if (paths.empty())
-            return false;
-        path = paths.front();
-        paths.pop_front();
-        return !path.isEmpty();
-    }
-};
 
 // Runs the test in its own current folder (the view takes it as StartFolder).
 class InFolder {
@@ -148,9 +92,10 @@ QString Q(const std::string& s) {
 }
 
 struct DocTest : ::testing::Test {
+    DocTest() { ui.saveChoice = SaveChoice::Cancel; }
     TempDir tmp;
     InFolder cwd{tmp.path()};
-    ScriptedUi ui;
+    CannedUi ui;
     disc_fixture::DiscDrives drives{std::vector<std::string>{}};
     TestView tv;
     CDovuView& view = tv.view;
@@ -218,9 +163,9 @@ TEST_F(DocTest, OpensAnAlbumWithoutDiscIdentityWithoutADiscCheck) {
     EXPECT_EQ(view.CurrentPage(), 1u);
     EXPECT_EQ(LiveMountColor(), RGB(10, 50, 90));
     EXPECT_EQ(view.PageObjects().size(), 2u);
-    ASSERT_EQ(ui.dialogs.size(), 1u);
-    EXPECT_EQ(ui.dialogs[0].initialName, "*.alb");
-    EXPECT_EQ(ui.dialogs[0].filter, LoadString(3002).section('|', 0, 0));
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].initialName, "*.alb");
+    EXPECT_EQ(ui.fileDialogs[0].filter, LoadString(3002).section('|', 0, 0));
     // The current folder is given back after the dialog.
     EXPECT_EQ(fs::current_path(), tmp.path());
 }
@@ -364,9 +309,9 @@ TEST_F(DocTest, SaveAsThenReopenGivesTheSamePages) {
     const std::string second = tmp.file("B.ALB");
     ui.savePaths.push_back(Q(second));
     EXPECT_TRUE(view.SaveAlbumAs(true));
-    ASSERT_EQ(ui.dialogs.size(), 1u);
-    EXPECT_EQ(ui.dialogs[0].initialName, Q(first)); // the current name is offered
-    EXPECT_TRUE(ui.dialogs[0].save);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].initialName, Q(first)); // the current name is offered
+    EXPECT_TRUE(ui.fileDialogs[0].save);
     EXPECT_EQ(view.Document().Title(), "B.ALB");
     EXPECT_FALSE(view.IsModified());
 
@@ -446,7 +391,7 @@ TEST_F(DocTest, ObjectsThatTidyTheirRecordsWhenShownAreNoEdit) {
     tv.RunUntilBuilt();
     EXPECT_FALSE(view.IsModified());
     EXPECT_TRUE(view.CanCloseAlbum());
-    EXPECT_EQ(ui.questions, 0);
+    EXPECT_EQ(ui.saveQuestions, 0);
 
     // A real change after the page was shown still counts.
     view.Mount()->SetColor(RGB(1, 2, 3));
@@ -478,8 +423,8 @@ TEST_F(DocTest, SaveOfANeverSavedAlbumAsksForAName) {
     view.AppendPage();
     EXPECT_TRUE(view.IsModified());
     EXPECT_FALSE(view.SaveAlbum()); // the dialog is cancelled
-    ASSERT_EQ(ui.dialogs.size(), 1u);
-    EXPECT_EQ(ui.dialogs[0].initialName, "*.alb");
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].initialName, "*.alb");
     EXPECT_TRUE(view.IsModified());
 
     ui.savePaths.push_back(Q(tmp.file("NEW.ALB")));
@@ -502,8 +447,8 @@ TEST_F(DocTest, FailedWritesKeepTheAlbumModifiedAndItsName) {
     // name, here cancelled.
     EXPECT_FALSE(view.SaveAlbum());
     EXPECT_EQ(ui.Count(3004), 1);
-    ASSERT_EQ(ui.dialogs.size(), 1u);
-    EXPECT_EQ(ui.dialogs[0].initialName, Q(path));
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].initialName, Q(path));
     EXPECT_TRUE(view.IsModified());
 
     // Save As into a folder that does not exist: 3003, the name stays.
@@ -521,7 +466,7 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
 
     // Unmodified: nothing to ask.
     EXPECT_TRUE(view.CanCloseAlbum());
-    EXPECT_EQ(ui.questions, 0);
+    EXPECT_EQ(ui.saveQuestions, 0);
 
     view.AppendPage();
     ui.saveChoice = SaveChoice::Cancel;
@@ -529,8 +474,8 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     ui.openPaths.push_back(Q(path));
     view.OpenAlbum();
     EXPECT_FALSE(view.CanCloseAlbum());
-    EXPECT_EQ(ui.questions, 3);
-    EXPECT_TRUE(ui.dialogs.empty()); // Open stopped before its dialog
+    EXPECT_EQ(ui.saveQuestions, 3);
+    EXPECT_TRUE(ui.fileDialogs.empty()); // Open stopped before its dialog
     EXPECT_EQ(view.PageCount(), 2u);
     EXPECT_TRUE(view.IsModified());
 
@@ -554,14 +499,14 @@ TEST_F(DocTest, EditThatReachesThePageRecordCountsAsAChange) {
     // The untouched first page is no change, even once the page area moved.
     view.Compositor().SetEditRect(RECT{0, 0, 800, 600});
     EXPECT_TRUE(view.CanCloseAlbum());
-    EXPECT_EQ(ui.questions, 0);
+    EXPECT_EQ(ui.saveQuestions, 0);
     view.Album().ClearPages();
 
     // A live change that no command flagged is caught when the page is stored.
     view.Mount()->SetColor(RGB(1, 2, 3));
     EXPECT_FALSE(view.IsModified());
     EXPECT_FALSE(view.CanCloseAlbum()); // asked, and cancelled
-    EXPECT_EQ(ui.questions, 1);
+    EXPECT_EQ(ui.saveQuestions, 1);
     EXPECT_TRUE(view.IsModified());
 }
 

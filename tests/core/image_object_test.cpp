@@ -10,9 +10,9 @@
 #include "imaging/image_object.h"
 #include "imaging/resource_bitmaps.h"
 #include "support/bmp_builder.h"
+#include "support/canned_ui.h"
 #include "support/disc_fixture.h"
 #include "support/temp_dir.h"
-#include "view/ui_services.h"
 
 namespace {
 
@@ -27,18 +27,6 @@ public:
 };
 
 // Counts what the image object asks of the user: it must ask nothing.
-class SilentUi : public IUiServices {
-public:
-    SilentUi() { SetUi(this); }
-    ~SilentUi() override { SetUi(nullptr); }
-    MsgResult MessageBox(const QString&, MsgButtons, MsgIcon) override {
-        ++messages;
-        return MsgResult::Ok;
-    }
-    void SetWaitCursor(bool) override {}
-    int messages = 0;
-};
-
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -169,7 +157,7 @@ TEST_F(ImageObjectTest, TurnedPictureIsTurnedByTheLibrary) {
 }
 
 TEST_F(ImageObjectTest, DamagedOrMissingPictureLeavesNoBitmapAndAPlaceholderCanStandIn) {
-    SilentUi ui;
+    CannedUi ui;
     const std::filesystem::path images = dir_->path() / "velkon" / "IMAGES";
     std::vector<uint8_t> good = ReadAllBytes((images / "img0001.vkd").string());
     std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
@@ -196,7 +184,7 @@ TEST_F(ImageObjectTest, DamagedOrMissingPictureLeavesNoBitmapAndAPlaceholderCanS
         EXPECT_EQ(p.pixel(399, 199), qRgb(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(p.pixel(200, 100), qRgb(255, 255, 255));
     }
-    EXPECT_EQ(ui.messages, 0);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST(ImageObjectPlaceholder, AbsurdTrimmingGivesNoPlaceholderRatherThanGigabytes) {
@@ -416,7 +404,7 @@ TEST_F(ImageObjectTest, BitmapFileTurnedSevenIsScaledFirstThenTurned) {
 }
 
 TEST_F(ImageObjectTest, BadBitmapFilesLeaveNoBitmapAndNoMessage) {
-    SilentUi ui;
+    CannedUi ui;
     std::vector<uint8_t> notBmp = QuarterBmp();
     notBmp[0] = 'P';
     std::vector<uint8_t> badOffset = QuarterBmp();
@@ -463,7 +451,7 @@ TEST_F(ImageObjectTest, BadBitmapFilesLeaveNoBitmapAndNoMessage) {
     int32_t w = 0, h = 0;
     EXPECT_EQ(CImageObject::GetBitmapFileSize(w, h, AnsiString::Ascii(File("missing.bmp"))),
               Img::NoMemory);
-    EXPECT_EQ(ui.messages, 0);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(ImageObjectTest, BitmapRefinementRebuildsThePictureInEveryOrientation) {

@@ -5,7 +5,9 @@
 #include "album/album_records.h"
 #include "objects/mount_pattern.h"
 #include "objects/page_mount.h"
+#include "objects/record_mapping.h"
 #include "platform/qt_convert.h"
+#include "support/canned_ui.h"
 #include "view/dovu_view.h"
 
 namespace {
@@ -153,12 +155,9 @@ TEST_F(MountTest, RecordRoundTrip) {
     record.effect = kPageEffectFadeIn;
     record.soundLoop = 0;
     CPageMount mount;
-    mount.SetRect(RECT{0, 0, 800, 600});
-    mount.ApplyRecord(record);
-    MountRecord back;
-    mount.FillRecord(back);
+    ApplyRecord(mount, record, RECT{0, 0, 800, 600});
     record.rect = RECT{0, 0, 800, 600};
-    EXPECT_EQ(back, record);
+    EXPECT_EQ(MakeObjectRecord(mount), CObjectRecord(record));
     EXPECT_TRUE(mount.Pattern().HasPattern());
 }
 
@@ -172,26 +171,27 @@ TEST_F(MountTest, DuringPlaybackTheRectangleIsThePage) {
 }
 
 TEST_F(MountTest, EditTakesTheDialogChoiceAndCannotNest) {
-    int opened = 0;
-    CPageMount::SetDialog([&](int32_t& pattern) {
-        ++opened;
-        EXPECT_EQ(pattern, 8);
-        Mount()->Edit(0, 0, 0); // a second open while the first is up does nothing
-        pattern = 0;
-        return true;
-    });
+    // While its dialog is up, the mount is asked to edit again.
+    struct NestingUi : CannedUi {
+        bool MountDialog(int32_t& pattern) override {
+            if (mount) {
+                EXPECT_EQ(pattern, 8);
+                mount->Edit(0, 0, 0); // does nothing: one dialog at a time
+            }
+            return CannedUi::MountDialog(pattern);
+        }
+        CPageObject* mount = nullptr;
+    } ui;
+    ui.mount = Mount();
+    ui.mountAnswer = 0;
     Mount()->Edit(0, 0, 0);
-    CPageMount::SetDialog({});
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ui.mountDialogs, 1);
     EXPECT_EQ(Mount()->GetMountPattern(), 0);
     EXPECT_EQ(Page().pixel(100, 100), qRgb(192, 192, 192));
 
-    CPageMount::SetDialog([](int32_t& pattern) {
-        pattern = 4;
-        return false; // cancelled
-    });
+    ui.mount = nullptr;
+    ui.mountAnswer.reset(); // cancelled
     Mount()->Edit(0, 0, 0);
-    CPageMount::SetDialog({});
     EXPECT_EQ(Mount()->GetMountPattern(), 0);
 }
 

@@ -21,10 +21,10 @@ public:
         if (log)
             *log += std::string("~") + name;
     }
-    void SetOwner(CDovuView* v) override {
+    void SetOwner(IPageHost* host) override {
         if (log)
-            *log += std::string(v ? "+" : "-") + name;
-        CPageObject::SetOwner(v);
+            *log += std::string(host ? "+" : "-") + name;
+        CPageObject::SetOwner(host);
     }
     void OnIdle() override { ++idleSteps; }
     char name;
@@ -45,7 +45,7 @@ protected:
     ~ObjectListTest() override { list.ClearObjects(); }
     Probe* Add(char name, int kind) {
         auto* p = new Probe(name, kind);
-        list.AddObject(p);
+        list.AddObject(std::unique_ptr<CPageObject>(p));
         return p;
     }
     TestView tv;
@@ -67,8 +67,7 @@ TEST_F(ObjectListTest, SendToBackWithOnlyTheMountOrNoMountAppends) {
     Probe* p = Add('P', kObjectPicture);
     list.SendToBack(p);
     EXPECT_EQ(Order(list), "MP");
-    list.RemoveObject(m);
-    delete m;
+    list.RemoveObject(m).reset();
     Add('A', kObjectCaption);
     list.SendToBack(p);
     EXPECT_EQ(Order(list), "AP");
@@ -85,9 +84,9 @@ TEST_F(ObjectListTest, BringToFrontDoesNotRefuseTheMount) {
 TEST_F(ObjectListTest, ObjectsNotInTheListAreRefused) {
     Add('M', kObjectMount);
     Probe stranger('S', kObjectPicture);
-    Probe other('O', kObjectPicture);
-    EXPECT_EQ(list.RemoveObject(&stranger), 0);
-    EXPECT_EQ(list.ReplaceObject(&stranger, &other), 0);
+    EXPECT_EQ(list.RemoveObject(&stranger), nullptr);
+    auto other = std::make_unique<Probe>('O', kObjectPicture);
+    EXPECT_EQ(list.ReplaceObject(&stranger, std::move(other)), nullptr);
     list.SendToBack(&stranger);
     list.BringToFront(&stranger);
     EXPECT_EQ(Order(list), "M");
@@ -96,24 +95,25 @@ TEST_F(ObjectListTest, ObjectsNotInTheListAreRefused) {
 
 TEST_F(ObjectListTest, ReplaceKeepsThePositionAndSwapsOwners) {
     std::string log;
-    list.AddObject(new Probe('M', kObjectMount, &log));
+    list.AddObject(std::unique_ptr<CPageObject>(new Probe('M', kObjectMount, &log)));
     auto* a = new Probe('A', kObjectPicture, &log);
-    list.AddObject(a);
-    list.AddObject(new Probe('B', kObjectCaption, &log));
-    Probe z('Z', kObjectAnimation, &log);
+    list.AddObject(std::unique_ptr<CPageObject>(a));
+    list.AddObject(std::unique_ptr<CPageObject>(new Probe('B', kObjectCaption, &log)));
     log.clear();
-    EXPECT_EQ(list.ReplaceObject(a, &z), 1);
+    std::unique_ptr<CPageObject> old =
+        list.ReplaceObject(a, std::make_unique<Probe>('Z', kObjectAnimation, &log));
+    EXPECT_EQ(old.get(), a);
     EXPECT_EQ(Order(list), "MZB");
-    EXPECT_EQ(log, "+Z-A"); // new attached, then old detached; old not deleted
-    delete a;
-    list.RemoveObject(&z);
+    EXPECT_EQ(log, "+Z-A"); // new attached, then old detached and handed back
+    old.reset();
+    EXPECT_EQ(log, "+Z-A~A");
     list.ClearObjects(); // before `log` goes
 }
 
 TEST_F(ObjectListTest, ClearDetachesAndDeletesHeadToTail) {
     std::string log;
-    list.AddObject(new Probe('M', kObjectMount, &log));
-    list.AddObject(new Probe('A', kObjectPicture, &log));
+    list.AddObject(std::unique_ptr<CPageObject>(new Probe('M', kObjectMount, &log)));
+    list.AddObject(std::unique_ptr<CPageObject>(new Probe('A', kObjectPicture, &log)));
     log.clear();
     list.ClearObjects();
     EXPECT_EQ(log, "-M~M-A~A");
@@ -136,9 +136,9 @@ TEST(ViewObjectList, PictureLimitIsTheCallersTest) {
     // 19 pictures accept one more; the list itself never refuses.
     TestView tv;
     for (int i = 0; i < 19; ++i)
-        tv.view.AddObject(new Probe('p', kObjectPicture));
+        tv.view.AddObject(std::unique_ptr<CPageObject>(new Probe('p', kObjectPicture)));
     EXPECT_LT(tv.view.CountPictures(), PicturesPerPageMax);
-    tv.view.AddObject(new Probe('p', kObjectBitmapPicture));
+    tv.view.AddObject(std::unique_ptr<CPageObject>(new Probe('p', kObjectBitmapPicture)));
     EXPECT_EQ(tv.view.CountPictures(), 20);
     EXPECT_FALSE(tv.view.CountPictures() < PicturesPerPageMax);
 }
@@ -146,7 +146,7 @@ TEST(ViewObjectList, PictureLimitIsTheCallersTest) {
 TEST(ViewObjectList, DeleteObjectErasesItAndForgetsItEverywhere) {
     TestView tv;
     auto* p = new Probe('P', kObjectAnimation);
-    tv.view.AddObject(p);
+    tv.view.AddObject(std::unique_ptr<CPageObject>(p));
     tv.view.AddIdleWorker(p);
     EXPECT_EQ(tv.view.EnrolAnimation(p), 1);
     EXPECT_EQ(tv.view.EnrolZoom(p), 1);
@@ -252,7 +252,7 @@ public:
 TEST(ViewIdle, ZoomInMotionHoldsTheIdleWorker) {
     TestView tv;
     auto* zoom = new MovingZoom;
-    tv.view.AddObject(zoom);
+    tv.view.AddObject(std::unique_ptr<CPageObject>(zoom));
     Probe worker('W', kObjectPicture);
     tv.view.AddIdleWorker(&worker);
     tv.view.IdlePass();
@@ -276,9 +276,9 @@ public:
 };
 
 TEST(ViewStore, AnObjectWithoutItsRecordIsLeftOutAndReported) {
-    RecordingUi ui;
+    CannedUi ui;
     TestView tv;
-    tv.view.AddObject(new BrokenAnimation);
+    tv.view.AddObject(std::unique_ptr<CPageObject>(new BrokenAnimation));
     EXPECT_EQ(tv.view.StorePage(), -1);
     const CAlbumPage* page = tv.view.Album().FindPage(1);
     ASSERT_NE(page, nullptr);
@@ -290,8 +290,8 @@ TEST(ViewStore, AnObjectWithoutItsRecordIsLeftOutAndReported) {
 
 TEST(ViewStore, ObjectsOfNoRecordKindGetNoRecord) {
     TestView tv;
-    tv.view.AddObject(new Probe('n', kObjectNone));
-    tv.view.AddObject(new Probe('5', 5));
+    tv.view.AddObject(std::unique_ptr<CPageObject>(new Probe('n', kObjectNone)));
+    tv.view.AddObject(std::unique_ptr<CPageObject>(new Probe('5', 5)));
     EXPECT_EQ(tv.view.StorePage(), 1);
     EXPECT_EQ(tv.view.Album().FindPage(1)->records.size(), 1u);
 }

@@ -4,35 +4,17 @@
 
 #include "core/view_test_support.h"
 #include "objects/page_mount.h"
+#include "support/canned_ui.h"
 #include "view/page_navigation.h"
 
 namespace {
-
-class GoToUi : public IUiServices {
-public:
-    GoToUi() { SetUi(this); }
-    ~GoToUi() override { SetUi(nullptr); }
-    MsgResult MessageBox(const QString&, MsgButtons, MsgIcon) override { return MsgResult::Ok; }
-    void SetWaitCursor(bool) override {}
-    bool GoToPageDialog(uint32_t last, uint32_t& page) override {
-        shownLast = last;
-        shownPage = page;
-        if (!ok)
-            return false;
-        page = entered;
-        return true;
-    }
-    bool ok = true;
-    uint32_t entered = 1;
-    uint32_t shownLast = 0, shownPage = 0;
-};
 
 COLORREF ColorOf(uint32_t n) {
     return RGB(n, 90, 30);
 }
 
 struct NavTest : ::testing::Test {
-    GoToUi ui;
+    CannedUi ui;
     TestView tv;
     CDovuView& view = tv.view;
     CPageNavigation& nav = view.Navigation();
@@ -112,15 +94,15 @@ TEST_F(NavTest, GoToPageClampsTheNumber) {
     MakeAlbum(5, 3);
     const struct { uint32_t entered, shown; } cases[] = {{0, 1}, {99, 5}, {4, 4}};
     for (const auto& c : cases) {
-        ui.entered = c.entered;
+        ui.goToAnswer = c.entered;
         nav.GoToPageDialog();
         EXPECT_EQ(view.CurrentPage(), c.shown) << c.entered;
         EXPECT_EQ(Shown(), ColorOf(c.shown)) << c.entered;
     }
-    EXPECT_EQ(ui.shownLast, 5u);
-    EXPECT_EQ(ui.shownPage, 5u); // opened on the page shown then
+    EXPECT_EQ(ui.offeredLast, 5u);
+    EXPECT_EQ(ui.offeredPage, 5u); // opened on the page shown then
 
-    ui.ok = false;
+    ui.goToAnswer.reset();
     nav.GoToPageDialog();
     EXPECT_EQ(view.CurrentPage(), 4u);
 }

@@ -134,7 +134,7 @@ TEST(PageObjectRotate, IsHeldOnThePage) {
     };
     for (const Case& c : cases) {
         auto* o = new TestObject(kObjectPicture, kShapeSquare, c.before);
-        tv.view.AddObject(o);
+        tv.view.AddObject(std::unique_ptr<CPageObject>(o));
         tv.screen.rects.clear();
         o->Rotate();
         EXPECT_EQ(o->GetRect(), c.after);
@@ -270,7 +270,7 @@ TEST(PageObjectLabel, TopOfTheTextIsAtY) {
 }
 
 TEST(PageObjectMessage, ShowsTheStringWithTheStyle) {
-    RecordingUi ui;
+    CannedUi ui;
     TestObject o;
     o.ShowMessage(2001);
     o.ShowMessage(2019, MsgStyle::YesNo | MsgStyle::IconQuestion);

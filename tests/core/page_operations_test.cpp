@@ -9,36 +9,10 @@
 #include "core/view_test_support.h"
 #include "objects/page_mount.h"
 #include "platform/string_table.h"
+#include "support/canned_ui.h"
 #include "view/page_operations.h"
 
 namespace {
-
-class ScriptedUi : public IUiServices {
-public:
-    struct Box {
-        QString text;
-        MsgButtons buttons;
-        MsgIcon icon;
-    };
-    ScriptedUi() { SetUi(this); }
-    ~ScriptedUi() override { SetUi(nullptr); }
-    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override {
-        boxes.push_back({text, buttons, icon});
-        return answer;
-    }
-    void SetWaitCursor(bool) override {}
-    bool MountDialog(int32_t& pattern) override {
-        ++mountDialogs;
-        if (mountChoice < 0)
-            return false;
-        pattern = mountChoice;
-        return true;
-    }
-    std::vector<Box> boxes;
-    MsgResult answer = MsgResult::Ok;
-    int32_t mountChoice = -1; // cancel
-    int mountDialogs = 0;
-};
 
 // Page n of a test album has the mount colour ColorOf(n).
 COLORREF ColorOf(uint32_t n) {
@@ -46,7 +20,7 @@ COLORREF ColorOf(uint32_t n) {
 }
 
 struct PageOpsTest : ::testing::Test {
-    ScriptedUi ui;
+    CannedUi ui;
     TestView tv;
     CDovuView& view = tv.view;
 
@@ -114,14 +88,14 @@ TEST_F(PageOpsTest, FullAlbumRefusesNewInsertAndDuplicate) {
 
 TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
     MakeAlbum(1);
-    ui.answer = MsgResult::Cancel;
+    ui.answers = {MsgResult::Cancel};
     view.DeletePageCommand();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, LoadString(2029));
     EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(Pages(), std::vector<COLORREF>{ColorOf(1)});
 
-    ui.answer = MsgResult::Ok;
+    ui.answers = {MsgResult::Ok};
     view.DeletePageCommand();
     EXPECT_EQ(view.PageCount(), 1u);
     EXPECT_EQ(view.CurrentPage(), 1u);
@@ -201,12 +175,12 @@ TEST_F(PageOpsTest, MovesOutsideTheAlbumChangeNothing) {
 
 TEST_F(PageOpsTest, MountSettingsRunTheMountDialog) {
     MakeAlbum(1);
-    ui.mountChoice = -1;
+    ui.mountAnswer.reset();
     view.PageOperations().MountSettings();
     EXPECT_EQ(ui.mountDialogs, 1);
     EXPECT_FALSE(view.IsModified());
 
-    ui.mountChoice = 5;
+    ui.mountAnswer = 5;
     view.PageOperations().MountSettings();
     EXPECT_EQ(view.Mount()->GetMountPattern(), 5);
     EXPECT_TRUE(view.IsModified());

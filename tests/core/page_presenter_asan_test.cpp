@@ -55,7 +55,7 @@ CObjectRecord Zoom() {
 // The build goes on past an object the user deleted before it was shown, or
 // while its frames or zoomed copy were still to come.
 TEST(PresenterDeletedObject, BuildGoesOnWithoutTheDeletedObject) {
-    RecordingUi ui;
+    CannedUi ui;
     for (bool animation : {true, false}) {
         for (int shownSteps : {0, 1, 2}) {
             TestView tv;

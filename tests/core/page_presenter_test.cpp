@@ -114,7 +114,7 @@ protected:
             k.push_back(o->GetKind());
         return k;
     }
-    RecordingUi ui;
+    CannedUi ui;
     TestView tv;
 };
 
@@ -333,9 +333,11 @@ TEST_F(PresenterTest, MissingPageStaysEmpty) {
 // Refuses to make captions, as when memory runs out.
 class NoCaptions : public IPageObjectFactory {
 public:
-    CPageObject* CreateMount() override { return new CPageMount(); }
-    CPageObject* CreateCaption() override { return nullptr; }
-    CPageObject* CreatePicture(int kind) override { return new CPlaceholderPicture(kind); }
+    std::unique_ptr<CPageObject> CreateMount() override { return std::make_unique<CPageMount>(); }
+    std::unique_ptr<CPageObject> CreateCaption() override { return nullptr; }
+    std::unique_ptr<CPageObject> CreatePicture(int kind) override {
+        return std::make_unique<CPlaceholderPicture>(kind);
+    }
 };
 
 TEST_F(PresenterTest, AnObjectThatCannotBeMadeIsReportedAndSkipped) {

@@ -17,19 +17,6 @@
 
 namespace {
 
-// Answers the picture-effect dialog with sepia and counts its openings.
-class EffectUi : public RecordingUi {
-public:
-    bool PictureEffectDialog(int16_t& effect) override {
-        ++opened;
-        preset = effect;
-        effect = kEffectSepia;
-        return true;
-    }
-    int opened = 0;
-    int16_t preset = -1;
-};
-
 // A picture with an image of its inner rectangle's size (a placeholder
 // bitmap), enough for the rules that need a decoded image.
 void GiveImage(CPictureItem& p) {
@@ -347,7 +334,7 @@ protected:
     }
 
     TempDir dir_;
-    RecordingUi ui_;
+    CannedUi ui_;
 };
 
 TEST_F(DiscPictureTest, CoarseDrawRefinesToTheTargetsDetailInIdleSteps) {
@@ -440,7 +427,7 @@ TEST_F(DiscPictureTest, EffectDialogReloadsEvenWhenTheCodeStays) {
     picture->SetRect(RECT{100, 100, 292, 228});
     picture->SetImageNumber(1);
     picture->SetEffect(kEffectSepia);
-    view.AddObject(picture);
+    view.AddObject(std::unique_ptr<CPageObject>(picture));
     picture->Redraw();
     ASSERT_TRUE(picture->HasImage());
     EXPECT_EQ(picture->GetColorAdjustment(), (ColorAdjustment{0, 100, 30, 0, -200, 0, 0}));
@@ -448,11 +435,12 @@ TEST_F(DiscPictureTest, EffectDialogReloadsEvenWhenTheCodeStays) {
     const QRgb mid = sepia.pixel(96, 64);
     EXPECT_GT(qRed(mid), qBlue(mid)); // warm
 
-    EffectUi ui; // answers sepia again
+    CannedUi ui;
+    ui.pictureEffectAnswer = kEffectSepia; // sepia again
     const qint64 before = picture->DisplayBitmap().cacheKey();
     picture->Edit(0, 0, 0);
-    EXPECT_EQ(ui.opened, 1);
-    EXPECT_EQ(ui.preset, kEffectSepia);
+    EXPECT_EQ(ui.pictureEffectDialogs, 1);
+    EXPECT_EQ(ui.pictureEffectOffered, kEffectSepia);
     EXPECT_TRUE(picture->HasImage());
     EXPECT_NE(picture->DisplayBitmap().cacheKey(), before); // decoded again
     EXPECT_TRUE(picture->IsRefining());
@@ -464,7 +452,7 @@ TEST_F(DiscPictureTest, AnUnreadablePictureShowsThePreviewAndTriesAgain) {
     auto* picture = new CPictureItem();
     picture->SetRect(RECT{100, 100, 292, 228});
     picture->SetImageNumber(1);
-    view.AddObject(picture);
+    view.AddObject(std::unique_ptr<CPageObject>(picture));
     CPictureItem::SetDiscUnavailableTest([] { return true; });
     picture->Redraw();
     EXPECT_FALSE(picture->HasImage());
@@ -532,7 +520,7 @@ TEST_F(DiscPictureTest, AFailingRefinementStepsDownAndKeepsTheCoarseImage) {
     auto* picture = new CPictureItem();
     picture->SetRect(RECT{100, 100, 400, 300});
     picture->SetImageNumber(1);
-    view.AddObject(picture);
+    view.AddObject(std::unique_ptr<CPageObject>(picture));
     picture->Redraw();
     ASSERT_TRUE(picture->HasImage());
     picture->BuildDisplayImage();

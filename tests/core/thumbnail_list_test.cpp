@@ -7,6 +7,7 @@
 
 #include "imaging/thumbnail_list.h"
 #include "support/bmp_builder.h"
+#include "support/canned_ui.h"
 #include "support/disc_fixture.h"
 #include "support/temp_dir.h"
 #include "view/dovu_view.h"
@@ -240,32 +241,20 @@ public:
     void ServiceSound(int ms) override { sound.push_back(ms); }
     std::vector<int> sound;
 };
-class CursorUi : public IUiServices {
-public:
-    CursorUi() { SetUi(this); }
-    ~CursorUi() override { SetUi(nullptr); }
-    MsgResult MessageBox(const QString&, MsgButtons, MsgIcon) override { return MsgResult::Ok; }
-    void SetWaitCursor(bool on) override {
-        ons += on ? 1 : 0;
-        shown = on;
-    }
-    int ons = 0;
-    bool shown = false;
-};
-
 TEST_F(ThumbnailListTest, LoadingKeepsTheSoundFedUnderTheWaitCursor) {
     CopyPicture("c.vkd");
     Bmp("a.bmp");
     SoundView view;
-    CursorUi ui;
+    CannedUi ui;
     CThumbnailList list;
+    list.SetOwner(&view); // the view that owns the list feeds the sound
     ASSERT_EQ(list.BuildList(), 0);
     QPainter dc(&page_);
     ASSERT_EQ(list.DrawThumbnail(&dc, 0, RECT{0, 0, 64, 48}), 0);
     ASSERT_EQ(list.DrawThumbnail(&dc, 1, RECT{0, 0, 64, 48}), 0);
     EXPECT_GE(view.sound.size(), 3u);
-    EXPECT_GE(ui.ons, 3);
-    EXPECT_FALSE(ui.shown);
+    EXPECT_GE(ui.waitCursorOns, 3);
+    EXPECT_FALSE(ui.waitCursor);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // Small stand-ins for tests of the view, the object list and the presenter:
-// a screen that records what reached it and user-interface services that
-// record the message boxes.
+// a screen that records what reached it, and a view with its page.
 #pragma once
 
 #include <QImage>
@@ -10,8 +9,8 @@
 #include <vector>
 
 #include "render/page_compositor.h"
+#include "support/canned_ui.h"
 #include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 class RecordingScreen : public IScreenTarget {
 public:
@@ -21,24 +20,6 @@ public:
     }
     std::vector<QRect> rects;
     QImage last;
-};
-
-class RecordingUi : public IUiServices {
-public:
-    struct Box {
-        QString text;
-        MsgButtons buttons;
-        MsgIcon icon;
-    };
-    RecordingUi() { SetUi(this); }
-    ~RecordingUi() override { SetUi(nullptr); }
-    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override {
-        boxes.push_back({text, buttons, icon});
-        return MsgResult::Ok;
-    }
-    void SetWaitCursor(bool on) override { waitCursor = on; }
-    std::vector<Box> boxes;
-    bool waitCursor = false;
 };
 
 // A view with its 1024 x 768 page and a recording screen.

@@ -7,21 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "objects/page_mount.h"
+#include "support/canned_ui.h"
 #include "ui/album_view_widget.h"
 #include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
-
-class RecordingUi : public IUiServices {
-public:
-    MsgResult MessageBox(const QString& text, MsgButtons, MsgIcon) override {
-        messages.push_back(text);
-        return MsgResult::Ok;
-    }
-    void SetWaitCursor(bool) override {}
-    std::vector<QString> messages;
-};
 
 class RecordingInput : public IPageInput {
 public:
@@ -148,7 +138,7 @@ TEST_F(AlbumViewTest, MouseInputArrivesInPagePixels) {
 }
 
 TEST(AlbumView, OutOfMemoryIsReportedAtTheFirstPaintAndEndsTheProgram) {
-    RecordingUi ui;
+    CannedUi ui;
     SetUi(&ui);
     CDovuView view;
     view.Compositor().SetPageAllocator([](int, int) { return QImage(); });
@@ -166,7 +156,7 @@ TEST(AlbumView, OutOfMemoryIsReportedAtTheFirstPaintAndEndsTheProgram) {
         EXPECT_TRUE(widget.OutOfMemoryReported());
     }
     SetUi(nullptr);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], QStringLiteral("メモリ不足です。起動できません。"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, QStringLiteral("メモリ不足です。起動できません。"));
     EXPECT_EQ(closes, 1);
 }

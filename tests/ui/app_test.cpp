@@ -12,53 +12,15 @@
 #include "shell/command_ids.h"
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
+#include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
 #include "view/dovu_view.h"
-#include "view/ui_services.h"
 
 namespace {
 
 // Answers the program's questions as a test wants and remembers the messages.
-class ScriptedUi : public IUiServices {
-public:
-    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon) override {
-        messages.push_back(text);
-        return buttons == MsgButtons::RetryCancel || buttons == MsgButtons::OkCancel
-                   ? MsgResult::Cancel
-                   : MsgResult::Ok;
-    }
-    void SetWaitCursor(bool) override {}
-    bool GoToPageDialog(uint32_t last, uint32_t& page) override {
-        offeredLast = last;
-        offeredPage = page;
-        page = goToAnswer;
-        return true;
-    }
-    bool GetOpenFileName(const FileDialogOptions&, QString& path) override {
-        path = fileAnswer;
-        return !path.isEmpty();
-    }
-    bool GetSaveFileName(const FileDialogOptions&, QString& path) override {
-        path = fileAnswer;
-        return !path.isEmpty();
-    }
-    SaveChoice AskSaveChanges(const QString&) override {
-        ++saveQuestions;
-        return saveAnswer;
-    }
-    bool HasMessage(int id) const {
-        return std::find(messages.begin(), messages.end(), LoadString(id)) != messages.end();
-    }
-
-    std::vector<QString> messages;
-    QString fileAnswer;
-    uint32_t goToAnswer = 1, offeredLast = 0, offeredPage = 0;
-    SaveChoice saveAnswer = SaveChoice::Cancel;
-    int saveQuestions = 0;
-};
-
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override { SetUi(&ui); }
@@ -96,7 +58,7 @@ protected:
     static bool Enabled(CDovuApp& app, int id) { return app.Frame()->QueryCommand(id).enabled; }
 
     TempDir dir;
-    ScriptedUi ui;
+    CannedUi ui;
 };
 
 } // namespace
@@ -133,7 +95,7 @@ TEST_F(AppTest, ANewAlbumOfOnePageHasNavigationDisabled) {
     EXPECT_FALSE(Enabled(*app, cmd::FileSave));
     EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("Mobra - モブラ"));
     EXPECT_EQ(app->Frame()->PaneText(pane::Page), QStringLiteral(" 1 / 1 "));
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(AppTest, StartsOnTheAlbumOfTheCommandLineAndTurnsItsPages) {
@@ -165,7 +127,7 @@ TEST_F(AppTest, StartsOnTheAlbumOfTheCommandLineAndTurnsItsPages) {
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FirstPage));
     app->RunUntilIdle();
     EXPECT_EQ(ShownPixel(*app, corner), page1);
-    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().toStdString();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();
 }
 
 TEST_F(AppTest, TheAlbumOfTheCommandLineKeepsItsDiscResolutionLimit) {
@@ -193,7 +155,8 @@ TEST_F(AppTest, SaveAsThenNewThenOpenGivesTheAlbumBack) {
     auto app = Start(SampleAlbum());
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::NextPage));
     app->RunUntilIdle();
-    ui.fileAnswer = QString::fromStdString(dir.file("copy.alb"));
+    ui.savePaths = {QString::fromStdString(dir.file("copy.alb"))};
+    ui.openPaths = ui.savePaths;
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileSaveAs));
     EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("copy.alb - モブラ"));
     EXPECT_FALSE(app->Frame()->QueryCommand(cmd::FileSave).enabled);
@@ -215,7 +178,7 @@ TEST_F(AppTest, AFileThatIsNoAlbumLeavesANewAlbum) {
     const std::string path = dir.file("not an album.alb");
     WriteAllBytes(path, std::vector<uint8_t>(200, 'x'));
     auto app = Start(QString::fromStdString(path));
-    EXPECT_TRUE(ui.HasMessage(2034));
+    EXPECT_TRUE(ui.Has(2034));
     EXPECT_EQ(app->View()->PageCount(), 1u);
     EXPECT_EQ(app->View()->Document().Title(), QStringLiteral("Mobra"));
 }
@@ -257,11 +220,11 @@ TEST_F(AppTest, AboutShowsTheLogoUntilAClickInTheView) {
 TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {
     auto app = Start(SampleAlbum());
     app->View()->SetModified();
-    ui.saveAnswer = SaveChoice::Cancel;
+    ui.saveChoice = SaveChoice::Cancel;
     EXPECT_FALSE(app->Frame()->close());
     EXPECT_EQ(ui.saveQuestions, 1);
     EXPECT_TRUE(app->Frame()->isVisible());
-    ui.saveAnswer = SaveChoice::Discard;
+    ui.saveChoice = SaveChoice::Discard;
     EXPECT_TRUE(app->Frame()->close());
     EXPECT_EQ(ui.saveQuestions, 2);
 }

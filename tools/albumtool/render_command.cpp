@@ -10,6 +10,7 @@
 #include <string>
 
 #include "album/album_file.h"
+#include "album/album_folders.h"
 #include "albumtool_commands.h"
 #include "platform/win_path.h"
 #include "view/document_commands.h"

@@ -1,9 +1,10 @@
-#include "view/ui_services.h"
+#include "objects/ui_services.h"
 
 #include "platform/string_table.h"
 
 namespace {
 
+// Nobody to ask: the first (default) answer, every dialog cancelled.
 class SilentUi final : public IUiServices {
 public:
     MsgResult MessageBox(const QString&, MsgButtons buttons, MsgIcon) override {
@@ -18,6 +19,15 @@ public:
         }
     }
     void SetWaitCursor(bool) override {}
+    bool GetOpenFileName(const FileDialogOptions&, QString&) override { return false; }
+    bool GetSaveFileName(const FileDialogOptions&, QString&) override { return false; }
+    // A program without a user discards rather than blocking on a question.
+    SaveChoice AskSaveChanges(const QString&) override { return SaveChoice::Discard; }
+    bool GoToPageDialog(uint32_t, uint32_t&) override { return false; }
+    bool MountDialog(int32_t&) override { return false; }
+    bool PageEffectDialog(int16_t&) override { return false; }
+    bool PictureEffectDialog(int16_t&) override { return false; }
+    bool CaptionDialog(CaptionDialogValues&) override { return false; }
 };
 
 SilentUi g_silent;

@@ -1,10 +1,15 @@
-// What the core asks of the user interface: message boxes, the wait cursor and
-// the like. The widget layer implements it; tests answer it; tools leave the
-// default, which shows nothing and takes the first (default) answer.
+// What the core asks of the user interface: message boxes, the wait cursor,
+// and every dialog that an operation of the core opens. This is the only
+// route from the core to the user. The widget layer implements it; tests
+// derive from one canned implementation; tools leave the silent default,
+// which shows nothing and takes the first (default) answer.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+
+#include "platform/ansi_string.h"
+#include "platform/win_types.h"
 
 enum class MsgIcon { None, Exclamation, Question, Information, Stop };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -24,6 +29,15 @@ struct FileDialogOptions {
     bool save = false;
 };
 
+// The values the caption dialog carries.
+struct CaptionDialogValues {
+    AnsiString text;
+    LOGFONT font;
+    COLORREF textColor = 0;
+    COLORREF backColor = 0xFFFFFF;
+    int32_t backgroundOn = 0;
+};
+
 class IUiServices {
 public:
     virtual ~IUiServices() = default;
@@ -31,24 +45,28 @@ public:
     virtual void SetWaitCursor(bool on) = 0;
 
     // The file dialogs: true with the chosen native absolute path, false on
-    // cancel. The defaults cancel (nobody to ask).
-    virtual bool GetOpenFileName(const FileDialogOptions&, QString& /*path*/) { return false; }
-    virtual bool GetSaveFileName(const FileDialogOptions&, QString& /*path*/) { return false; }
-    // The go-to-page dialog over 1..`last`, preset with `page`; true on OK
-    // with the entered number in `page` (0 may come back; the caller clamps).
-    virtual bool GoToPageDialog(uint32_t /*last*/, uint32_t& /*page*/) { return false; }
-    // The mount dialog, preset with the pattern number; true on OK with the
-    // choice in `pattern`.
-    virtual bool MountDialog(int32_t& /*pattern*/) { return false; }
-    // The picture-effect dialog (colour, monochrome, sepia), preset with the
-    // effect code; true on OK with the choice in `effect`.
-    virtual bool PictureEffectDialog(int16_t& /*effect*/) { return false; }
+    // cancel.
+    virtual bool GetOpenFileName(const FileDialogOptions& options, QString& path) = 0;
+    virtual bool GetSaveFileName(const FileDialogOptions& options, QString& path) = 0;
     // Asks whether to save a modified album before it is discarded; `text` is
-    // the question. The default discards, as a program without a user would.
-    virtual SaveChoice AskSaveChanges(const QString& /*text*/) { return SaveChoice::Discard; }
+    // the question.
+    virtual SaveChoice AskSaveChanges(const QString& text) = 0;
+
+    // The dialogs of page objects and page commands. Each is preset with the
+    // caller's values and gives true on OK with the choice written back.
+    // The go-to-page dialog over 1..`last` (0 may come back; the caller clamps).
+    virtual bool GoToPageDialog(uint32_t last, uint32_t& page) = 0;
+    // The mount dialog: the pattern number 0..11.
+    virtual bool MountDialog(int32_t& pattern) = 0;
+    // The page-effect dialog: the page-turn effect 0..5.
+    virtual bool PageEffectDialog(int16_t& effect) = 0;
+    // The picture-effect dialog: colour, monochrome, sepia.
+    virtual bool PictureEffectDialog(int16_t& effect) = 0;
+    // The caption dialog: text, font, colours and background.
+    virtual bool CaptionDialog(CaptionDialogValues& values) = 0;
 };
 
-// The program-wide services; never null (a silent default until one is set).
+// The program-wide services; never null (the silent default until one is set).
 IUiServices& Ui();
 // Installs `services` (not owned); nullptr restores the silent default.
 void SetUi(IUiServices* services);

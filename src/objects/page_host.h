@@ -1,0 +1,67 @@
+// What page objects, the image classes and the presenter ask of the view that
+// shows them. The album view implements it; objects hold a non-owning
+// IPageHost* and never include the view. Like ICompositorHost, everything but
+// the page itself has a harmless default, so a test host implements only what
+// it watches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "album/album_types.h"
+#include "imaging/image_types.h"
+#include "platform/win_types.h"
+#include "render/page_compositor.h"
+
+class CPageObject;
+class QPainter;
+
+class IPageHost : public ICompositorHost {
+public:
+    // ---- the page ----
+    // The page area in page pixels.
+    virtual const RECT& EditRect() const = 0;
+    // Takes the object into the shown page (the front-most); the object as
+    // it now lives on the page, or nullptr when none was given.
+    virtual CPageObject* AddObject(std::unique_ptr<CPageObject> object) = 0;
+
+    // ---- composing and copying to the screen ----
+    virtual void ComposeRect(const RECT& /*r*/) {}
+    virtual void UpdateRect(const RECT& /*r*/) {}
+    virtual void UpdateObject(CPageObject* /*object*/) {}
+    // Composes `r` and brings it to the screen with the reveal kind.
+    virtual void ShowRectWithEffect(const RECT& r, int16_t /*revealKind*/) { UpdateRect(r); }
+
+    // ---- idle work ----
+    virtual void AddIdleWorker(CPageObject* /*object*/) {}
+    virtual void RemoveIdleWorker(CPageObject* /*object*/) {}
+    // A page-turn effect in progress, or a page still being built.
+    virtual bool IsBusy() const { return false; }
+    // The presenter has built the whole page.
+    virtual void PageBuilt() {}
+
+    // ---- the page sound, the cursor ----
+    virtual void StartPageSound() {}
+    // Page effects are switched off while editing.
+    virtual bool EffectsOffInEditing() const { return false; }
+    // A page jump while editing asked the sound to start with the page.
+    virtual bool StartSoundEarly() const { return false; }
+    virtual void BeginWaitCursor() {}
+    // The presenter's end of a page: the cursor for the tool and place.
+    virtual void RefreshCursor() {}
+    virtual void RestoreCursor() {}
+
+    // ---- the image disc ----
+    virtual ImageStatus DrawDiscThumbnail(QPainter* /*dc*/, int16_t /*entry*/, const RECT& /*r*/,
+                                          const Trimming& /*t*/, OrientationCode /*orientation*/) {
+        return Img::Failed;
+    }
+
+    // ---- clicks on empty page area (objects pass theirs on) ----
+    virtual void OnPageLButtonDown(uint32_t, int32_t, int32_t) {}
+    virtual void OnPageLButtonUp(uint32_t, int32_t, int32_t) {}
+    virtual void OnPageRButtonDown(uint32_t, int32_t, int32_t) {}
+    virtual void OnPageRButtonUp(uint32_t, int32_t, int32_t) {}
+    virtual void OnPageLButtonDblClk(uint32_t, int32_t, int32_t) {}
+    virtual void OnPageRButtonDblClk(uint32_t, int32_t, int32_t) {}
+};

@@ -1,0 +1,147 @@
+// The one user-interface stand-in of the tests: it installs itself as the
+// program's services while it lives, records every message box and dialog,
+// and answers from what the test put in (scripted answers first, then the
+// defaults below).
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "objects/ui_services.h"
+#include "platform/string_table.h"
+
+class CannedUi : public IUiServices {
+public:
+    struct Box {
+        QString text;
+        MsgButtons buttons;
+        MsgIcon icon;
+    };
+
+    CannedUi() { SetUi(this); }
+    ~CannedUi() override { SetUi(nullptr); }
+    CannedUi(const CannedUi&) = delete;
+    CannedUi& operator=(const CannedUi&) = delete;
+
+    // ---- message boxes ----
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override {
+        boxes.push_back({text, buttons, icon});
+        if (onMessage)
+            onMessage(boxes.back());
+        if (!answers.empty()) {
+            const MsgResult a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        if (respond)
+            return respond(boxes.back());
+        switch (buttons) {
+        case MsgButtons::RetryCancel:
+            return MsgResult::Cancel; // nobody can insert a disc
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel:
+            return MsgResult::Yes;
+        default:
+            return MsgResult::Ok;
+        }
+    }
+    // How many boxes showed string `id`.
+    int Count(int id) const {
+        int n = 0;
+        for (const Box& b : boxes)
+            n += b.text == LoadString(id);
+        return n;
+    }
+    bool Has(int id) const { return Count(id) > 0; }
+
+    std::vector<Box> boxes;
+    std::deque<MsgResult> answers;                // taken first, in order
+    std::function<MsgResult(const Box&)> respond; // then this, when set
+    std::function<void(const Box&)> onMessage;    // told of every box
+
+    // ---- the wait cursor ----
+    void SetWaitCursor(bool on) override {
+        waitCursor = on;
+        waitCursorOns += on ? 1 : 0;
+    }
+    bool waitCursor = false;
+    int waitCursorOns = 0;
+
+    // ---- file dialogs: each answer is taken once; an empty one cancels ----
+    bool GetOpenFileName(const FileDialogOptions& o, QString& path) override {
+        return FileAnswer(o, openPaths, path);
+    }
+    bool GetSaveFileName(const FileDialogOptions& o, QString& path) override {
+        return FileAnswer(o, savePaths, path);
+    }
+    std::deque<QString> openPaths;
+    std::deque<QString> savePaths;
+    std::vector<FileDialogOptions> fileDialogs;
+
+    // ---- the save question ----
+    SaveChoice AskSaveChanges(const QString&) override {
+        ++saveQuestions;
+        return saveChoice;
+    }
+    SaveChoice saveChoice = SaveChoice::Discard;
+    int saveQuestions = 0;
+
+    // ---- dialogs: nullopt cancels ----
+    bool GoToPageDialog(uint32_t last, uint32_t& page) override {
+        ++goToDialogs;
+        offeredLast = last;
+        offeredPage = page;
+        return Take(goToAnswer, page);
+    }
+    bool MountDialog(int32_t& pattern) override {
+        ++mountDialogs;
+        mountOffered = pattern;
+        return Take(mountAnswer, pattern);
+    }
+    bool PageEffectDialog(int16_t& effect) override {
+        ++pageEffectDialogs;
+        pageEffectOffered = effect;
+        return Take(pageEffectAnswer, effect);
+    }
+    bool PictureEffectDialog(int16_t& effect) override {
+        ++pictureEffectDialogs;
+        pictureEffectOffered = effect;
+        return Take(pictureEffectAnswer, effect);
+    }
+    bool CaptionDialog(CaptionDialogValues& values) override {
+        ++captionDialogs;
+        return captionAnswer && captionAnswer(values);
+    }
+    std::optional<uint32_t> goToAnswer;
+    uint32_t offeredLast = 0, offeredPage = 0;
+    int goToDialogs = 0;
+    // Each choice dialog keeps the value it was preset with.
+    std::optional<int32_t> mountAnswer;
+    int mountDialogs = 0, mountOffered = -1;
+    std::optional<int16_t> pageEffectAnswer;
+    int pageEffectDialogs = 0, pageEffectOffered = -1;
+    std::optional<int16_t> pictureEffectAnswer;
+    int pictureEffectDialogs = 0, pictureEffectOffered = -1;
+    // Edits the values and gives true for OK; unset cancels.
+    std::function<bool(CaptionDialogValues&)> captionAnswer;
+    int captionDialogs = 0;
+
+private:
+    bool FileAnswer(const FileDialogOptions& o, std::deque<QString>& paths, QString& path) {
+        fileDialogs.push_back(o);
+        if (paths.empty())
+            return false;
+        path = paths.front();
+        paths.pop_front();
+        return !path.isEmpty();
+    }
+    template <typename T, typename U> static bool Take(const std::optional<T>& answer, U& value) {
+        if (!answer)
+            return false;
+        value = static_cast<U>(*answer);
+        return true;
+    }
+};
