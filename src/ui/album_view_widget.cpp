@@ -156,7 +156,7 @@ void CAlbumViewWidget::ReportOutOfMemory() {
     oomReported_ = true;
     // Not from inside the paint: the message box runs its own loop.
     QTimer::singleShot(0, this, [this] {
-        ShowStringMessage(kOutOfMemoryMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+        ShowStringMessage(kOutOfMemoryMessage);
         if (onOutOfMemory_)
             QMetaObject::invokeMethod(this, onOutOfMemory_, Qt::QueuedConnection);
     });

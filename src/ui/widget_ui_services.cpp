@@ -163,7 +163,7 @@ bool CWidgetUiServices::MountDialog(int32_t& pattern) {
 }
 
 SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
-    switch (MessageBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation)) {
+    switch (MessageBox(text, MsgButtons::YesNoCancel, MsgIcon::None)) {
     case MsgResult::Yes:
         return SaveChoice::Save;
     case MsgResult::No:

@@ -308,7 +308,7 @@ int CDocumentCommands::ApplyAlbumHeader() {
             return 0;
         }
         if (DiscIdentity() != made)
-            ShowStringMessage(doc_msg::kOtherDisc, MsgButtons::Ok, MsgIcon::Exclamation);
+            ShowStringMessage(doc_msg::kOtherDisc);
         // Read again, so that a disc swapped in after the message counts.
         DiscIdentity().clear();
         if (EnsureDisc() == Img::Failed) {

@@ -236,6 +236,7 @@ TEST_F(DocTest, FileWithAnotherExtensionIsRefusedAndTheAlbumStays) {
 
     OpenByDialog(text);
     EXPECT_EQ(ui.Count(2017), 1);
+    EXPECT_EQ(ui.boxes.back().icon, MsgIcon::None);
     EXPECT_EQ(view.Document().Title(), "A.ALB");
     EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album);
     EXPECT_EQ(Program().albumFolder, folderBefore);
@@ -252,7 +253,7 @@ TEST_F(DocTest, UnreadableOrForeignFilesLeaveANewAlbum) {
         int message;
         MsgIcon icon;
     } cases[] = {
-        {"BROKEN.ALB", {'M', 'O', 'B', 'R', 'A', '-', 'V', '2'}, 2018, MsgIcon::Exclamation},
+        {"BROKEN.ALB", {'M', 'O', 'B', 'R', 'A', '-', 'V', '2'}, 2018, MsgIcon::None},
         {"TEXT.ALB",
          {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'},
          2034,
@@ -324,6 +325,7 @@ TEST_F(DocTest, OtherDiscWarnsOnceAndTheAlbumStays) {
     OpenByDialog(path);
 
     EXPECT_EQ(ui.Count(2014), 1);
+    EXPECT_EQ(ui.boxes.back().icon, MsgIcon::None);
     EXPECT_EQ(ui.Count(2006), 0);
     EXPECT_EQ(view.Document().Title(), "DISC.ALB");
     EXPECT_EQ(view.PageCount(), 2u);
