@@ -370,6 +370,9 @@ bool CDocumentCommands::SaveAlbum() {
 }
 
 bool CDocumentCommands::SaveAlbumAs(bool offerName) {
+    // Like Save: the shown page's edits go into the album before it is written.
+    Call(doc_.peers.stopPlayback);
+    view_.StorePage();
     CurrentFolderKeeper keeper;
     const ProgramValues& p = Program();
     SetCurrentFolder(p.albumFolder);

@@ -14,6 +14,7 @@
 #include "platform/string_table.h"
 #include "support/temp_dir.h"
 #include "view/document_commands.h"
+#include "view/page_operations.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ public:
         ++questions;
         return saveChoice;
     }
+    bool MountDialog(int32_t& pattern) override {
+        if (mountChoice < 0)
+            return false;
+        pattern = mountChoice;
+        return true;
+    }
 
     int Count(int id) const {
         int n = 0;
@@ -65,6 +72,7 @@ public:
     std::vector<FileDialogOptions> dialogs;
     SaveChoice saveChoice = SaveChoice::Cancel;
     int questions = 0;
+    int32_t mountChoice = -1; // cancel
 
 private:
     bool Answer(const FileDialogOptions& o, std::deque<QString>& paths, QString& path) {
@@ -272,6 +280,50 @@ TEST_F(DocTest, UnreadableOrForeignFilesLeaveANewAlbum) {
         EXPECT_FALSE(view.Document().HasFileName()) << c.name;
         EXPECT_EQ(view.PageCount(), 1u) << c.name;
         EXPECT_FALSE(view.IsModified()) << c.name;
+    }
+}
+
+TEST_F(DocTest, SaveAsStoresTheShownPageFirst) {
+    const struct {
+        const char* name;
+        int pages; // of the album opened first; 0: a new album
+        std::function<void(CDovuView&)> edit;
+    } cases[] = {
+        {"new album", 0, [](CDovuView&) {}},
+        {"page just changed", 3, [](CDovuView& v) { v.PageOperations().MountSettings(); }},
+        {"page just appended", 7, [](CDovuView& v) { v.AppendPage(); }},
+        {"page just inserted", 3, [](CDovuView& v) { v.InsertPage(); }},
+    };
+    ui.mountChoice = 5;
+    ui.saveChoice = SaveChoice::Discard;
+    for (const auto& c : cases) {
+        if (c.pages > 0) {
+            WriteAlbum(tmp.file("OPEN.ALB"), Spec(c.pages));
+            view.OpenAlbumFile(AnsiString::Ascii(tmp.file("OPEN.ALB")));
+        } else {
+            view.NewAlbum();
+        }
+        tv.RunUntilBuilt();
+        c.edit(view);
+
+        const std::string saved = tmp.file("SAVED.ALB");
+        ui.savePaths.push_back(Q(saved));
+        ASSERT_TRUE(view.SaveAlbumAs(true)) << c.name;
+        EXPECT_FALSE(view.IsModified()) << c.name;
+        // Nothing of the shown page was left out of the file.
+        view.StorePage();
+        EXPECT_FALSE(view.IsModified()) << c.name;
+        CAlbumFile file;
+        file.SetFilePath(AnsiString::Ascii(saved));
+        ASSERT_EQ(file.Read(), kLoadOk) << c.name;
+        EXPECT_EQ(file.Header().pageCount, view.PageCount()) << c.name;
+        EXPECT_EQ(file.PageRecordCount(), view.PageCount()) << c.name;
+        for (uint32_t n = 1; n <= view.PageCount(); ++n) {
+            const CAlbumPage* inFile = file.FindPage(n);
+            const CAlbumPage* inMemory = view.Album().FindPage(n);
+            ASSERT_TRUE(inFile && inMemory) << c.name << ", page " << n;
+            EXPECT_EQ(*inFile, *inMemory) << c.name << ", page " << n;
+        }
     }
 }
 
