@@ -193,8 +193,6 @@ void CDocumentCommands::ResetToNewAlbum() {
 }
 
 void CDocumentCommands::OpenAlbum() {
-    if (!CanCloseAlbum())
-        return;
     Call(doc_.peers.stopPageSound);
     Call(doc_.peers.stopPlayback);
     view_.StorePage();
@@ -222,51 +220,49 @@ void CDocumentCommands::OpenAlbum() {
         view_.StartPageSound();
         return;
     }
-    // Checked before the album's name and folder change: a refused file must
-    // not become the name the album is saved under.
     if (!SplitPath(path).ext.EqualsNoCase(AnsiString::Ascii(".ALB"))) {
         ShowStringMessage(doc_msg::kNotAlbumName);
         view_.StartPageSound();
         return;
     }
-    Program().albumFolder = AlbumFolderOf(path, p.startFolder);
-    doc_.SetAlbumPath(path);
-    ReadAndApply();
+    if (!ReadAndApply(path))
+        view_.StartPageSound();
 }
 
 void CDocumentCommands::OpenAlbumFile(const AnsiString& path) {
-    Program().albumFolder = AlbumFolderOf(path, Program().startFolder);
-    doc_.SetAlbumPath(path);
-    ReadAndApply();
+    ReadAndApply(path);
 }
 
 void CDocumentCommands::SetTitleFromPath() {
     doc_.SetTitle(FileNameOf(doc_.AlbumPath()).ToQString());
 }
 
-void CDocumentCommands::ReadAndApply() {
-    SetTitleFromPath();
+bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
+    CAlbumFile read;
     LoadResult result;
     {
         WaitCursor wait;
-        view_.Album().SetFilePath(doc_.AlbumPath());
-        result = view_.Album().Read();
+        read.SetFilePath(path);
+        result = read.Read();
     }
     if (result == kLoadNotAlbum) {
         ShowStringMessage(doc_msg::kNotAlbumFile, MsgButtons::Ok, MsgIcon::Exclamation);
-        ClearModified();
-        ResetToNewAlbum();
-        return;
+        return false;
     }
     if (result != kLoadOk) {
         ShowStringMessage(doc_msg::kCannotRead);
-        ClearModified();
-        ResetToNewAlbum();
-        return;
+        return false;
     }
+    // Only a file that could be read is worth giving up the current album for.
+    if (!CanCloseAlbum())
+        return false;
+    view_.Album() = std::move(read);
+    Program().albumFolder = AlbumFolderOf(path, Program().startFolder);
+    doc_.SetAlbumPath(path);
+    SetTitleFromPath();
     view_.SetCurrentPage(1);
     if (ApplyAlbumHeader() == 0)
-        return;
+        return true;
 
     ProgramValues& p = Program();
     p.soundFolder = WithAlbumDrive(p.soundFolder, doc_.AlbumPath());
@@ -279,6 +275,7 @@ void CDocumentCommands::ReadAndApply() {
     Call(doc_.peers.refreshDiscWindow);
     Call(doc_.peers.updateStatusBar);
     Call(doc_.peers.contentsRebuild);
+    return true;
 }
 
 int CDocumentCommands::ApplyAlbumHeader() {

@@ -5,7 +5,9 @@
 // which forward here.
 //
 // A modified album is never discarded without asking: New, Open and closing
-// the program ask whether to save it first (save / discard / cancel).
+// the program ask whether to save it first (save / discard / cancel). Open
+// asks once the new file has been read; a file that cannot be read leaves
+// the album, its name and its modified state as they were.
 #pragma once
 
 #include <cstdint>
@@ -64,11 +66,10 @@ public:
     // Asks about unsaved changes, then resets album and settings to a new
     // album of one empty page. False when the user cancelled.
     bool NewAlbum();
-    // Asks about unsaved changes, asks for an album file and opens it.
+    // Asks for an album file and opens it.
     void OpenAlbum();
     // Reads and applies the album at `path` (Windows form); used by OpenAlbum
-    // and at start-up. It does not ask about unsaved changes: callers that
-    // may discard a modified album call CanCloseAlbum first.
+    // and at start-up.
     void OpenAlbumFile(const AnsiString& path);
     // Writes the album under its path; asks for a name when it has none or
     // when writing fails. True when the album was written.
@@ -100,10 +101,12 @@ public:
     void RecomputeEditRect();
 
 private:
-    // New album without asking (also after a failed read).
+    // New album without asking.
     void ResetToNewAlbum();
-    // Step 2 on of OpenAlbumFile: the album path is set already.
-    void ReadAndApply();
+    // Reads `path` into a fresh album; once it is read and the current album
+    // may go, it takes the current one's place with its name and settings.
+    // False when the current album stays.
+    bool ReadAndApply(const AnsiString& path);
     // The header's album replaced by one empty page (a cancelled disc check).
     void ReplaceByEmptyAlbum();
     // Writes the album under the document's album path: true on success.

@@ -254,33 +254,49 @@ TEST_F(DocTest, FileWithAnotherExtensionIsRefusedAndTheAlbumStays) {
     EXPECT_EQ(ReadAllBytes(text).size(), 2u);
 }
 
-TEST_F(DocTest, UnreadableOrForeignFilesLeaveANewAlbum) {
+TEST_F(DocTest, AFileThatCannotBeReadLeavesTheAlbumAsItWas) {
+    const std::string album = tmp.file("A.ALB");
+    WriteAlbum(album, Spec(3));
+    const std::vector<uint8_t> whole = ReadAllBytes(album);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
         int message;
         MsgIcon icon;
     } cases[] = {
-        {"BROKEN.ALB", {'M', 'O', 'B', 'R', 'A', '-', 'V', '2'}, 2018, MsgIcon::None},
+        {"CUT.ALB", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2), 2018,
+         MsgIcon::None},
         {"TEXT.ALB",
          {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'},
          2034,
          MsgIcon::Exclamation},
+        {"EMPTY.ALB", {}, 2034, MsgIcon::Exclamation},
     };
+    OpenByDialog(album);
+    view.AppendPage(); // a modified album of four pages, the fourth shown
+    const AnsiString folder = Program().albumFolder;
     for (const auto& c : cases) {
         ui.boxes.clear();
-        view.AppendPage(); // a changed album, so that the reset shows
-        view.ClearModified();
         WriteAllBytes(tmp.file(c.name), c.bytes);
-        view.OpenAlbumFile(AnsiString::Ascii(tmp.file(c.name)));
+        OpenByDialog(tmp.file(c.name));
         ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
         EXPECT_EQ(ui.boxes[0].text, LoadString(c.message)) << c.name;
         EXPECT_EQ(ui.boxes[0].icon, c.icon) << c.name;
-        EXPECT_EQ(view.Document().Title(), "Mobra") << c.name;
-        EXPECT_FALSE(view.Document().HasFileName()) << c.name;
-        EXPECT_EQ(view.PageCount(), 1u) << c.name;
-        EXPECT_FALSE(view.IsModified()) << c.name;
+        EXPECT_EQ(ui.questions, 0) << c.name; // nothing read, nothing to decide
+        EXPECT_EQ(view.Document().Title(), "A.ALB") << c.name;
+        EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album) << c.name;
+        EXPECT_EQ(Program().albumFolder, folder) << c.name;
+        EXPECT_TRUE(view.IsModified()) << c.name;
+        EXPECT_EQ(view.PageCount(), 4u) << c.name;
+        EXPECT_EQ(view.CurrentPage(), 4u) << c.name;
+        EXPECT_EQ(LiveMountColor(), CPageMount::kDefaultColor) << c.name;
     }
+    // Save still writes the album under its own name, the new page with it.
+    ASSERT_TRUE(view.SaveAlbum());
+    CAlbumFile saved;
+    saved.SetFilePath(AnsiString::Ascii(album));
+    ASSERT_EQ(saved.Read(), kLoadOk);
+    EXPECT_EQ(saved.PageRecordCount(), 4u);
 }
 
 TEST_F(DocTest, SaveAsStoresTheShownPageFirst) {
@@ -581,10 +597,11 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     ui.saveChoice = SaveChoice::Cancel;
     EXPECT_FALSE(view.NewAlbum());
     ui.openPaths.push_back(Q(path));
-    view.OpenAlbum();
+    view.OpenAlbum(); // asked once the file was read: cancelled, the album stays
     EXPECT_FALSE(view.CanCloseAlbum());
     EXPECT_EQ(ui.questions, 3);
-    EXPECT_TRUE(ui.dialogs.empty()); // Open stopped before its dialog
+    EXPECT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(view.Document().Title(), "Mobra");
     EXPECT_EQ(view.PageCount(), 2u);
     EXPECT_TRUE(view.IsModified());
 
@@ -598,6 +615,7 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     // Discard: the open goes on.
     view.AppendPage();
     ui.saveChoice = SaveChoice::Discard;
+    ui.openPaths.push_back(Q(path));
     view.OpenAlbum();
     tv.RunUntilBuilt();
     EXPECT_EQ(view.Document().Title(), "A.ALB");
