@@ -104,6 +104,14 @@ AnsiString AlbumFolderOf(const AnsiString& path, const AnsiString& fallback) {
     return folder.empty() ? fallback : WithTrailingSeparator(folder);
 }
 
+MountRecord NewMountRecord(const RECT& page) {
+    CPageMount fresh;
+    fresh.SetRect(page);
+    MountRecord record;
+    fresh.FillRecord(record);
+    return record;
+}
+
 bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
     if (before)
         return !(*before == after);
@@ -114,11 +122,7 @@ bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
         return true;
     // Only the mount's settings count: its rectangle follows the page area,
     // which may have been set again since the mount was made.
-    CPageMount fresh;
-    fresh.SetRect(mount->rect);
-    MountRecord untouched;
-    fresh.FillRecord(untouched);
-    return !(*mount == untouched);
+    return !(*mount == NewMountRecord(mount->rect));
 }
 
 // ---- the commands ----
@@ -267,6 +271,13 @@ bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
     ProgramValues& p = Program();
     p.soundFolder = WithAlbumDrive(p.soundFolder, doc_.AlbumPath());
     p.bitmapFolder = WithAlbumDrive(p.bitmapFolder, doc_.AlbumPath());
+    // A file that holds no first page still opens on one with its mount, so
+    // that what is stored from it is a whole page.
+    if (!view_.Album().FindPage(1)) {
+        auto first = std::make_unique<CAlbumPage>(1);
+        first->records.emplace_back(NewMountRecord(view_.EditRect()));
+        view_.Album().ReplacePage(std::move(first));
+    }
 
     Call(doc_.peers.refreshPageDisplay);
     view_.ShowPage();

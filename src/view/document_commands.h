@@ -14,8 +14,10 @@
 
 #include "imaging/image_types.h"
 #include "platform/ansi_string.h"
+#include "platform/win_types.h"
 
 class CAlbumPage;
+struct MountRecord;
 class CDovuView;
 class CDovuDoc;
 
@@ -50,6 +52,9 @@ AnsiString WithAlbumDrive(const AnsiString& folder, const AnsiString& albumPath)
 // Drive and folder of `path` with a trailing separator; `fallback` when the
 // path has none.
 AnsiString AlbumFolderOf(const AnsiString& path, const AnsiString& fallback);
+
+// The record of a new page's untouched mount over the page area `page`.
+MountRecord NewMountRecord(const RECT& page);
 
 // Whether storing `after` over `before` (null: the page had no record yet)
 // changes the album. A page without a record that is still the untouched

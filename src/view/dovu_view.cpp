@@ -166,6 +166,10 @@ bool CDovuView::MakePageRecord(CAlbumPage& page) const {
 int CDovuView::StorePage() {
     if (IsPlayback() || IsEffectInProgress() || presenter_.IsBusy())
         return 0;
+    // A number the album holds no page for shows nothing, and a page without
+    // its mount is never made from it.
+    if (objects_.Objects().empty() && !album_.FindPage(currentPage_))
+        return 0;
     std::unique_ptr<CAlbumPage> page;
     bool allMade = true;
     try {
@@ -203,6 +207,8 @@ void CDovuView::ShowPage() {
     idle_.ClearTables();
     if (const CAlbumPage* page = album_.FindPage(currentPage_))
         presenter_.StartPage(*page);
+    else
+        compositor_.ShowEmptyPage(); // not the pixels of the page shown before
 }
 
 bool CDovuView::IsZoomInMotion() const {

@@ -209,8 +209,8 @@ public:
     uint32_t waitAnimation = 0;
     // Writes the live objects back into the current page's record. 1 stored;
     // 0 not stored (playback, an effect in progress, the page still being
-    // built); -1 stored without an object whose record could not be made
-    // (message 2001 shown).
+    // built, an empty page the album holds no record for); -1 stored without
+    // an object whose record could not be made (message 2001 shown).
     int StorePage();
     // Rebuilds the current page from its record, in idle steps.
     void ShowPage();

@@ -343,6 +343,30 @@ TEST_F(DocTest, SaveAsStoresTheShownPageFirst) {
     }
 }
 
+TEST_F(DocTest, AnAlbumWithoutPagesOpensOnAPageWithItsMount) {
+    for (const uint32_t count : {0u, 2u}) {
+        const std::string path = tmp.file("BARE.ALB");
+        CAlbumFile album;
+        AlbumSettingsSnapshot s;
+        s.editRect = RECT{0, 0, 1024, 768};
+        album.BuildHeader(count, s);
+        album.SetFilePath(AnsiString::Ascii(path));
+        ASSERT_EQ(album.Write(), 0);
+        view.OpenAlbumFile(AnsiString::Ascii(path));
+        tv.RunUntilBuilt();
+        ASSERT_NE(view.Mount(), nullptr) << count;
+        EXPECT_EQ(view.PageCount(), std::max(count, 1u)) << count;
+        EXPECT_FALSE(view.IsModified()) << count;
+        // A store keeps the mount at the head of the page.
+        view.FirstPage();
+        tv.RunUntilBuilt();
+        const CAlbumPage* first = view.Album().FindPage(1);
+        ASSERT_NE(first, nullptr) << count;
+        ASSERT_FALSE(first->records.empty()) << count;
+        EXPECT_NE(first->records[0].Get<MountRecord>(), nullptr) << count;
+    }
+}
+
 TEST_F(DocTest, MissingDiscAndCancelLeaveANewAlbum) {
     const std::string path = tmp.file("DISC.ALB");
     WriteAlbum(path, Spec(3, "TESTDISC-0001"));

@@ -324,10 +324,28 @@ TEST_F(PresenterTest, LeavingAPageMidBuildAbortsIt) {
 }
 
 TEST_F(PresenterTest, MissingPageStaysEmpty) {
+    auto page = std::make_unique<CAlbumPage>(1);
+    page->records.emplace_back(Mount(kPageEffectNone));
+    ShowPageRecord(std::move(page));
+    tv.RunUntilBuilt();
+    const QImage& shown = tv.view.Compositor().Page();
+    const QRgb first = shown.pixel(5, 5);
+    tv.screen.rects.clear();
+
     tv.view.SetCurrentPage(42);
     tv.view.ShowPage();
     EXPECT_FALSE(tv.view.IsBusy());
     EXPECT_TRUE(tv.view.PageObjects().empty());
+    // Nothing of the page shown before stays on it, on screen too.
+    EXPECT_NE(shown.pixel(5, 5), first);
+    EXPECT_EQ(shown.pixel(5, 5), shown.pixel(1000, 700));
+    ASSERT_FALSE(tv.screen.rects.empty());
+    EXPECT_EQ(tv.screen.rects.back(), QRect(0, 0, 1024, 768));
+    // There is nothing to store: the album keeps no page without its mount.
+    tv.view.ClearModified();
+    tv.view.StorePage();
+    EXPECT_EQ(tv.view.Album().FindPage(42), nullptr);
+    EXPECT_FALSE(tv.view.IsModified());
 }
 
 // Refuses to make captions, as when memory runs out.
