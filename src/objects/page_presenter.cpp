@@ -360,7 +360,7 @@ void CPagePresenter::EndZoomCopy() {
     zoomPending_ = 0;
 }
 
-void CPagePresenter::DisplayImagePass(bool skipFallbackInPlayback) {
+void CPagePresenter::DisplayImagePass() {
     if (!owner_)
         return;
     // A copy: building an image may reach back into the view.
@@ -371,7 +371,7 @@ void CPagePresenter::DisplayImagePass(bool skipFallbackInPlayback) {
         if (kind != kObjectPicture && kind != kObjectBitmapPicture && kind != kObjectZoomPicture &&
             kind != kObjectZoomBitmapPicture)
             continue;
-        if (!(skipFallbackInPlayback && playback && o->WasLoadedByFallback()))
+        if (!(playback && o->WasLoadedByFallback()))
             o->BuildDisplayImage();
         if (kind == kObjectZoomPicture || kind == kObjectZoomBitmapPicture)
             o->BuildZoomDisplayImage();
@@ -422,7 +422,7 @@ void CPagePresenter::FinishPage() {
     owner_->RefreshCursor();
     busy_ = 0;
     if (!playback)
-        DisplayImagePass(true);
+        DisplayImagePass();
     owner_->PageBuilt();
     owner_->RestoreCursor();
 }
@@ -433,7 +433,7 @@ void CPagePresenter::AbortPage() {
     ResetFlags();
     // The records not yet built are not built.
     nextRecord_ = records_.size();
-    DisplayImagePass(false);
+    DisplayImagePass();
     if (owner_)
         owner_->RestoreCursor();
 }

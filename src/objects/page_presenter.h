@@ -59,8 +59,9 @@ public:
     // Not owned; the view's own factory when none is set.
     void SetFactory(IPageObjectFactory* factory) { factory_ = factory; }
 
-    // The display-image pass after a page is complete (kinds 2, 4, 7, 8).
-    void DisplayImagePass(bool skipFallbackInPlayback);
+    // The display-image pass after a page is complete or aborted (kinds 2,
+    // 4, 7, 8); during playback a picture loaded by fallback keeps its image.
+    void DisplayImagePass();
 
 private:
     void ResetFlags();

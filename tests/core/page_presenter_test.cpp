@@ -348,6 +348,53 @@ TEST_F(PresenterTest, MissingPageStaysEmpty) {
     EXPECT_FALSE(tv.view.IsModified());
 }
 
+// Counts the display images it is asked for; loaded by fallback when told so.
+class CountingPicture : public CPlaceholderPicture {
+public:
+    explicit CountingPicture(bool fallback)
+        : CPlaceholderPicture(kObjectPicture), fallback_(fallback) {}
+    int32_t WasLoadedByFallback() const override { return fallback_; }
+    void BuildDisplayImage() override { ++builds; }
+    int builds = 0;
+
+private:
+    bool fallback_;
+};
+
+// The first picture of a page is loaded by fallback, the others are not.
+class CountingPictures : public IPageObjectFactory {
+public:
+    CPageObject* CreateMount() override { return new CPageMount(); }
+    CPageObject* CreateCaption() override { return new CCaptionItem(); }
+    CPageObject* CreatePicture(int) override {
+        made.push_back(new CountingPicture(made.empty()));
+        return made.back();
+    }
+    std::vector<CountingPicture*> made;
+};
+
+TEST_F(PresenterTest, AbortDuringPlaybackLeavesPicturesLoadedByFallbackAsTheyAre) {
+    CountingPictures factory;
+    tv.view.SetObjectFactory(&factory);
+    auto page = std::make_unique<CAlbumPage>(1);
+    page->records.emplace_back(Mount(kPageEffectNone));
+    for (int i = 0; i < 3; ++i) {
+        PictureRecord pic;
+        pic.frame = Frame(RECT{20 + 200 * i, 30, 200 + 200 * i, 180}, kShapeSquare);
+        page->records.emplace_back(pic);
+    }
+    Program().playback = 1;
+    ShowPageRecord(std::move(page));
+    for (int i = 0; i < 6; ++i) // mount and two pictures built and shown
+        tv.view.IdlePass();
+    ASSERT_EQ(factory.made.size(), 2u);
+    tv.view.Presenter().AbortPage();
+    Program().playback = 0;
+    tv.view.SetObjectFactory(nullptr);
+    EXPECT_EQ(factory.made[0]->builds, 1); // once, when it was built
+    EXPECT_EQ(factory.made[1]->builds, 1); // once, by the abort
+}
+
 // Refuses to make captions, as when memory runs out.
 class NoCaptions : public IPageObjectFactory {
 public:
