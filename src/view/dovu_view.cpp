@@ -224,19 +224,20 @@ bool CDovuView::IsZoomInMotion() const {
 }
 
 void CDovuView::IdlePass() {
-    // The view's own step, only while the program is in front (or plays).
-    if (inFront_ || IsPlayback()) {
-        ServiceSound(10);
-        if (IsPlayback())
-            PlaybackStep();
-        if (IsEffectInProgress()) {
-            if (!EffectStep())
-                effectInProgress_ = 0;
-        } else if (!TrackerStep()) {
-            if (!IsZoomInMotion()) {
-                if (CPageObject* worker = idle_.CurrentIdleWorker())
-                    worker->OnIdle();
-            }
+    // The view's own step runs whichever window is active: a page goes on
+    // building under another program's window, or with no window active at
+    // all (a bare X server). The page sound follows activation in the
+    // sound-loop step.
+    ServiceSound(10);
+    if (IsPlayback())
+        PlaybackStep();
+    if (IsEffectInProgress()) {
+        if (!EffectStep())
+            effectInProgress_ = 0;
+    } else if (!TrackerStep()) {
+        if (!IsZoomInMotion()) {
+            if (CPageObject* worker = idle_.CurrentIdleWorker())
+                worker->OnIdle();
         }
     }
     SoundLoopStep();
@@ -258,7 +259,7 @@ void CDovuView::IdlePass() {
 IdleDemand CDovuView::PendingIdleWork() const {
     if (IsEffectInProgress())
         return IdleDemand::Timed;
-    if (idle_.HasIdleWorkers() && (inFront_ || IsPlayback()) && !IsZoomInMotion())
+    if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
     if (idle_.HasAnimations() || idle_.HasZooms() || IsPlayback() || idle_.HasIdleWorkers() ||
         autoScroll_)

@@ -222,9 +222,10 @@ public:
     AlbumSettingsSnapshot SettingsSnapshot() const;
 
     // ---- idle processing ----
-    // While false (another program is active, no playback), the view's own
-    // idle step is skipped.
+    // False while another program is active and no playback runs: the page
+    // sound of editing stops then. Building and idle work go on regardless.
     void SetProgramInFront(bool inFront) { inFront_ = inFront; }
+    bool IsProgramInFront() const { return inFront_ || IsPlayback(); }
     // The window that holds the auto-scroll slot (not owned), or nullptr.
     void SetAutoScrollSlot(IAutoScroll* window) { autoScroll_ = window; }
     IAutoScroll* AutoScrollSlot() const { return autoScroll_; }
