@@ -16,6 +16,9 @@ public:
 
     void SetParent(QWidget* parent) { parent_ = parent; }
     QWidget* Parent() const { return parent_; }
+    // The logo window (not owned): it stays above every other window, so it
+    // goes before a dialog opens that it would hide.
+    void SetLogo(QWidget* logo) { logo_ = logo; }
 
     MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
     // Nested: the cursor comes back when every caller has turned it off.
@@ -29,8 +32,10 @@ public:
     int WaitCursorDepth() const { return waitDepth_; }
 
 private:
+    class ModalScope;
     bool RunFileDialog(const FileDialogOptions& options, QString& path);
 
     QPointer<QWidget> parent_;
+    QPointer<QWidget> logo_;
     int waitDepth_ = 0;
 };
