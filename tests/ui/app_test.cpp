@@ -248,6 +248,21 @@ TEST_F(AppTest, AMessageAtTheStartIsNotHiddenBehindTheLogo) {
     EXPECT_FALSE(logoShown);
 }
 
+TEST_F(AppTest, EveryToolbarButtonShowsAtTheFirstStart) {
+    auto app = Start(); // no profile yet: large icons, the default placement
+    QApplication::processEvents();
+    ASSERT_TRUE(app->Frame()->BarsCreated());
+    for (CColorToolBar* bar :
+         {app->Frame()->StandardToolBarInUse(), app->Frame()->EditingToolBarInUse()}) {
+        ASSERT_EQ(bar->iconSize(), QSize(24, 24));
+        for (QAction* a : bar->actions()) {
+            const QWidget* button = bar->widgetForAction(a);
+            EXPECT_TRUE(button && button->isVisible())
+                << bar->windowTitle().toStdString() << " " << a->data().toInt();
+        }
+    }
+}
+
 TEST_F(AppTest, TheDeferredStartMakesTheBarsAndEndsTheLogo) {
     AppOptions o;
     o.skipSplashWaits = true;
