@@ -610,9 +610,9 @@ void CMainFrame::RegisterFrameCommands() {
         });
     RegisterCommand(cmd::Color, [this] { OnColor(); });
     RegisterCommand(cmd::Exit, [this] { close(); });
-    RegisterCommand(cmd::HelpContents, [] { OpenHelp(HelpCommand::Contents); });
-    RegisterCommand(cmd::HelpKeyword, [] { OpenHelp(HelpCommand::KeywordSearch); });
-    RegisterCommand(cmd::HelpUsing, [] { OpenHelp(HelpCommand::UsingHelp); });
+    RegisterCommand(cmd::HelpContents, [this] { OpenHelp(HelpCommand::Contents, this); });
+    RegisterCommand(cmd::HelpKeyword, [this] { OpenHelp(HelpCommand::KeywordSearch, this); });
+    RegisterCommand(cmd::HelpUsing, [this] { OpenHelp(HelpCommand::UsingHelp, this); });
 }
 
 // ---- commands ----
