@@ -231,8 +231,7 @@ public:
     static void DrawLabel(QPainter* dc, int32_t x, int32_t y, const QString& text);
     // String `id` in a message box of the given style (MsgStyle); the help id
     // is for the help viewer, which message boxes here do not offer.
-    MsgResult ShowMessage(int id, uint32_t style = MsgStyle::Ok | MsgStyle::IconExclamation,
-                          uint32_t helpId = 0);
+    MsgResult ShowMessage(int id, uint32_t style = MsgStyle::Ok, uint32_t helpId = 0);
 
 protected:
     int16_t kind_ = kObjectNone;

@@ -271,7 +271,7 @@ void CPagePresenter::EndZoomCopy() {
     zoomPending_ = 0;
 }
 
-void CPagePresenter::DisplayImagePass(bool skipFallbackInPlayback) {
+void CPagePresenter::DisplayImagePass() {
     if (!owner_)
         return;
     // A copy: building an image may reach back into the view.
@@ -282,7 +282,7 @@ void CPagePresenter::DisplayImagePass(bool skipFallbackInPlayback) {
         if (kind != kObjectPicture && kind != kObjectBitmapPicture && kind != kObjectZoomPicture &&
             kind != kObjectZoomBitmapPicture)
             continue;
-        if (!(skipFallbackInPlayback && playback && o->WasLoadedByFallback()))
+        if (!(playback && o->WasLoadedByFallback()))
             o->BuildDisplayImage();
         if (kind == kObjectZoomPicture || kind == kObjectZoomBitmapPicture)
             o->BuildZoomDisplayImage();
@@ -310,7 +310,7 @@ void CPagePresenter::FinishPage() {
     owner_->RefreshCursor();
     busy_ = 0;
     if (!playback)
-        DisplayImagePass(true);
+        DisplayImagePass();
     owner_->PageBuilt();
     owner_->RestoreCursor();
 }
@@ -321,7 +321,7 @@ void CPagePresenter::AbortPage() {
     ResetFlags();
     // The records not yet built are not built.
     nextRecord_ = records_.size();
-    DisplayImagePass(false);
+    DisplayImagePass();
     if (owner_)
         owner_->RestoreCursor();
 }

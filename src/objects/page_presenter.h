@@ -52,8 +52,9 @@ public:
         factory_ = factory ? factory : &DefaultObjectFactory();
     }
 
-    // The display-image pass after a page is complete (kinds 2, 4, 7, 8).
-    void DisplayImagePass(bool skipFallbackInPlayback);
+    // The display-image pass after a page is complete or aborted (kinds 2,
+    // 4, 7, 8); during playback a picture loaded by fallback keeps its image.
+    void DisplayImagePass();
 
 private:
     void ResetFlags();

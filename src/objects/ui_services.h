@@ -71,9 +71,10 @@ IUiServices& Ui();
 // Installs `services` (not owned); nullptr restores the silent default.
 void SetUi(IUiServices* services);
 
-// Message `id` of the string table with the given buttons and icon.
+// Message `id` of the string table with the given buttons and icon. Most
+// messages carry no icon; the few that warn say so.
 MsgResult ShowStringMessage(int id, MsgButtons buttons = MsgButtons::Ok,
-                            MsgIcon icon = MsgIcon::Exclamation);
+                            MsgIcon icon = MsgIcon::None);
 
 // Shows the wait cursor for the lifetime of the object.
 class WaitCursor {

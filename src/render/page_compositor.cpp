@@ -171,6 +171,13 @@ void CPageCompositor::RepaintPage() {
         screen_->Present(page_, r);
 }
 
+void CPageCompositor::ShowEmptyPage() {
+    if (page_.isNull())
+        return;
+    QPainter(&page_).fillRect(ToQRect(editRect_), ToQColor(kEmptyPageColor));
+    BlitToScreen(editRect_);
+}
+
 CPageObject* CPageCompositor::ObjectAt(int32_t x, int32_t y) const {
     return ObjectAtExcept(x, y, nullptr);
 }

@@ -49,6 +49,8 @@ public:
     static constexpr COLORREF kOutsideColor = RGB(128, 128, 128);
     static constexpr COLORREF kOutsideColorAlt = RGB(192, 192, 192);
     static constexpr COLORREF kFirstMountColor = RGB(192, 192, 192);
+    // A page number without a page record shows a blank page of this colour.
+    static constexpr COLORREF kEmptyPageColor = RGB(255, 255, 255);
     static constexpr uint16_t kPaletteFailed = 0xFFFE;
 
     // Makes the page image; returns a null image when it cannot be had.
@@ -115,6 +117,8 @@ public:
     void UpdateRect(const RECT& r);
     // Copies the whole edit rectangle to the screen target.
     void RepaintPage();
+    // Fills the edit rectangle with the empty page's colour and copies it out.
+    void ShowEmptyPage();
     // Palette hand-over before a copy: displays here are 32-bit, so nothing
     // is selected and the result is always 0.
     uint16_t SelectScreenPalette() const { return 0; }

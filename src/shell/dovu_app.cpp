@@ -193,6 +193,8 @@ void CDovuApp::ApplyDefaultPlacement() {
 
 void CDovuApp::CreateSplash() {
     splash_ = new CSplashWindow();
+    if (ui_)
+        ui_->SetLogo(splash_);
     connect(splash_, &CSplashWindow::Clicked, this, [this] {
         // A click on the logo goes to the view, which ends the logo.
         if (sideWindowsCreated_)

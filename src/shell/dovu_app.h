@@ -37,8 +37,8 @@ struct AppOptions {
     bool showHelp = false;
     QString error; // a malformed command line: what is wrong
 
-    // Tests: keep the IUiServices they installed; run the view's idle step
-    // whether or not a window of the program is active.
+    // Tests: keep the IUiServices they installed; count the program as in
+    // front whether or not a window of it is active.
     bool installUi = true;
     bool assumeInFront = false;
 };

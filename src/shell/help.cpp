@@ -1,15 +1,22 @@
 #include "shell/help.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include "objects/ui_services.h"
 
 namespace {
 constexpr int kHelpMissingMessage = 2099;
+constexpr int kNoBrowserMessage = 2098;
 constexpr const char* kContentsPage = "index.html";
 
 std::function<bool(const QUrl&)>& Opener() {
@@ -32,6 +39,61 @@ QString PageOf(HelpCommand command) {
 bool IsHelpFolder(const QString& dir) {
     return !dir.isEmpty() && QFileInfo(QDir(dir).filePath(kContentsPage)).isFile();
 }
+
+// The pages in a browser of the program's own: back, forward, contents, and
+// the page handed to the desktop's browser on request.
+class CHelpWindow : public QWidget {
+public:
+    explicit CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+        setObjectName(QStringLiteral("help-window"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        browser_ = new QTextBrowser(this);
+        browser_->setOpenExternalLinks(true);
+        auto* bar = new QToolBar(this);
+        QAction* back = bar->addAction(QStringLiteral("戻る"), browser_, &QTextBrowser::backward);
+        QAction* forward = bar->addAction(QStringLiteral("進む"), browser_, &QTextBrowser::forward);
+        back->setEnabled(false);
+        forward->setEnabled(false);
+        connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+        connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+        bar->addAction(QStringLiteral("目次"), this,
+                       [this] { ShowPage(HelpUrl(HelpCommand::Contents)); });
+        QAction* toBrowser =
+            bar->addAction(QStringLiteral("ブラウザで開く"), this, [this] { OpenInBrowser(); });
+        toBrowser->setObjectName(QStringLiteral("help-browser"));
+        connect(browser_, &QTextBrowser::sourceChanged, this,
+                [this] { setWindowTitle(browser_->documentTitle()); });
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(bar);
+        layout->addWidget(browser_);
+        resize(760, 600);
+    }
+
+    void ShowPage(const QUrl& url) {
+        browser_->setSource(url);
+        show();
+        raise();
+        activateWindow();
+    }
+
+private:
+    void OpenInBrowser() {
+        const QUrl url = browser_->source();
+        const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+        if (!opened)
+            ShowStringMessage(kNoBrowserMessage);
+    }
+
+    QTextBrowser* browser_;
+};
+
+QPointer<CHelpWindow>& TheWindow() {
+    static QPointer<CHelpWindow> window;
+    return window;
+}
+
 } // namespace
 
 QString HelpFolder() {
@@ -58,14 +120,19 @@ QUrl HelpUrl(HelpCommand command) {
     return QUrl::fromLocalFile(QDir(dir).filePath(PageOf(command)));
 }
 
-bool OpenHelp(HelpCommand command) {
+bool OpenHelp(HelpCommand command, QWidget* parent) {
     const QUrl url = HelpUrl(command);
-    bool opened = false;
-    if (url.isValid() && QFileInfo(url.toLocalFile()).isFile())
-        opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
-    if (!opened)
+    if (!url.isValid() || !QFileInfo(url.toLocalFile()).isFile()) {
         ShowStringMessage(kHelpMissingMessage);
-    return opened;
+        return false;
+    }
+    QPointer<CHelpWindow>& window = TheWindow();
+    if (window && window->parentWidget() != parent)
+        delete window.data();
+    if (!window)
+        window = new CHelpWindow(parent);
+    window->ShowPage(url);
+    return true;
 }
 
 void SetHelpOpener(std::function<bool(const QUrl&)> opener) {

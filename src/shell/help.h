@@ -1,9 +1,13 @@
-// The help pages: HTML files of docs/help shown in the desktop's browser.
+// The help pages: HTML files of docs/help, shown in a window of the program
+// (no web browser needed) that also offers to open the page in the
+// desktop's browser.
 #pragma once
 
 #include <QString>
 #include <QUrl>
 #include <functional>
+
+class QWidget;
 
 enum class HelpCommand {
     Contents,      // the contents page
@@ -19,10 +23,11 @@ QString HelpFolder();
 // The page a help command opens; empty when the help folder is missing.
 QUrl HelpUrl(HelpCommand command);
 
-// Opens the page of `command`. When there is no help folder or the desktop
-// cannot open it, message 2099 is shown and false returned.
-bool OpenHelp(HelpCommand command);
+// Shows the page of `command` in the help window, one for the program, that
+// stays with `parent` (the main frame). When there is no help folder,
+// message 2099 is shown and false returned.
+bool OpenHelp(HelpCommand command, QWidget* parent = nullptr);
 
-// Replaces the way pages reach the browser (tests); an empty function
-// restores QDesktopServices::openUrl.
+// Replaces the way the help window hands a page to the browser (tests); an
+// empty function restores QDesktopServices::openUrl.
 void SetHelpOpener(std::function<bool(const QUrl&)> opener);

@@ -610,9 +610,9 @@ void CMainFrame::RegisterFrameCommands() {
         });
     RegisterCommand(cmd::Color, [this] { OnColor(); });
     RegisterCommand(cmd::Exit, [this] { close(); });
-    RegisterCommand(cmd::HelpContents, [] { OpenHelp(HelpCommand::Contents); });
-    RegisterCommand(cmd::HelpKeyword, [] { OpenHelp(HelpCommand::KeywordSearch); });
-    RegisterCommand(cmd::HelpUsing, [] { OpenHelp(HelpCommand::UsingHelp); });
+    RegisterCommand(cmd::HelpContents, [this] { OpenHelp(HelpCommand::Contents, this); });
+    RegisterCommand(cmd::HelpKeyword, [this] { OpenHelp(HelpCommand::KeywordSearch, this); });
+    RegisterCommand(cmd::HelpUsing, [this] { OpenHelp(HelpCommand::UsingHelp, this); });
 }
 
 // ---- commands ----
@@ -735,10 +735,13 @@ void CMainFrame::CreateBars() {
     statusBar_->addPermanentWidget(pagePane_);
     setStatusBar(statusBar_);
 
-    // Default docking first: all four along the top.
+    // Default docking first: all four along the top, the editing bars in a
+    // row of their own, so that the large pair fits a window of the page's
+    // width without buttons behind the extension arrow.
     addToolBar(Qt::TopToolBarArea, standardSmall_);
-    addToolBar(Qt::TopToolBarArea, editingSmall_);
     addToolBar(Qt::TopToolBarArea, standardLarge_);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, editingSmall_);
     addToolBar(Qt::TopToolBarArea, editingLarge_);
     // On a window already on screen the layout would show new bars only
     // later; show them now so that the saved layout and the pair rule decide.

@@ -26,6 +26,7 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
     viewport()->setMouseTracking(true);
     view_.Compositor().SetScreenTarget(this);
     appliedEdit_ = view_.EditRect();
+    shownSurround_ = SurroundColor();
     UpdateScrollSizes();
 }
 
@@ -58,6 +59,13 @@ COLORREF CAlbumViewWidget::SurroundColor() const {
 }
 
 void CAlbumViewWidget::Present(const QImage& /*page*/, const QRect& r) {
+    // A page of another mount colour may need the other surround; copies of
+    // the page alone would leave the old one around it.
+    const COLORREF surround = SurroundColor();
+    if (surround != shownSurround_) {
+        shownSurround_ = surround;
+        viewport()->update();
+    }
     // The page rectangle in viewport coordinates; painting copies it from the
     // off-screen page.
     const QRect area = r.translated(-ScrollPosition()).intersected(viewport()->rect());
@@ -150,7 +158,7 @@ void CAlbumViewWidget::ReportOutOfMemory() {
     oomReported_ = true;
     // Not from inside the paint: the message box runs its own loop.
     QTimer::singleShot(0, this, [this] {
-        ShowStringMessage(kOutOfMemoryMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+        ShowStringMessage(kOutOfMemoryMessage);
         if (onOutOfMemory_)
             QMetaObject::invokeMethod(this, onOutOfMemory_, Qt::QueuedConnection);
     });

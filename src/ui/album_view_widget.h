@@ -111,6 +111,7 @@ private:
     std::function<void()> onOutOfMemory_;
     QSize screenOverride_;
     RECT appliedEdit_{};
+    COLORREF shownSurround_ = 0;
     bool oomReported_ = false;
     bool outOfMemory_ = false;
 };

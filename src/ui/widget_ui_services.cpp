@@ -33,6 +33,27 @@ QMessageBox::Icon ToQIcon(MsgIcon icon) {
 
 } // namespace
 
+// Around every modal dialog: the logo goes, and the arrow stands in for the
+// wait cursor, which would hide that the program waits for an answer.
+class CWidgetUiServices::ModalScope {
+public:
+    explicit ModalScope(const CWidgetUiServices& ui) : arrow_(ui.waitDepth_ > 0) {
+        if (ui.logo_)
+            ui.logo_->hide();
+        if (arrow_)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ModalScope() {
+        if (arrow_)
+            QApplication::restoreOverrideCursor();
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    bool arrow_;
+};
+
 CWidgetUiServices::~CWidgetUiServices() {
     while (waitDepth_ > 0) {
         QApplication::restoreOverrideCursor();
@@ -75,12 +96,10 @@ MsgResult CWidgetUiServices::MessageBox(const QString& text, MsgButtons buttons,
     box.setDefaultButton(choices.front().button);
     // Escape gives the cancelling answer where there is one, else the only one.
     box.setEscapeButton(choices.back().button);
-    // The wait cursor would hide that the program waits for an answer.
-    if (waitDepth_ > 0)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
-    if (waitDepth_ > 0)
-        QApplication::restoreOverrideCursor();
+    {
+        ModalScope modal(*this);
+        box.exec();
+    }
     for (const Choice& c : choices)
         if (box.clickedButton() == c.button)
             return c.result;
@@ -117,11 +136,11 @@ bool CWidgetUiServices::RunFileDialog(const FileDialogOptions& o, QString& path)
             dialog.setDirectory(offered.absolutePath());
         dialog.selectFile(offered.fileName());
     }
-    if (waitDepth_ > 0)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (waitDepth_ > 0)
-        QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        ModalScope modal(*this);
+        ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    }
     if (!ok)
         return false;
     path = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
@@ -144,6 +163,7 @@ bool CWidgetUiServices::GoToPageDialog(uint32_t last, uint32_t& page) {
     CGoToPageDialog dialog(parent_);
     dialog.SetPageCount(static_cast<int>(std::min<uint32_t>(last, 0x7FFFFFFF)));
     dialog.SetPage(static_cast<int>(std::min<uint32_t>(page, 0x7FFFFFFF)));
+    ModalScope modal(*this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // Below 1 comes back as 0, which the caller turns into page 1.
@@ -154,6 +174,7 @@ bool CWidgetUiServices::GoToPageDialog(uint32_t last, uint32_t& page) {
 bool CWidgetUiServices::MountDialog(int32_t& pattern) {
     CMountDialog dialog(parent_);
     dialog.SetPattern(pattern);
+    ModalScope modal(*this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // No choice checked leaves the pattern as it was.
@@ -166,6 +187,7 @@ bool CWidgetUiServices::MountDialog(int32_t& pattern) {
 bool CWidgetUiServices::RunChoice(const ChoiceTemplate& choices, int& index) {
     CChoiceDialog dialog(choices, parent_);
     dialog.SetChoice(index);
+    ModalScope modal(*this);
     if (dialog.exec() != QDialog::Accepted || dialog.Choice() < 0)
         return false;
     index = dialog.Choice();
@@ -193,7 +215,7 @@ bool CWidgetUiServices::CaptionDialog(CaptionDialogValues& /*values*/) {
 }
 
 SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
-    switch (MessageBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation)) {
+    switch (MessageBox(text, MsgButtons::YesNoCancel, MsgIcon::None)) {
     case MsgResult::Yes:
         return SaveChoice::Save;
     case MsgResult::No:

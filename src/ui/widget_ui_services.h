@@ -17,6 +17,9 @@ public:
 
     void SetParent(QWidget* parent) { parent_ = parent; }
     QWidget* Parent() const { return parent_; }
+    // The logo window (not owned): it stays above every other window, so it
+    // goes before a dialog opens that it would hide.
+    void SetLogo(QWidget* logo) { logo_ = logo; }
 
     MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
     // Nested: the cursor comes back when every caller has turned it off.
@@ -33,10 +36,12 @@ public:
     int WaitCursorDepth() const { return waitDepth_; }
 
 private:
+    class ModalScope;
     bool RunFileDialog(const FileDialogOptions& options, QString& path);
     // A choice dialog preset with `index`; true on OK with a button checked.
     bool RunChoice(const struct ChoiceTemplate& choices, int& index);
 
     QPointer<QWidget> parent_;
+    QPointer<QWidget> logo_;
     int waitDepth_ = 0;
 };

@@ -70,6 +70,12 @@ private:
 
 } // namespace
 
+MountRecord NewMountRecord(const RECT& page) {
+    CPageMount fresh;
+    fresh.SetRect(page);
+    return *MakeObjectRecord(fresh)->Get<MountRecord>();
+}
+
 bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
     if (before)
         return !(*before == after);
@@ -80,10 +86,7 @@ bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
         return true;
     // Only the mount's settings count: its rectangle follows the page area,
     // which may have been set again since the mount was made.
-    CPageMount fresh;
-    fresh.SetRect(mount->rect);
-    const std::optional<CObjectRecord> untouched = MakeObjectRecord(fresh);
-    return !(untouched && after.records[0] == *untouched);
+    return !(*mount == NewMountRecord(mount->rect));
 }
 
 // ---- the commands ----
@@ -158,8 +161,6 @@ void CDocumentCommands::ResetToNewAlbum() {
 }
 
 void CDocumentCommands::OpenAlbum() {
-    if (!CanCloseAlbum())
-        return;
     view_.StopPageSound();
     view_.StopPlayback();
     view_.StorePage();
@@ -187,55 +188,60 @@ void CDocumentCommands::OpenAlbum() {
         view_.StartPageSound();
         return;
     }
-    // Checked before the album's name and folder change: a refused file must
-    // not become the name the album is saved under.
     if (!SplitPath(path).ext.EqualsNoCase(AnsiString::Ascii(".ALB"))) {
         ShowStringMessage(doc_msg::kNotAlbumName);
         view_.StartPageSound();
         return;
     }
-    Program().albumFolder = AlbumFolderOf(path, p.startFolder);
-    doc_.SetAlbumPath(path);
-    ReadAndApply();
+    if (!ReadAndApply(path))
+        view_.StartPageSound();
 }
 
 void CDocumentCommands::OpenAlbumFile(const AnsiString& path) {
-    Program().albumFolder = AlbumFolderOf(path, Program().startFolder);
-    doc_.SetAlbumPath(path);
-    ReadAndApply();
+    ReadAndApply(path);
 }
 
 void CDocumentCommands::SetTitleFromPath() {
     doc_.SetTitle(FileNameOf(doc_.AlbumPath()).ToQString());
 }
 
-void CDocumentCommands::ReadAndApply() {
-    SetTitleFromPath();
+bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
+    CAlbumFile read;
     LoadResult result;
     {
         WaitCursor wait;
-        view_.Album().SetFilePath(doc_.AlbumPath());
-        result = view_.Album().Read();
+        read.SetFilePath(path);
+        result = read.Read();
     }
     if (result == kLoadNotAlbum) {
         ShowStringMessage(doc_msg::kNotAlbumFile, MsgButtons::Ok, MsgIcon::Exclamation);
-        ClearModified();
-        ResetToNewAlbum();
-        return;
+        return false;
     }
     if (result != kLoadOk) {
         ShowStringMessage(doc_msg::kCannotRead);
-        ClearModified();
-        ResetToNewAlbum();
-        return;
+        return false;
     }
+    // Only a file that could be read is worth giving up the current album for.
+    if (!CanCloseAlbum())
+        return false;
+    view_.Album() = std::move(read);
+    Program().albumFolder = AlbumFolderOf(path, Program().startFolder);
+    doc_.SetAlbumPath(path);
+    SetTitleFromPath();
     view_.SetCurrentPage(1);
     if (ApplyAlbumHeader() == 0)
-        return;
+        return true;
 
     ProgramValues& p = Program();
     p.soundFolder = WithAlbumDrive(p.soundFolder, doc_.AlbumPath());
     p.bitmapFolder = WithAlbumDrive(p.bitmapFolder, doc_.AlbumPath());
+    // A file that holds no first page still opens on one with its mount, so
+    // that what is stored from it is a whole page.
+    if (!view_.Album().FindPage(1)) {
+        auto first = std::make_unique<CAlbumPage>(1);
+        first->records.emplace_back(NewMountRecord(view_.EditRect()));
+        view_.Album().ReplacePage(std::move(first));
+    }
 
     view_.Observer().PageDisplayChanged();
     view_.ShowPage();
@@ -244,6 +250,7 @@ void CDocumentCommands::ReadAndApply() {
     view_.Observer().DiscChanged();
     view_.Observer().PageChanged();
     view_.Observer().ContentsChanged(true);
+    return true;
 }
 
 int CDocumentCommands::ApplyAlbumHeader() {
@@ -273,7 +280,7 @@ int CDocumentCommands::ApplyAlbumHeader() {
             return 0;
         }
         if (DiscIdentity() != made)
-            ShowStringMessage(doc_msg::kOtherDisc, MsgButtons::Ok, MsgIcon::Exclamation);
+            ShowStringMessage(doc_msg::kOtherDisc);
         // Read again, so that a disc swapped in after the message counts.
         DiscIdentity().clear();
         if (EnsureDisc() == Img::Failed) {
@@ -335,6 +342,9 @@ bool CDocumentCommands::SaveAlbum() {
 }
 
 bool CDocumentCommands::SaveAlbumAs(bool offerName) {
+    // Like Save: the shown page's edits go into the album before it is written.
+    view_.StopPlayback();
+    view_.StorePage();
     CurrentFolderKeeper keeper;
     const ProgramValues& p = Program();
     SetCurrentFolder(p.albumFolder);

@@ -5,15 +5,19 @@
 // which forward here.
 //
 // A modified album is never discarded without asking: New, Open and closing
-// the program ask whether to save it first (save / discard / cancel).
+// the program ask whether to save it first (save / discard / cancel). Open
+// asks once the new file has been read; a file that cannot be read leaves
+// the album, its name and its modified state as they were.
 #pragma once
 
 #include <cstdint>
 
 #include "imaging/image_types.h"
 #include "platform/ansi_string.h"
+#include "platform/win_types.h"
 
 class CAlbumPage;
+struct MountRecord;
 class CDovuView;
 class CDovuDoc;
 
@@ -33,6 +37,9 @@ constexpr int kAskSaveChanges = 3010;
 constexpr int kBadFileName = 3011;
 } // namespace doc_msg
 
+// The record of a new page's untouched mount over the page area `page`.
+MountRecord NewMountRecord(const RECT& page);
+
 // Whether storing `after` over `before` (null: the page had no record yet)
 // changes the album. A page without a record that is still the untouched
 // empty page (one mount with the default settings) is no change.
@@ -48,11 +55,10 @@ public:
     // Asks about unsaved changes, then resets album and settings to a new
     // album of one empty page. False when the user cancelled.
     bool NewAlbum();
-    // Asks about unsaved changes, asks for an album file and opens it.
+    // Asks for an album file and opens it.
     void OpenAlbum();
     // Reads and applies the album at `path` (Windows form); used by OpenAlbum
-    // and at start-up. It does not ask about unsaved changes: callers that
-    // may discard a modified album call CanCloseAlbum first.
+    // and at start-up.
     void OpenAlbumFile(const AnsiString& path);
     // Writes the album under its path; asks for a name when it has none or
     // when writing fails. True when the album was written.
@@ -84,10 +90,12 @@ public:
     void RecomputeEditRect();
 
 private:
-    // New album without asking (also after a failed read).
+    // New album without asking.
     void ResetToNewAlbum();
-    // Step 2 on of OpenAlbumFile: the album path is set already.
-    void ReadAndApply();
+    // Reads `path` into a fresh album; once it is read and the current album
+    // may go, it takes the current one's place with its name and settings.
+    // False when the current album stays.
+    bool ReadAndApply(const AnsiString& path);
     // The header's album replaced by one empty page (a cancelled disc check).
     void ReplaceByEmptyAlbum();
     // Writes the album under the document's album path: true on success.

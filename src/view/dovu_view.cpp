@@ -145,6 +145,10 @@ bool CDovuView::MakePageRecord(CAlbumPage& page) const {
 int CDovuView::StorePage() {
     if (IsPlayback() || IsEffectInProgress() || presenter_.IsBusy())
         return 0;
+    // A number the album holds no page for shows nothing, and a page without
+    // its mount is never made from it.
+    if (objects_.Objects().empty() && !album_.FindPage(currentPage_))
+        return 0;
     std::unique_ptr<CAlbumPage> page;
     bool allMade = true;
     try {
@@ -182,6 +186,8 @@ void CDovuView::ShowPage() {
     idle_.ClearTables();
     if (const CAlbumPage* page = album_.FindPage(currentPage_))
         presenter_.StartPage(*page);
+    else
+        compositor_.ShowEmptyPage(); // not the pixels of the page shown before
 }
 
 bool CDovuView::IsZoomInMotion() const {
@@ -197,18 +203,19 @@ bool CDovuView::IsZoomInMotion() const {
 }
 
 void CDovuView::IdlePass() {
-    // The view's own step, only while the program is in front (or plays).
-    if (inFront_ || IsPlayback()) {
-        ServiceSound(10);
-        if (IsPlayback())
-            PlaybackStep();
-        if (IsEffectInProgress()) {
-            effects_.Step();
-        } else if (!TrackerStep()) {
-            if (!IsZoomInMotion()) {
-                if (CPageObject* worker = idle_.CurrentIdleWorker())
-                    worker->OnIdle();
-            }
+    // The view's own step runs whichever window is active: a page goes on
+    // building under another program's window, or with no window active at
+    // all (a bare X server). The page sound follows activation in the
+    // sound-loop step.
+    ServiceSound(10);
+    if (IsPlayback())
+        PlaybackStep();
+    if (IsEffectInProgress()) {
+        effects_.Step();
+    } else if (!TrackerStep()) {
+        if (!IsZoomInMotion()) {
+            if (CPageObject* worker = idle_.CurrentIdleWorker())
+                worker->OnIdle();
         }
     }
     SoundLoopStep();
@@ -230,7 +237,7 @@ void CDovuView::IdlePass() {
 IdleDemand CDovuView::PendingIdleWork() const {
     if (IsEffectInProgress())
         return IdleDemand::Timed;
-    if (idle_.HasIdleWorkers() && (inFront_ || IsPlayback()) && !IsZoomInMotion())
+    if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
     if (idle_.HasAnimations() || idle_.HasZooms() || IsPlayback() || idle_.HasIdleWorkers() ||
         autoScroll_)

@@ -184,8 +184,8 @@ public:
     uint32_t waitAnimation = 0;
     // Writes the live objects back into the current page's record. 1 stored;
     // 0 not stored (playback, an effect in progress, the page still being
-    // built); -1 stored without an object whose record could not be made
-    // (message 2001 shown).
+    // built, an empty page the album holds no record for); -1 stored without
+    // an object whose record could not be made (message 2001 shown).
     int StorePage();
     // Rebuilds the current page from its record, in idle steps.
     void ShowPage();
@@ -197,9 +197,10 @@ public:
     AlbumSettingsSnapshot SettingsSnapshot() const;
 
     // ---- idle processing ----
-    // While false (another program is active, no playback), the view's own
-    // idle step is skipped.
+    // False while another program is active and no playback runs: the page
+    // sound of editing stops then. Building and idle work go on regardless.
     void SetProgramInFront(bool inFront) { inFront_ = inFront; }
+    bool IsProgramInFront() const { return inFront_ || IsPlayback(); }
     // The window that holds the auto-scroll slot (not owned), or nullptr.
     void SetAutoScrollSlot(IAutoScroll* window) { autoScroll_ = window; }
     IAutoScroll* AutoScrollSlot() const { return autoScroll_; }

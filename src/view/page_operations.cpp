@@ -83,8 +83,7 @@ void CPageOperations::DuplicatePage() {
 void CPageOperations::DeletePageCommand() {
     if (view_.IsPlayback())
         return;
-    if (ShowStringMessage(page_msg::kAskDeletePage, MsgButtons::OkCancel, MsgIcon::Exclamation) !=
-        MsgResult::Ok)
+    if (ShowStringMessage(page_msg::kAskDeletePage, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
     DeletePageAt(view_.CurrentPage());
     if (view_.PageCount() == 0) {

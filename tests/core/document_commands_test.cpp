@@ -16,6 +16,7 @@
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/document_commands.h"
+#include "view/page_operations.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ TEST_F(DocTest, FileWithAnotherExtensionIsRefusedAndTheAlbumStays) {
 
     OpenByDialog(text);
     EXPECT_EQ(ui.Count(2017), 1);
+    EXPECT_EQ(ui.boxes.back().icon, MsgIcon::None);
     EXPECT_EQ(view.Document().Title(), "A.ALB");
     EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album);
     EXPECT_EQ(Program().albumFolder, folderBefore);
@@ -190,32 +192,116 @@ TEST_F(DocTest, FileWithAnotherExtensionIsRefusedAndTheAlbumStays) {
     EXPECT_EQ(ReadAllBytes(text).size(), 2u);
 }
 
-TEST_F(DocTest, UnreadableOrForeignFilesLeaveANewAlbum) {
+TEST_F(DocTest, AFileThatCannotBeReadLeavesTheAlbumAsItWas) {
+    const std::string album = tmp.file("A.ALB");
+    WriteAlbum(album, Spec(3));
+    const std::vector<uint8_t> whole = ReadAllBytes(album);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
         int message;
         MsgIcon icon;
     } cases[] = {
-        {"BROKEN.ALB", {'M', 'O', 'B', 'R', 'A', '-', 'V', '2'}, 2018, MsgIcon::Exclamation},
+        {"CUT.ALB", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2), 2018,
+         MsgIcon::None},
         {"TEXT.ALB",
          {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'},
          2034,
          MsgIcon::Exclamation},
+        {"EMPTY.ALB", {}, 2034, MsgIcon::Exclamation},
     };
+    OpenByDialog(album);
+    view.AppendPage(); // a modified album of four pages, the fourth shown
+    const AnsiString folder = Program().albumFolder;
     for (const auto& c : cases) {
         ui.boxes.clear();
-        view.AppendPage(); // a changed album, so that the reset shows
-        view.ClearModified();
         WriteAllBytes(tmp.file(c.name), c.bytes);
-        view.OpenAlbumFile(AnsiString::Ascii(tmp.file(c.name)));
+        OpenByDialog(tmp.file(c.name));
         ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
         EXPECT_EQ(ui.boxes[0].text, LoadString(c.message)) << c.name;
         EXPECT_EQ(ui.boxes[0].icon, c.icon) << c.name;
-        EXPECT_EQ(view.Document().Title(), "Mobra") << c.name;
-        EXPECT_FALSE(view.Document().HasFileName()) << c.name;
-        EXPECT_EQ(view.PageCount(), 1u) << c.name;
+        EXPECT_EQ(ui.saveQuestions, 0) << c.name; // nothing read, nothing to decide
+        EXPECT_EQ(view.Document().Title(), "A.ALB") << c.name;
+        EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album) << c.name;
+        EXPECT_EQ(Program().albumFolder, folder) << c.name;
+        EXPECT_TRUE(view.IsModified()) << c.name;
+        EXPECT_EQ(view.PageCount(), 4u) << c.name;
+        EXPECT_EQ(view.CurrentPage(), 4u) << c.name;
+        EXPECT_EQ(LiveMountColor(), CPageMount::kDefaultColor) << c.name;
+    }
+    // Save still writes the album under its own name, the new page with it.
+    ASSERT_TRUE(view.SaveAlbum());
+    CAlbumFile saved;
+    saved.SetFilePath(AnsiString::Ascii(album));
+    ASSERT_EQ(saved.Read(), kLoadOk);
+    EXPECT_EQ(saved.PageRecordCount(), 4u);
+}
+
+TEST_F(DocTest, SaveAsStoresTheShownPageFirst) {
+    const struct {
+        const char* name;
+        int pages; // of the album opened first; 0: a new album
+        std::function<void(CDovuView&)> edit;
+    } cases[] = {
+        {"new album", 0, [](CDovuView&) {}},
+        {"page just changed", 3, [](CDovuView& v) { v.PageOperations().MountSettings(); }},
+        {"page just appended", 7, [](CDovuView& v) { v.AppendPage(); }},
+        {"page just inserted", 3, [](CDovuView& v) { v.InsertPage(); }},
+    };
+    ui.mountAnswer = 5;
+    ui.saveChoice = SaveChoice::Discard;
+    for (const auto& c : cases) {
+        if (c.pages > 0) {
+            WriteAlbum(tmp.file("OPEN.ALB"), Spec(c.pages));
+            view.OpenAlbumFile(AnsiString::Ascii(tmp.file("OPEN.ALB")));
+        } else {
+            view.NewAlbum();
+        }
+        tv.RunUntilBuilt();
+        c.edit(view);
+
+        const std::string saved = tmp.file("SAVED.ALB");
+        ui.savePaths.push_back(Q(saved));
+        ASSERT_TRUE(view.SaveAlbumAs(true)) << c.name;
         EXPECT_FALSE(view.IsModified()) << c.name;
+        // Nothing of the shown page was left out of the file.
+        view.StorePage();
+        EXPECT_FALSE(view.IsModified()) << c.name;
+        CAlbumFile file;
+        file.SetFilePath(AnsiString::Ascii(saved));
+        ASSERT_EQ(file.Read(), kLoadOk) << c.name;
+        EXPECT_EQ(file.Header().pageCount, view.PageCount()) << c.name;
+        EXPECT_EQ(file.PageRecordCount(), view.PageCount()) << c.name;
+        for (uint32_t n = 1; n <= view.PageCount(); ++n) {
+            const CAlbumPage* inFile = file.FindPage(n);
+            const CAlbumPage* inMemory = view.Album().FindPage(n);
+            ASSERT_TRUE(inFile && inMemory) << c.name << ", page " << n;
+            EXPECT_EQ(*inFile, *inMemory) << c.name << ", page " << n;
+        }
+    }
+}
+
+TEST_F(DocTest, AnAlbumWithoutPagesOpensOnAPageWithItsMount) {
+    for (const uint32_t count : {0u, 2u}) {
+        const std::string path = tmp.file("BARE.ALB");
+        CAlbumFile album;
+        AlbumSettingsSnapshot s;
+        s.editRect = RECT{0, 0, 1024, 768};
+        album.BuildHeader(count, s);
+        album.SetFilePath(AnsiString::Ascii(path));
+        ASSERT_EQ(album.Write(), 0);
+        view.OpenAlbumFile(AnsiString::Ascii(path));
+        tv.RunUntilBuilt();
+        ASSERT_NE(view.Mount(), nullptr) << count;
+        EXPECT_EQ(view.PageCount(), std::max(count, 1u)) << count;
+        EXPECT_FALSE(view.IsModified()) << count;
+        // A store keeps the mount at the head of the page.
+        view.FirstPage();
+        tv.RunUntilBuilt();
+        const CAlbumPage* first = view.Album().FindPage(1);
+        ASSERT_NE(first, nullptr) << count;
+        ASSERT_FALSE(first->records.empty()) << count;
+        EXPECT_NE(first->records[0].Get<MountRecord>(), nullptr) << count;
     }
 }
 
@@ -269,6 +355,7 @@ TEST_F(DocTest, OtherDiscWarnsOnceAndTheAlbumStays) {
     OpenByDialog(path);
 
     EXPECT_EQ(ui.Count(2014), 1);
+    EXPECT_EQ(ui.boxes.back().icon, MsgIcon::None);
     EXPECT_EQ(ui.Count(2006), 0);
     EXPECT_EQ(view.Document().Title(), "DISC.ALB");
     EXPECT_EQ(view.PageCount(), 2u);
@@ -472,10 +559,11 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     ui.saveChoice = SaveChoice::Cancel;
     EXPECT_FALSE(view.NewAlbum());
     ui.openPaths.push_back(Q(path));
-    view.OpenAlbum();
+    view.OpenAlbum(); // asked once the file was read: cancelled, the album stays
     EXPECT_FALSE(view.CanCloseAlbum());
     EXPECT_EQ(ui.saveQuestions, 3);
-    EXPECT_TRUE(ui.fileDialogs.empty()); // Open stopped before its dialog
+    EXPECT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(view.Document().Title(), "Mobra");
     EXPECT_EQ(view.PageCount(), 2u);
     EXPECT_TRUE(view.IsModified());
 
@@ -489,6 +577,7 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     // Discard: the open goes on.
     view.AppendPage();
     ui.saveChoice = SaveChoice::Discard;
+    ui.openPaths.push_back(Q(path));
     view.OpenAlbum();
     tv.RunUntilBuilt();
     EXPECT_EQ(view.Document().Title(), "A.ALB");

@@ -234,7 +234,7 @@ TEST(ViewIdle, IdleOrderOfOnePass) {
     tv.view.SetProgramInFront(false);
     tv.view.IdlePass();
     tv.view.SetProgramInFront(true);
-    EXPECT_EQ(log, "a2a1z1"); // the view's own step waits while another program is active
+    EXPECT_EQ(log, "ia2a1z1"); // another program active: the page build goes on
     tv.view.RemoveIdleWorker(&one);
     EXPECT_EQ(tv.view.PendingIdleWork(), IdleDemand::Timed);
     tv.view.ClearIdleTables();

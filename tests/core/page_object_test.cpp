@@ -278,7 +278,7 @@ TEST(PageObjectMessage, ShowsTheStringWithTheStyle) {
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(ui.boxes[0].text, LoadString(2001));
     EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::Ok);
-    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::None);
     EXPECT_EQ(ui.boxes[1].buttons, MsgButtons::YesNo);
     EXPECT_EQ(ui.boxes[1].icon, MsgIcon::Question);
     EXPECT_EQ(ui.boxes[2].icon, MsgIcon::None);

@@ -93,6 +93,7 @@ TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, LoadString(2029));
     EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::None);
     EXPECT_EQ(Pages(), std::vector<COLORREF>{ColorOf(1)});
 
     ui.answers = {MsgResult::Ok};

@@ -324,10 +324,78 @@ TEST_F(PresenterTest, LeavingAPageMidBuildAbortsIt) {
 }
 
 TEST_F(PresenterTest, MissingPageStaysEmpty) {
+    auto page = std::make_unique<CAlbumPage>(1);
+    page->records.emplace_back(Mount(kPageEffectNone));
+    ShowPageRecord(std::move(page));
+    tv.RunUntilBuilt();
+    const QImage& shown = tv.view.Compositor().Page();
+    const QRgb first = shown.pixel(5, 5);
+    tv.screen.rects.clear();
+
     tv.view.SetCurrentPage(42);
     tv.view.ShowPage();
     EXPECT_FALSE(tv.view.IsBusy());
     EXPECT_TRUE(tv.view.PageObjects().empty());
+    // Nothing of the page shown before stays on it, on screen too.
+    EXPECT_NE(shown.pixel(5, 5), first);
+    EXPECT_EQ(shown.pixel(5, 5), shown.pixel(1000, 700));
+    ASSERT_FALSE(tv.screen.rects.empty());
+    EXPECT_EQ(tv.screen.rects.back(), QRect(0, 0, 1024, 768));
+    // There is nothing to store: the album keeps no page without its mount.
+    tv.view.ClearModified();
+    tv.view.StorePage();
+    EXPECT_EQ(tv.view.Album().FindPage(42), nullptr);
+    EXPECT_FALSE(tv.view.IsModified());
+}
+
+// Counts the display images it is asked for; loaded by fallback when told so.
+class CountingPicture : public CPlaceholderPicture {
+public:
+    explicit CountingPicture(bool fallback)
+        : CPlaceholderPicture(kObjectPicture), fallback_(fallback) {}
+    int32_t WasLoadedByFallback() const override { return fallback_; }
+    void BuildDisplayImage() override { ++builds; }
+    int builds = 0;
+
+private:
+    bool fallback_;
+};
+
+// The first picture of a page is loaded by fallback, the others are not.
+class CountingPictures : public IPageObjectFactory {
+public:
+    std::unique_ptr<CPageObject> CreateMount() override { return std::make_unique<CPageMount>(); }
+    std::unique_ptr<CPageObject> CreateCaption() override {
+        return std::make_unique<CCaptionItem>();
+    }
+    std::unique_ptr<CPageObject> CreatePicture(int) override {
+        auto picture = std::make_unique<CountingPicture>(made.empty());
+        made.push_back(picture.get());
+        return picture;
+    }
+    std::vector<CountingPicture*> made;
+};
+
+TEST_F(PresenterTest, AbortDuringPlaybackLeavesPicturesLoadedByFallbackAsTheyAre) {
+    CountingPictures factory;
+    tv.view.SetObjectFactory(&factory);
+    auto page = std::make_unique<CAlbumPage>(1);
+    page->records.emplace_back(Mount(kPageEffectNone));
+    for (int i = 0; i < 3; ++i) {
+        PictureRecord pic;
+        pic.frame = Frame(RECT{20 + 200 * i, 30, 200 + 200 * i, 180}, kShapeSquare);
+        page->records.emplace_back(pic);
+    }
+    Program().playback = 1;
+    ShowPageRecord(std::move(page));
+    for (int i = 0; i < 6; ++i) // mount and two pictures built and shown
+        tv.view.IdlePass();
+    ASSERT_EQ(factory.made.size(), 2u);
+    tv.view.Presenter().AbortPage();
+    Program().playback = 0;
+    tv.view.SetObjectFactory(nullptr);
+    EXPECT_EQ(factory.made[0]->builds, 1); // once, when it was built
+    EXPECT_EQ(factory.made[1]->builds, 1); // once, by the abort
 }
 
 // Refuses to make captions, as when memory runs out.

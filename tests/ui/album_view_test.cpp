@@ -2,10 +2,12 @@
 // surround, the scroll sizes and input in page pixels.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include "album/album_file.h"
 #include "objects/page_mount.h"
 #include "support/canned_ui.h"
 #include "ui/album_view_widget.h"
@@ -113,6 +115,40 @@ TEST_F(AlbumViewTest, TheSurroundIsGreyUnlessTheMountIsThatGrey) {
         EXPECT_EQ(shown.pixel(100, 200), c.surround) << std::hex << c.mount;
         EXPECT_EQ(shown.pixel(10, 10), view.Compositor().Page().pixel(10, 10));
     }
+}
+
+// Collects what the viewport paints.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+TEST_F(AlbumViewTest, ThePageOfAnotherMountColourRepaintsTheSurround) {
+    widget.SetEditRect(0, 0, 200, 100);
+    auto page = std::make_unique<CAlbumPage>(2);
+    MountRecord grey;
+    grey.rect = view.EditRect();
+    grey.backgroundColor = RGB(128, 128, 128);
+    grey.pattern = 0;
+    page->records.emplace_back(grey);
+    view.Album().ReplacePage(std::move(page));
+    QApplication::processEvents();
+
+    PaintLog log(widget.viewport());
+    view.SetCurrentPage(2);
+    view.ShowPage();
+    for (int i = 0; i < 100 && view.IsBusy(); ++i)
+        view.IdlePass();
+    QApplication::processEvents();
+    ASSERT_TRUE(log.painted.contains(QPoint(10, 10))); // the page itself
+    EXPECT_TRUE(log.painted.contains(QPoint(300, 50)));
+    EXPECT_TRUE(log.painted.contains(QPoint(100, 200)));
 }
 
 TEST_F(AlbumViewTest, MouseInputArrivesInPagePixels) {

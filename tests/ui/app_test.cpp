@@ -3,6 +3,8 @@
 // and the settings kept between runs.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "album/album_file.h"
@@ -181,6 +183,47 @@ TEST_F(AppTest, AFileThatIsNoAlbumLeavesANewAlbum) {
     EXPECT_TRUE(ui.Has(2034));
     EXPECT_EQ(app->View()->PageCount(), 1u);
     EXPECT_EQ(app->View()->Document().Title(), QStringLiteral("Mobra"));
+}
+
+TEST_F(AppTest, AMessageAtTheStartIsNotHiddenBehindTheLogo) {
+    const std::string path = dir.file("not an album.alb");
+    WriteAllBytes(path, std::vector<uint8_t>(200, 'x'));
+    AppOptions o;
+    o.albumPath = QString::fromStdString(path);
+    o.skipSplashWaits = true;
+    o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+    CDovuApp app(o); // with its own message boxes
+    int boxes = 0;
+    bool logoShown = true;
+    // Answers the box as a person would, noting whether the logo was up.
+    std::function<void()> answer = [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++boxes;
+            logoShown = app.IsSplashVisible();
+            box->close();
+            return;
+        }
+        QTimer::singleShot(10, answer);
+    };
+    QTimer::singleShot(0, answer);
+    app.InitInstance();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(logoShown);
+}
+
+TEST_F(AppTest, EveryToolbarButtonShowsAtTheFirstStart) {
+    auto app = Start(); // no profile yet: large icons, the default placement
+    QApplication::processEvents();
+    ASSERT_TRUE(app->Frame()->BarsCreated());
+    for (CColorToolBar* bar :
+         {app->Frame()->StandardToolBarInUse(), app->Frame()->EditingToolBarInUse()}) {
+        ASSERT_EQ(bar->iconSize(), QSize(24, 24));
+        for (QAction* a : bar->actions()) {
+            const QWidget* button = bar->widgetForAction(a);
+            EXPECT_TRUE(button && button->isVisible())
+                << bar->windowTitle().toStdString() << " " << a->data().toInt();
+        }
+    }
 }
 
 TEST_F(AppTest, TheDeferredStartMakesTheBarsAndEndsTheLogo) {

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "shell/command_ids.h"
 #include "shell/help.h"
 #include "shell/main_frame.h"
+#include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/dovu_view.h"
 
@@ -431,20 +433,49 @@ TEST_F(MainFrameTest, BitmapButtonShowsImageOfItsState) {
     EXPECT_FALSE(b.LoadBitmaps(":/missing_a.png", ":/missing_b.png", ":/missing_c.png"));
 }
 
-TEST_F(MainFrameTest, HelpCommandsOpenTheirPages) {
+// The help window on screen, or nullptr.
+QWidget* ShownHelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "help-window" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+TEST_F(MainFrameTest, HelpShowsItsPagesInAWindowOfItsOwnAndOffersTheBrowser) {
+    CannedUi ui;
     CMainFrame f(settings);
     QList<QUrl> opened;
-    SetHelpOpener([&](const QUrl& url) { return opened << url, true; });
-    f.DispatchCommand(cmd::HelpContents);
-    f.DispatchCommand(cmd::HelpKeyword);
-    f.DispatchCommand(cmd::HelpUsing);
+    // No web browser on this machine.
+    SetHelpOpener([&](const QUrl& url) { return opened << url, false; });
+    const struct {
+        int command;
+        const char* page;
+    } cases[] = {
+        {cmd::HelpContents, "index.html"},
+        {cmd::HelpKeyword, "keywords.html"},
+        {cmd::HelpUsing, "using_help.html"},
+    };
+    for (const auto& c : cases) {
+        f.DispatchCommand(c.command);
+        QWidget* window = ShownHelpWindow();
+        ASSERT_NE(window, nullptr) << c.page;
+        const QTextBrowser* browser = window->findChild<QTextBrowser*>();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(QFileInfo(browser->source().toLocalFile()).fileName(), c.page);
+        EXPECT_FALSE(browser->toPlainText().isEmpty()) << c.page;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The page shown goes to the browser on request; here there is none.
+    QAction* toBrowser = ShownHelpWindow()->findChild<QAction*>("help-browser");
+    ASSERT_NE(toBrowser, nullptr);
+    toBrowser->trigger();
     SetHelpOpener({});
-    ASSERT_EQ(opened.size(), 3);
-    EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).fileName(), "index.html");
-    EXPECT_EQ(QFileInfo(opened[1].toLocalFile()).fileName(), "keywords.html");
-    EXPECT_EQ(QFileInfo(opened[2].toLocalFile()).fileName(), "using_help.html");
-    for (const QUrl& u : opened)
-        EXPECT_TRUE(QFileInfo(u.toLocalFile()).isFile()) << u.toString().toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).fileName(), "using_help.html");
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    ShownHelpWindow()->close();
 }
 
 TEST_F(MainFrameTest, HelpPagesLinkOnlyToPagesAndAnchorsThatExist) {
