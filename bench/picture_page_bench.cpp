@@ -13,6 +13,7 @@
 #include "imaging/disc_access.h"
 #include "objects/picture_item.h"
 #include "platform/drive_table.h"
+#include "platform/file_io.h"
 #include "view/dovu_view.h"
 #include "vkd/vkd_jpeg.h"
 #include "vkd/vkd_raster.h"
@@ -54,7 +55,7 @@ struct Fixture {
                 std::abort();
             char name[32];
             std::snprintf(name, sizeof name, "img%04d.vkd", n);
-            vkd::WriteFileAtomically((images / name).string(), encoded.file, &error);
+            WriteFileAtomically((images / name).string(), encoded.file, &error);
             for (auto [w, h, list] :
                  {std::tuple{192, 128, &coarse}, std::tuple{384, 256, &target}}) {
                 const vkd::RgbImage level = vkd::Resample(top, 0, 0, 1536, 1024, w, h);

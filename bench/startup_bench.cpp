@@ -12,6 +12,7 @@
 
 #include "album/album_file.h"
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "shell/dovu_app.h"
 #include "ui/album_view_widget.h"
@@ -56,14 +57,14 @@ bool MakeDisc(const fs::path& root) {
         char name[32];
         std::snprintf(name, sizeof name, "img%04d.vkd", n);
         fs::create_directories(root / "velkon" / "IMAGES");
-        if (!vkd::WriteFileAtomically((root / "velkon" / "IMAGES" / name).string(), encoded.file,
-                                      &error))
+        if (!WriteFileAtomically((root / "velkon" / "IMAGES" / name).string(), encoded.file,
+                                 &error))
             return false;
         overview.push_back({0, encoded.thumbnail});
     }
     std::vector<uint8_t> bytes;
     return vkd::EncodeOverview(kIdentity, overview, &bytes, &error) &&
-           vkd::WriteFileAtomically((root / "velkon" / "overview.vkd").string(), bytes, &error);
+           WriteFileAtomically((root / "velkon" / "overview.vkd").string(), bytes, &error);
 }
 
 // 80 pages, each at the limits: 20 disc pictures and 40 captions.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "vkd/vkd_format.h"
 #include "vkd/vkd_jpeg.h"
 #include "vkd/vkd_raster.h"
@@ -60,11 +61,11 @@ struct Setup {
         std::string error;
         vkd::EncodePicture(top, 5, 0, {}, &pic, &error);
         imagePath = dir + "/img0001.vkd";
-        vkd::WriteFileAtomically(imagePath, pic.file, &error);
+        WriteFileAtomically(imagePath, pic.file, &error);
         std::vector<uint8_t> overview;
         vkd::EncodeOverview("BENCH", {{0, pic.thumbnail}}, &overview, &error);
         overviewPath = dir + "/overview.vkd";
-        vkd::WriteFileAtomically(overviewPath, overview, &error);
+        WriteFileAtomically(overviewPath, overview, &error);
         imageFd = ::open(imagePath.c_str(), O_RDONLY);
         overviewFd = ::open(overviewPath.c_str(), O_RDONLY);
         vkd::RgbImage level = top;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_io.h"
 #include "vkd/vkd_writer.h"
 
 int main(int argc, char** argv) {
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> overview;
     if (!vkd::EncodePicture(img, 1, 7, options, &pic, &error) ||
         !vkd::EncodeOverview("SEED", {{7, pic.thumbnail}, {0, pic.thumbnail}}, &overview, &error) ||
-        !vkd::WriteFileAtomically((dir / "image" / "seed.vkd").string(), pic.file, &error) ||
-        !vkd::WriteFileAtomically((dir / "overview" / "seed.vkd").string(), overview, &error)) {
+        !WriteFileAtomically((dir / "image" / "seed.vkd").string(), pic.file, &error) ||
+        !WriteFileAtomically((dir / "overview" / "seed.vkd").string(), overview, &error)) {
         std::fprintf(stderr, "vkd_fuzz_seeds: %s\n", error.c_str());
         return 1;
     }

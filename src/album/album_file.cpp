@@ -2,38 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <limits>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "album/album_format.h"
+#include "platform/file_io.h"
 #include "platform/native_path.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// Reads up to `size` bytes at the file position; fewer only at the end of file.
-bool ReadAll(int fd, uint8_t* data, size_t size, size_t& got) {
-    got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, data + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 struct FdCloser {
     int fd;
@@ -43,29 +23,10 @@ struct FdCloser {
     }
 };
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Permissions for the new file: those of the file it replaces, else the
-// usual ones for a new file.
-mode_t ModeFor(const fs::path& target) {
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+LoadResult Failed(std::string* reason, const char* why) {
+    if (reason)
+        *reason = why;
+    return kLoadCannotRead;
 }
 
 } // namespace
@@ -88,7 +49,7 @@ LoadResult CAlbumFile::ReadFromBytes(std::span<const uint8_t> bytes) {
     return kLoadOk;
 }
 
-LoadResult CAlbumFile::Read() {
+LoadResult CAlbumFile::Read(std::string* reason) {
     const std::string native = ToNativePath(filePath_);
     if (native.empty())
         return kLoadCannotRead;
@@ -96,15 +57,17 @@ LoadResult CAlbumFile::Read() {
     // no effect on the reads of a regular file.
     FdCloser file{::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
-        return kLoadCannotRead;
+        return Failed(reason, std::strerror(errno));
     struct stat st;
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return kLoadCannotRead;
+    if (::fstat(file.fd, &st) != 0)
+        return Failed(reason, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return Failed(reason, "not a regular file");
     // The tag first, so that a file that is no album is not taken in whole.
     uint8_t tag[kTagLength];
     size_t got = 0;
-    if (!ReadAll(file.fd, tag, kTagLength, got))
-        return kLoadCannotRead;
+    if (!ReadAt(file.fd, 0, tag, kTagLength, &got))
+        return Failed(reason, std::strerror(errno));
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (got < kTagLength || std::memcmp(tag, "MOBRA", 5) != 0 || size <= kTagLength)
         return ReadFromBytes(std::span<const uint8_t>(tag, got));
@@ -115,11 +78,11 @@ LoadResult CAlbumFile::Read() {
     try {
         bytes = std::make_unique_for_overwrite<uint8_t[]>(total);
     } catch (const std::bad_alloc&) {
-        return kLoadCannotRead; // the file cannot be taken into memory
+        return Failed(reason, "too large for the memory"); // cannot be taken in whole
     }
     std::memcpy(bytes.get(), tag, kTagLength);
-    if (!ReadAll(file.fd, bytes.get() + kTagLength, total - kTagLength, got))
-        return kLoadCannotRead;
+    if (!ReadAt(file.fd, kTagLength, bytes.get() + kTagLength, total - kTagLength, &got))
+        return Failed(reason, std::strerror(errno));
     return ReadFromBytes(std::span<const uint8_t>(bytes.get(), kTagLength + got));
 }
 
@@ -133,48 +96,18 @@ bool CAlbumFile::WriteToBytes(std::vector<uint8_t>& out) const {
     }
 }
 
-int CAlbumFile::Write() const {
+int CAlbumFile::Write(std::string* reason) const {
     std::vector<uint8_t> bytes;
-    if (!WriteToBytes(bytes))
+    if (!WriteToBytes(bytes)) {
+        Failed(reason, "the album does not fit the file layout, or memory ran out");
         return -2;
+    }
     const std::string native = ToNativePath(filePath_);
-    if (native.empty())
-        return -2;
-    fs::path target(native);
-    std::error_code ec;
-    // Replace what a link points to, not the link.
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (ec)
-            return -2;
-        target = resolved;
-    }
-    if (target.filename().empty())
-        return -2;
-    // The rename below would replace even a file that may not be written to.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
-        return -2;
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".tmp-XXXXXX";
-    std::string temp = (folder / name).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return -2;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fchmod(fd, ModeFor(target)) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    if (native.empty()) {
+        Failed(reason, "no file name");
         return -2;
     }
-    return 0;
+    return WriteFileAtomically(native, bytes, reason) ? 0 : -2;
 }
 
 CAlbumPage* CAlbumFile::FindPage(uint32_t number) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "album/album_records.h"
@@ -77,13 +78,15 @@ public:
     // Reads the file at FilePath(): kLoadOk, kLoadCannotRead (cannot be opened,
     // damaged or truncated), kLoadNotAlbum. The album changes only on success.
     // The file is taken into memory whole once its tag has been checked.
-    LoadResult Read();
+    // `reason` (when given) gets the system's reason of a failed open or read.
+    LoadResult Read(std::string* reason = nullptr);
     // The same over a file's whole content held in memory.
     LoadResult ReadFromBytes(std::span<const uint8_t> bytes);
 
     // Writes the album in the current layout to FilePath(), through a temporary
-    // file in the same folder that replaces the target. 0 or -2.
-    int Write() const;
+    // file in the same folder that replaces the target. 0 or -2; `reason`
+    // (when given) says why a write failed.
+    int Write(std::string* reason = nullptr) const;
     // The bytes Write would put in the file; false when the album cannot be
     // expressed in the file layout (a text or a list too long) or memory runs out.
     bool WriteToBytes(std::vector<uint8_t>& out) const;

@@ -11,6 +11,7 @@
 #include "album/program_values.h"
 #include "imaging/bmp_reader.h"
 #include "objects/page_host.h"
+#include "platform/file_io.h"
 #include "platform/native_path.h"
 
 namespace {
@@ -108,15 +109,9 @@ ImageStatus ReadWholeFile(const AnsiString& path, FileImage& image, size_t limit
         ::close(fd);
         return Img::FileNoMemory;
     }
-    size_t done = 0;
-    while (done < want) {
-        const ssize_t n = ::pread(fd, image.data() + done, want - done, static_cast<off_t>(done));
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
+    const bool read = ReadExactlyAt(fd, 0, image.data(), want);
     ::close(fd);
-    if (done != want) {
+    if (!read) {
         image.clear();
         return Img::FileOpenFailed;
     }
@@ -951,16 +946,9 @@ ImageStatus CImageObject::DecodeBitmapStrip(QPainter* dc, const RECT& strip) {
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Img::FileOpenFailed;
-    size_t done = 0;
-    while (done < rows.size()) {
-        const ssize_t n =
-            ::pread(fd, rows.data() + done, rows.size() - done, static_cast<off_t>(offset + done));
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
+    const bool read = ReadExactlyAt(fd, offset, rows.data(), rows.size());
     ::close(fd);
-    if (done != rows.size())
+    if (!read)
         return Img::FileOpenFailed;
     QImage band = DecodeBmpRows(info, rows.data(), rows.size(), top, bottom);
     if (band.isNull())

@@ -46,3 +46,10 @@ void SetUi(IUiServices* services) {
 MsgResult ShowStringMessage(int id, MsgButtons buttons, MsgIcon icon) {
     return Ui().MessageBox(LoadString(id), buttons, icon);
 }
+
+MsgResult ShowFileMessage(int id, const std::string& reason, MsgButtons buttons, MsgIcon icon) {
+    QString text = LoadString(id);
+    if (!reason.empty())
+        text += QStringLiteral("\n\n(") + QString::fromLocal8Bit(reason) + QLatin1Char(')');
+    return Ui().MessageBox(text, buttons, icon);
+}

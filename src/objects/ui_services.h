@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "platform/ansi_string.h"
 #include "platform/win_types.h"
@@ -75,6 +76,10 @@ void SetUi(IUiServices* services);
 // messages carry no icon; the few that warn say so.
 MsgResult ShowStringMessage(int id, MsgButtons buttons = MsgButtons::Ok,
                             MsgIcon icon = MsgIcon::None);
+
+// The same for a failed file operation: the system's reason below the text.
+MsgResult ShowFileMessage(int id, const std::string& reason, MsgButtons buttons = MsgButtons::Ok,
+                          MsgIcon icon = MsgIcon::None);
 
 // Shows the wait cursor for the lifetime of the object.
 class WaitCursor {

@@ -208,17 +208,18 @@ void CDocumentCommands::SetTitleFromPath() {
 bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
     CAlbumFile read;
     LoadResult result;
+    std::string reason;
     {
         WaitCursor wait;
         read.SetFilePath(path);
-        result = read.Read();
+        result = read.Read(&reason);
     }
     if (result == kLoadNotAlbum) {
         ShowStringMessage(doc_msg::kNotAlbumFile, MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     if (result != kLoadOk) {
-        ShowStringMessage(doc_msg::kCannotRead);
+        ShowFileMessage(doc_msg::kCannotRead, reason);
         return false;
     }
     // Only a file that could be read is worth giving up the current album for.
@@ -318,14 +319,14 @@ ImageStatus CDocumentCommands::EnsureDisc() {
     return view_.EnsureDisc();
 }
 
-bool CDocumentCommands::WriteAlbum() {
+bool CDocumentCommands::WriteAlbum(std::string& reason) {
     CAlbumFile& album = view_.Album();
     // The header from the settings of now, even when the page could not be
     // stored (a page still being built keeps its record as it was).
     album.BuildHeader(view_.PageCount(), view_.SettingsSnapshot());
     album.SetFilePath(doc_.AlbumPath());
     WaitCursor wait;
-    return album.Write() == 0;
+    return album.Write(&reason) == 0;
 }
 
 bool CDocumentCommands::SaveAlbum() {
@@ -333,11 +334,12 @@ bool CDocumentCommands::SaveAlbum() {
     view_.StorePage();
     if (!doc_.HasFileName())
         return SaveAlbumAs(false);
-    if (WriteAlbum()) {
+    std::string reason;
+    if (WriteAlbum(reason)) {
         ClearModified();
         return true;
     }
-    ShowStringMessage(doc_msg::kSaveFailed, MsgButtons::Ok, MsgIcon::Exclamation);
+    ShowFileMessage(doc_msg::kSaveFailed, reason, MsgButtons::Ok, MsgIcon::Exclamation);
     return SaveAlbumAs(true);
 }
 
@@ -369,9 +371,10 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
     // that its title and its next Save still agree.
     const AnsiString previous = doc_.AlbumPath();
     doc_.SetAlbumPath(path);
-    if (!WriteAlbum()) {
+    std::string reason;
+    if (!WriteAlbum(reason)) {
         doc_.SetAlbumPath(previous);
-        ShowStringMessage(doc_msg::kSaveAsFailed, MsgButtons::Ok, MsgIcon::Exclamation);
+        ShowFileMessage(doc_msg::kSaveAsFailed, reason, MsgButtons::Ok, MsgIcon::Exclamation);
         keeper.Keep(); // the current folder stays the AlbumFolder
         return false;
     }

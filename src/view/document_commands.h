@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "imaging/image_types.h"
 #include "platform/ansi_string.h"
@@ -98,8 +99,9 @@ private:
     bool ReadAndApply(const AnsiString& path);
     // The header's album replaced by one empty page (a cancelled disc check).
     void ReplaceByEmptyAlbum();
-    // Writes the album under the document's album path: true on success.
-    bool WriteAlbum();
+    // Writes the album under the document's album path: true on success;
+    // else `reason` says why.
+    bool WriteAlbum(std::string& reason);
     void SetTitleFromPath();
 
     CDovuView& view_;

@@ -44,9 +44,4 @@ struct OverviewPicture {
 bool EncodeOverview(const std::string& identity, const std::vector<OverviewPicture>& pictures,
                     std::vector<uint8_t>* out, std::string* error);
 
-// Writes a file through a temporary file in the same folder and a rename, so
-// that a failed write never leaves a half file under the name.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string* error);
-
 } // namespace vkd

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "vkd/crc32.h"
 #include "vkd/vkd_color.h"
@@ -96,34 +97,20 @@ bool FileSize(VKDFILE fd, uint64_t* size) {
     return true;
 }
 
-// Reads exactly `size` bytes at `offset`.
-bool ReadAt(VKDFILE fd, uint64_t offset, size_t size, uint8_t* dst) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, dst + done, size - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // Reads the header and tables of either file kind.
 template <class Layout, class Parse> VKDSTATUS LoadLayout(VKDFILE fd, Layout* layout, Parse parse) {
     uint64_t fileSize = 0;
     if (!FileSize(fd, &fileSize))
         return VKD_E_IO;
     std::vector<uint8_t> head(size_t(std::min<uint64_t>(fileSize, 4096)));
-    if (!ReadAt(fd, 0, head.size(), head.data()))
+    if (!ReadExactlyAt(fd, 0, head.data(), head.size()))
         return VKD_E_IO;
     size_t needed = 0;
     vkd::ParseResult r = parse(head.data(), head.size(), fileSize, layout, &needed);
     if (r == vkd::ParseResult::NeedMore) {
         // `needed` is bounded by the file size (checked by the parser).
         head.resize(needed);
-        if (!ReadAt(fd, 0, head.size(), head.data()))
+        if (!ReadExactlyAt(fd, 0, head.data(), head.size()))
             return VKD_E_IO;
         r = parse(head.data(), head.size(), fileSize, layout, &needed);
     }
@@ -134,7 +121,7 @@ template <class Layout, class Parse> VKDSTATUS LoadLayout(VKDFILE fd, Layout* la
 VKDSTATUS ReadChecked(VKDFILE fd, uint32_t offset, uint32_t length, uint32_t crc,
                       std::vector<uint8_t>* out) {
     out->resize(length);
-    if (!ReadAt(fd, offset, length, out->data()))
+    if (!ReadExactlyAt(fd, offset, out->data(), length))
         return VKD_E_IO;
     if (!vkd::ChecksumMatches(crc, vkd::Crc32(0, out->data(), out->size())))
         return VKD_E_DAMAGED;

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -534,6 +535,9 @@ TEST_F(DocTest, FailedWritesKeepTheAlbumModifiedAndItsName) {
     // name, here cancelled.
     EXPECT_FALSE(view.SaveAlbum());
     EXPECT_EQ(ui.Count(3004), 1);
+    // The system's reason travels with the message.
+    EXPECT_TRUE(ui.boxes.back().text.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << ui.boxes.back().text.toStdString();
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].initialName, Q(path));
     EXPECT_TRUE(view.IsModified());

@@ -11,6 +11,7 @@
 #include "objects/object_list.h"
 #include "objects/picture_item.h"
 #include "platform/drive_table.h"
+#include "platform/file_io.h"
 #include "support/temp_dir.h"
 #include "vkd/vkd_jpeg.h"
 #include "vkd/vkd_writer.h"
@@ -281,14 +282,13 @@ protected:
         ASSERT_TRUE(
             vkd::EncodePicture(DetailedPhoto(), 4, 0, vkd::WriterOptions{}, &encoded, &error))
             << error;
-        ASSERT_TRUE(
-            vkd::WriteFileAtomically((images / "img0001.vkd").string(), encoded.file, &error));
+        ASSERT_TRUE(WriteFileAtomically((images / "img0001.vkd").string(), encoded.file, &error));
         std::vector<vkd::OverviewPicture> overview(1);
         overview[0].thumbnail = encoded.thumbnail;
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(vkd::EncodeOverview("PICTURETEST", overview, &bytes, &error)) << error;
-        ASSERT_TRUE(vkd::WriteFileAtomically((dir_.path() / "velkon" / "overview.vkd").string(),
-                                             bytes, &error));
+        ASSERT_TRUE(
+            WriteFileAtomically((dir_.path() / "velkon" / "overview.vkd").string(), bytes, &error));
         DriveTable::Instance().SetDiscFolders({dir_.path().string()});
         DiscDrive().clear();
         Program().discResolutionLimit = 3;

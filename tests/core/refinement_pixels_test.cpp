@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imaging/image_object.h"
+#include "platform/file_io.h"
 #include "support/temp_dir.h"
 #include "vkd/vkd_raster.h"
 #include "vkd/vkd_writer.h"
@@ -60,7 +61,7 @@ TEST(RefinementPixels, StripsHoldTheLibrarysPixelsOfTheLevel) {
     ASSERT_TRUE(
         vkd::EncodePicture(Detailed(1536, 1024), 4, 0, vkd::WriterOptions{}, &encoded, &error))
         << error;
-    ASSERT_TRUE(vkd::WriteFileAtomically(path, encoded.file, &error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(path, encoded.file, &error)) << error;
     const AnsiString folder = AnsiString::Ascii(images.string() + "/");
 
     // Level 2 is one tile, level 3 tiles of 64 rows; orientation 7 refines in

@@ -48,11 +48,13 @@ public:
             return MsgResult::Ok;
         }
     }
-    // How many boxes showed string `id`.
+    // How many boxes showed string `id` (a file message may add its reason
+    // below the string).
     int Count(int id) const {
+        const QString text = LoadString(id);
         int n = 0;
         for (const Box& b : boxes)
-            n += b.text == LoadString(id);
+            n += b.text == text || b.text.startsWith(text + QStringLiteral("\n\n("));
         return n;
     }
     bool Has(int id) const { return Count(id) > 0; }

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include "photo_loader.h"
+#include "platform/file_io.h"
 #include "vkd/crc32.h"
 #include "vkd/vkd_writer.h"
 #include "vkd/vkdlib.h"
@@ -161,7 +162,7 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
             vkd::EncodedPicture picture;
             if (!LoadPhoto(job.source, mode, &photo, &error) ||
                 !vkd::EncodePhoto(photo, mode, vkd::WriterOptions{}, &picture, &error) ||
-                !vkd::WriteFileAtomically(job.temp, picture.file, &error)) {
+                !WriteFileAtomically(job.temp, picture.file, &error)) {
                 progress.Message("cannot use the photo " + job.source + ": " + error);
             } else {
                 job.ok = true;
@@ -225,8 +226,8 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
     std::string error;
     const std::string identity = MakeIdentity(label, entries.size(), hash);
     if (!vkd::EncodeOverview(identity, entries, &overview, &error) ||
-        !vkd::WriteFileAtomically((fs::path(disc) / "velkon" / "overview.vkd").string(), overview,
-                                  &error)) {
+        !WriteFileAtomically((fs::path(disc) / "velkon" / "overview.vkd").string(), overview,
+                             &error)) {
         std::fprintf(stderr, "mkvelkon: %s\n", error.c_str());
         return 2;
     }

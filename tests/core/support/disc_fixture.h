@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/drive_table.h"
+#include "platform/file_io.h"
 #include "vkd/vkd_jpeg.h"
 #include "vkd/vkd_raster.h"
 #include "vkd/vkd_writer.h"
@@ -55,7 +56,7 @@ struct DiscLayout {
 inline void WriteOrFail(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::string error;
     std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(vkd::WriteFileAtomically(path.string(), bytes, &error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(path.string(), bytes, &error)) << error;
 }
 
 // Writes the disc into `root`.
