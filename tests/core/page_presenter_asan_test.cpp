@@ -78,4 +78,17 @@ TEST(PresenterDeletedObject, BuildGoesOnWithoutTheDeletedObject) {
     }
 }
 
+
+// A presenter with no view to take its objects (a tool, a test) builds
+// nothing it would have to let go of: the leak check of the sanitizer run
+// finds every object that was made and never owned.
+TEST(PresenterWithoutView, BuildsNoObjectItCannotHandOver) {
+    CannedUi ui;
+    CPagePresenter presenter;
+    presenter.StartPage(*Page(Animation()));
+    for (int i = 0; i < 20 && presenter.IsBusy(); ++i)
+        presenter.OnIdle();
+    EXPECT_GE(ui.Count(2001), 1); // reported, not built
+}
+
 } // namespace
