@@ -78,7 +78,6 @@ TEST(PresenterDeletedObject, BuildGoesOnWithoutTheDeletedObject) {
     }
 }
 
-
 // A presenter with no view to take its objects (a tool, a test) builds
 // nothing it would have to let go of: the leak check of the sanitizer run
 // finds every object that was made and never owned.
