@@ -132,6 +132,47 @@ void CAlbumFile::ReplacePage(std::unique_ptr<CAlbumPage> page) {
     pages_.push_back(std::move(page));
 }
 
+std::vector<CAlbumPage> CAlbumFile::CopyPages() const {
+    std::vector<CAlbumPage> copy;
+    copy.reserve(pages_.size());
+    for (const std::unique_ptr<CAlbumPage>& p : pages_)
+        copy.push_back(*p);
+    return copy;
+}
+
+void CAlbumFile::SetPages(const std::vector<CAlbumPage>& pages) {
+    std::vector<std::unique_ptr<CAlbumPage>> list;
+    list.reserve(pages.size());
+    for (const CAlbumPage& p : pages)
+        list.push_back(std::make_unique<CAlbumPage>(p));
+    pages_ = std::move(list);
+}
+
+int CAlbumFile::PageIndex(uint32_t n) const {
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i]->number == n)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::unique_ptr<CAlbumPage> CAlbumFile::TakePage(uint32_t n) {
+    const int i = PageIndex(n);
+    if (i < 0)
+        return nullptr;
+    std::unique_ptr<CAlbumPage> page = std::move(pages_[static_cast<size_t>(i)]);
+    pages_.erase(pages_.begin() + i);
+    return page;
+}
+
+void CAlbumFile::InsertPageAt(size_t index, std::unique_ptr<CAlbumPage> page) {
+    if (!page)
+        return;
+    pages_.reserve(pages_.size() + 1); // room first, as in ReplacePage
+    TakePage(page->number).reset();
+    pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(std::min(index, pages_.size())),
+                  std::move(page));
+}
+
 void CAlbumFile::OpenGap(uint32_t n) {
     for (const std::unique_ptr<CAlbumPage>& p : pages_)
         if (p->number >= n)

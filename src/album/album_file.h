@@ -104,6 +104,18 @@ public:
     void DeletePage(uint32_t n);
     void ClearPages() { pages_.clear(); }
 
+    // The page list as values in list order, and back: a copy of the album's
+    // pages that gives the same file when written.
+    std::vector<CAlbumPage> CopyPages() const;
+    void SetPages(const std::vector<CAlbumPage>& pages);
+    // The list position of page n, or -1 when the album has no such page.
+    int PageIndex(uint32_t n) const;
+    // Page n taken out of the list; nullptr when there is none.
+    std::unique_ptr<CAlbumPage> TakePage(uint32_t n);
+    // The page at list position `index` (at the end when beyond it); a page
+    // of the same number is destroyed first.
+    void InsertPageAt(size_t index, std::unique_ptr<CAlbumPage> page);
+
     // Rebuilds the header as a whole from the settings and the page count.
     void BuildHeader(uint32_t pageCount, const AlbumSettingsSnapshot& settings);
 

@@ -27,6 +27,10 @@ constexpr int InsertPage = 32809;
 constexpr int DuplicatePage = 32810;
 constexpr int DeletePage = 32811;
 
+// Undo and redo of every edit.
+constexpr int Undo = 32850;
+constexpr int Redo = 32851;
+
 // Page settings and editing-time switches.
 constexpr int SoundSettings = 32797;
 constexpr int PageEffectSettings = 32804;

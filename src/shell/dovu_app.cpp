@@ -304,6 +304,14 @@ void CDovuApp::RegisterCommands() {
                       rule([&v] { return v.IsModified(); }));
     f.RegisterCommand(cmd::FileSaveAs, ViewCommand([&v] { v.SaveAlbumAs(true); }), always);
 
+    // Undo and redo name the step they take.
+    f.RegisterCommand(cmd::Undo, ViewCommand([&v] { v.Undo(); }), [&v] {
+        return CommandState{v.CanUndo(), false, v.Document().Undo().undoText()};
+    });
+    f.RegisterCommand(cmd::Redo, ViewCommand([&v] { v.Redo(); }), [&v] {
+        return CommandState{v.CanRedo(), false, v.Document().Undo().redoText()};
+    });
+
     // Page navigation.
     CPageNavigation& nav = v.Navigation();
     f.RegisterCommand(cmd::PrevPage, ViewCommand([&v] { v.PrevPage(); }),

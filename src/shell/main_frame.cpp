@@ -99,7 +99,10 @@ const std::vector<TopMenu>& MenuResource() {
           {cmd::StatusBar, "情報(" MN("I") "ｼ)", nullptr},
           {cmd::LargeIcons, "大きいアイコン", nullptr}}},
         {"編集ﾂｰﾙ(" MN("T") "ｶ)",
-         {{cmd::ToolSelect, "ピクチャー選択", nullptr},
+         {{cmd::Undo, "元に戻す(" MN("U") "ﾓ)", "Ctrl+Z"},
+          {cmd::Redo, "やり直し(" MN("R") "ﾔ)", "Ctrl+Y"},
+          {kSeparator, nullptr, nullptr},
+          {cmd::ToolSelect, "ピクチャー選択", nullptr},
           {cmd::ToolCaption, "キャプション入力", nullptr},
           {kSubmenu, "ピクチャー枠形状", nullptr},
           {cmd::ToolSquare, "四角", nullptr},
@@ -563,7 +566,9 @@ void CMainFrame::BuildMenuBar() {
             } else if (e.id == kEndSubmenu) {
                 target = menu;
             } else {
-                QAction* a = MakeAction(e.id, MnemonicText(QString::fromUtf8(e.text)), target);
+                const QString text = MnemonicText(QString::fromUtf8(e.text));
+                QAction* a = MakeAction(e.id, text, target);
+                a->setProperty("menuText", text);
                 if (e.key) {
                     a->setShortcut(QKeySequence(QString::fromLatin1(e.key)));
                     a->setShortcutContext(Qt::WindowShortcut);
@@ -656,6 +661,14 @@ bool CMainFrame::DispatchCommand(int id) {
 void CMainFrame::ApplyState(QAction* action, const CommandState& state) {
     if (action->isEnabled() != state.enabled)
         action->setEnabled(state.enabled);
+    const QVariant base = action->property("menuText");
+    if (base.isValid()) {
+        const QString text = state.detail.isEmpty()
+                                 ? base.toString()
+                                 : base.toString() + QStringLiteral("　") + state.detail;
+        if (action->text() != text)
+            action->setText(text);
+    }
     if (action->isCheckable() && action->isChecked() != state.checked)
         action->setChecked(state.checked);
 }

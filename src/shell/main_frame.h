@@ -20,8 +20,13 @@ class QMenu;
 
 // What a command's update rule reports for its menu entries and buttons.
 struct CommandState {
-    bool enabled = true;
-    bool checked = false;
+    CommandState(bool enabled = true, bool checked = false, QString detail = {})
+        : enabled(enabled), checked(checked), detail(std::move(detail)) {}
+    bool enabled;
+    bool checked;
+    // Shown after the menu's own text: what the command would act on now
+    // (the step that Undo takes back); empty: the menu's text alone.
+    QString detail;
 };
 
 // Path of a toolbar bitmap resource in the compiled-in resources, or an empty

@@ -101,7 +101,7 @@ CDocumentCommands::CDocumentCommands(CDovuView& view, CDovuDoc& doc) : view_(vie
     // (its disc host); a view made later (a test, a tool) leaves them alone.
     doc_.SetAlbumPath(CDovuDoc::NewAlbumPath());
     doc_.SetHasFileName(false);
-    doc_.SetModifiedFlag(false);
+    doc_.ResetUndo();
 }
 
 bool CDocumentCommands::CanCloseAlbum() {
@@ -154,7 +154,7 @@ void CDocumentCommands::ResetToNewAlbum() {
 
     view_.Observer().BitmapFolderChanged();
     view_.Observer().PageDisplayChanged();
-    ClearModified();
+    doc_.ResetUndo();
     view_.Observer().PageChanged();
     doc_.SetTitle(CDovuDoc::NewTitle());
     view_.Observer().ContentsChanged(true);
@@ -247,7 +247,7 @@ bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
     view_.Observer().PageDisplayChanged();
     view_.ShowPage();
     doc_.SetHasFileName(true);
-    ClearModified();
+    doc_.ResetUndo();
     view_.Observer().DiscChanged();
     view_.Observer().PageChanged();
     view_.Observer().ContentsChanged(true);
@@ -308,7 +308,7 @@ void CDocumentCommands::ReplaceByEmptyAlbum() {
     view_.SetCurrentPage(1);
     view_.SetPageCount(0);
     view_.PageOperations().NewPageAt(1, false);
-    ClearModified();
+    doc_.ResetUndo();
     doc_.SetTitle(CDovuDoc::NewTitle());
     doc_.SetHasFileName(false);
     view_.Observer().PageChanged();
@@ -389,12 +389,12 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
 // ---- the modified flag ----
 
 void CDocumentCommands::SetModified() {
-    doc_.SetModifiedFlag(true);
+    doc_.SetChangedOutsideUndo(true);
     view_.Observer().ContentsChanged(false);
 }
 
 void CDocumentCommands::ClearModified() {
-    doc_.SetModifiedFlag(false);
+    doc_.MarkSaved();
     view_.Observer().ContentsChanged(false);
 }
 

@@ -5,12 +5,17 @@
 #pragma once
 
 #include <QString>
+#include <QUndoStack>
 
 #include "platform/ansi_string.h"
 #include "view/view_observer.h"
 
 class CDovuDoc {
 public:
+    CDovuDoc();
+    CDovuDoc(const CDovuDoc&) = delete;
+    CDovuDoc& operator=(const CDovuDoc&) = delete;
+
     // Title of an album that has never been saved or opened.
     static QString NewTitle() { return QStringLiteral("Mobra"); }
     // Album path of an album that has never been saved or opened.
@@ -19,8 +24,19 @@ public:
     const QString& Title() const { return title_; }
     void SetTitle(const QString& title);
 
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified);
+    // Modified: the undo stack is away from its clean (saved) step, or a
+    // change was made that no undo step holds.
+    bool IsModified() const { return changedOutsideUndo_ || !undo_.isClean(); }
+    // Marks a change no undo step holds (false: none).
+    void SetChangedOutsideUndo(bool changed);
+    // The album as saved: the current step becomes the clean one.
+    void MarkSaved();
+    // A new or opened album: no step to undo, nothing modified.
+    void ResetUndo();
+
+    // Every edit of the album is one step here.
+    QUndoStack& Undo() { return undo_; }
+    const QUndoStack& Undo() const { return undo_; }
 
     // The album path names a file that was opened or saved.
     bool HasFileName() const { return hasFileName_; }
@@ -31,14 +47,16 @@ public:
     const AnsiString& AlbumPath() const { return albumPath_; }
     void SetAlbumPath(const AnsiString& path) { albumPath_ = path; }
 
-    // Told of title and modified changes (not owned; never null).
-    void SetObserver(IViewObserver* observer) { observer_ = observer; }
+    // Told of title and modified changes (not owned; nullptr: nobody).
+    void SetObserver(IViewObserver* observer) { observer_ = observer ? observer : &silent_; }
 
 private:
     IViewObserver silent_;
     IViewObserver* observer_ = &silent_;
     QString title_ = NewTitle();
     AnsiString albumPath_ = NewAlbumPath();
-    bool modified_ = false;
+    QUndoStack undo_;
+    bool changedOutsideUndo_ = false;
+    void NotifyModified() { observer_->ModifiedChanged(); }
     bool hasFileName_ = false;
 };

@@ -1,5 +1,6 @@
 #include "view/dovu_view.h"
 
+#include <algorithm>
 #include <new>
 
 #include "imaging/disc_access.h"
@@ -142,7 +143,11 @@ bool CDovuView::MakePageRecord(CAlbumPage& page) const {
     return allMade;
 }
 
-int CDovuView::StorePage() {
+QString CDovuView::DefaultEditText() {
+    return QStringLiteral("ページの編集");
+}
+
+int CDovuView::StorePage(const QString& editText) {
     if (IsPlayback() || IsEffectInProgress() || presenter_.IsBusy())
         return 0;
     // A number the album holds no page for shows nothing, and a page without
@@ -150,15 +155,24 @@ int CDovuView::StorePage() {
     if (objects_.Objects().empty() && !album_.FindPage(currentPage_))
         return 0;
     std::unique_ptr<CAlbumPage> page;
+    std::unique_ptr<CPageEditCommand> edit;
     bool allMade = true;
     try {
         page = std::make_unique<CAlbumPage>(currentPage_);
         album_.BuildHeader(pageCount_, SettingsSnapshot());
         allMade = MakePageRecord(*page);
-        // A store that changes the page is an edit, whichever command made it.
-        const CAlbumPage* before = shownPage_ ? &*shownPage_ : album_.FindPage(currentPage_);
-        if (IsPageChange(before, *page))
-            SetModified();
+        // A store that changes the page is an edit, whichever command made
+        // it: one undo step from the record as the album holds it.
+        const CAlbumPage* stored = album_.FindPage(currentPage_);
+        const CAlbumPage* shown = shownPage_ ? &*shownPage_ : stored;
+        if (IsPageChange(shown, *page)) {
+            std::optional<CAlbumPage> before;
+            if (stored)
+                before = *stored;
+            edit =
+                std::make_unique<CPageEditCommand>(*this, editText, currentPage_, std::move(before),
+                                                   album_.PageIndex(currentPage_), *page);
+        }
         shownPage_ = *page;
     } catch (const std::bad_alloc&) {
         // Nothing was replaced: the page's old record stays as it was.
@@ -166,11 +180,54 @@ int CDovuView::StorePage() {
         return -1;
     }
     album_.ReplacePage(std::move(page));
+    if (edit)
+        doc_.Undo().push(edit.release());
     if (!allMade) {
         presenter_.ShowMessage(2001);
         return -1;
     }
     return 1;
+}
+
+AlbumPagesState CDovuView::PagesState() const {
+    return AlbumPagesState{album_.CopyPages(), pageCount_, currentPage_};
+}
+
+void CDovuView::PushPagesChange(const QString& text, AlbumPagesState before) {
+    doc_.Undo().push(new CAlbumPagesCommand(*this, text, std::move(before), PagesState()));
+}
+
+bool CDovuView::CanUndo() const {
+    return !IsPlayback() && !IsTracking() && doc_.Undo().canUndo();
+}
+
+bool CDovuView::CanRedo() const {
+    return !IsPlayback() && !IsTracking() && doc_.Undo().canRedo();
+}
+
+void CDovuView::Undo() {
+    if (IsPlayback() || IsTracking())
+        return;
+    StorePage(); // pending edits are the step undone first
+    doc_.Undo().undo();
+}
+
+void CDovuView::Redo() {
+    if (!CanRedo())
+        return;
+    StorePage();
+    // A step stored just now ends the redo history.
+    if (doc_.Undo().canRedo())
+        doc_.Undo().redo();
+}
+
+void CDovuView::ShowUndonePage(uint32_t n) {
+    EndEffect();
+    currentPage_ = std::clamp<uint32_t>(n, 1, std::max<uint32_t>(pageCount_, 1));
+    StopPageSound();
+    ShowPage();
+    observer_->PageChanged();
+    observer_->ContentsChanged(true);
 }
 
 void CDovuView::PageBuilt() {

@@ -23,6 +23,7 @@
 #include "objects/page_presenter.h"
 #include "render/page_compositor.h"
 #include "render/page_effects.h"
+#include "view/album_undo.h"
 #include "view/dovu_doc.h"
 #include "view/idle_driver.h"
 #include "view/view_observer.h"
@@ -185,8 +186,11 @@ public:
     // Writes the live objects back into the current page's record. 1 stored;
     // 0 not stored (playback, an effect in progress, the page still being
     // built, an empty page the album holds no record for); -1 stored without
-    // an object whose record could not be made (message 2001 shown).
-    int StorePage();
+    // an object whose record could not be made (message 2001 shown). A store
+    // that changes the page is one undo step named `editText`.
+    int StorePage(const QString& editText);
+    int StorePage() { return StorePage(DefaultEditText()); }
+    static QString DefaultEditText();
     // Rebuilds the current page from its record, in idle steps.
     void ShowPage();
     // The presenter has built the whole page: what its objects give back now
@@ -195,6 +199,22 @@ public:
     void PageBuilt() override;
     // The settings BuildHeader takes, from the program and the view.
     AlbumSettingsSnapshot SettingsSnapshot() const;
+
+    // ---- undo and redo (album_undo.h) ----
+    // The page list, the page count and the current page.
+    AlbumPagesState PagesState() const;
+    // A change of the set of pages made since `before`: one undo step.
+    void PushPagesChange(const QString& text, AlbumPagesState before);
+    // Undo or redo one step; edits of the shown page not stored yet become
+    // a step of their own first. Nothing while playback runs or the item
+    // tracker tracks.
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Undo and redo show the page a step changed: page n (held to the page
+    // count) is built again from its record.
+    void ShowUndonePage(uint32_t n);
 
     // ---- idle processing ----
     // False while another program is active and no playback runs: the page

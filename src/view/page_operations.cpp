@@ -8,6 +8,10 @@
 #include "objects/ui_services.h"
 #include "view/dovu_view.h"
 
+namespace {
+const char* const kNewPageText = "新規ページ";
+} // namespace
+
 CPageOperations::CPageOperations(CDovuView& view) : view_(view) {}
 
 bool CPageOperations::RefuseAtLimit() const {
@@ -39,15 +43,21 @@ bool CPageOperations::NewPageAt(uint32_t n, bool storeFirst) {
     CPageObject* mount = view_.AddObject(std::move(made));
     // Builds the pattern in the colour and draws the page.
     mount->SetColor(CPageMount::kDefaultColor);
-    view_.SetModified();
     return true;
 }
 
-void CPageOperations::AppendPage() {
-    AppendPage(true);
+AlbumPagesState CPageOperations::Begin() {
+    view_.StorePage();
+    return view_.PagesState();
 }
 
-void CPageOperations::AppendPage(bool storeFirst) {
+void CPageOperations::Commit(const char* text, AlbumPagesState before) {
+    // The new page's record is in the album, so that redo brings it back.
+    view_.StorePage();
+    view_.PushPagesChange(QString::fromUtf8(text), std::move(before));
+}
+
+void CPageOperations::AppendPage() {
     if (view_.IsPlayback())
         return;
     if (view_.IsEffectInProgress())
@@ -55,29 +65,32 @@ void CPageOperations::AppendPage(bool storeFirst) {
     if (RefuseAtLimit())
         return;
     view_.BeginWaitCursor();
-    NewPageAt(view_.PageCount() + 1, storeFirst);
+    AlbumPagesState before = Begin();
+    NewPageAt(view_.PageCount() + 1, false);
+    Commit(kNewPageText, std::move(before));
     view_.RestoreCursor();
 }
 
 void CPageOperations::InsertPage() {
     if (view_.IsPlayback() || RefuseAtLimit())
         return;
-    view_.StorePage();
+    AlbumPagesState before = Begin();
     view_.Album().OpenGap(view_.CurrentPage());
     // Stored just now: storing again would put the shown page into the gap.
     NewPageAt(view_.CurrentPage(), false);
+    Commit("ページ挿入", std::move(before));
 }
 
 void CPageOperations::DuplicatePage() {
     // A page still being built cannot be stored, and its copy would be missing.
     if (view_.IsPlayback() || view_.IsBusy() || RefuseAtLimit())
         return;
-    view_.StorePage();
+    AlbumPagesState before = Begin();
     view_.Album().OpenGap(view_.CurrentPage());
     view_.StorePage();
     view_.SetPageCount(view_.PageCount() + 1);
-    view_.SetModified();
     view_.UpdateRect(view_.EditRect());
+    Commit("ページ複製", std::move(before));
 }
 
 void CPageOperations::DeletePageCommand() {
@@ -85,17 +98,17 @@ void CPageOperations::DeletePageCommand() {
         return;
     if (ShowStringMessage(page_msg::kAskDeletePage, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
+    AlbumPagesState before = Begin();
     DeletePageAt(view_.CurrentPage());
     if (view_.PageCount() == 0) {
         // The shown objects were the deleted page's: they are not stored.
-        AppendPage(false);
-        view_.SetModified();
-        return;
+        NewPageAt(1, false);
+    } else {
+        if (view_.CurrentPage() > view_.PageCount())
+            view_.SetCurrentPage(view_.PageCount());
+        view_.ShowPage();
     }
-    if (view_.CurrentPage() > view_.PageCount())
-        view_.SetCurrentPage(view_.PageCount());
-    view_.ShowPage();
-    view_.SetModified();
+    Commit("ページ削除", std::move(before));
 }
 
 void CPageOperations::DeletePageAt(uint32_t n) {
@@ -111,12 +124,12 @@ void CPageOperations::MovePageTo(uint32_t from, uint32_t to) {
     // A number outside the album would leave a hole in the page numbers.
     if (from == to || from < 1 || to < 1 || from > count || to > count)
         return;
-    view_.StorePage();
+    AlbumPagesState before = Begin();
     view_.Album().MovePage(from, to);
     const uint32_t current = view_.CurrentPage();
     if (current >= std::min(from, to) && current <= std::max(from, to))
         view_.ShowPage();
-    view_.SetModified();
+    view_.PushPagesChange(QStringLiteral("ページの移動"), std::move(before));
 }
 
 void CPageOperations::MountSettings() {
@@ -125,11 +138,9 @@ void CPageOperations::MountSettings() {
     CPageObject* mount = view_.Mount();
     if (!mount)
         return;
-    const int32_t pattern = mount->GetMountPattern();
     mount->Edit(0, 0, 0);
     view_.UpdateRect(mount->GetRect());
-    if (mount->GetMountPattern() != pattern)
-        view_.SetModified();
+    view_.StorePage(QStringLiteral("台紙設定"));
 }
 
 void CPageOperations::ToggleSound() {

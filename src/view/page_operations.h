@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "view/album_undo.h"
+
 class CDovuView;
 
 namespace page_msg {
@@ -62,9 +64,12 @@ public:
     bool IsPageEffectsChecked() const; // checked while page effects are on
 
 private:
+    // A change of the set of pages: the shown page stored and the state
+    // before it; then the new state as one undo step named `text`.
+    AlbumPagesState Begin();
+    void Commit(const char* text, AlbumPagesState before);
     // The page-limit message when the album is full; true then.
     bool RefuseAtLimit() const;
-    void AppendPage(bool storeFirst);
 
     CDovuView& view_;
 };

@@ -10,6 +10,7 @@
 #include "objects/page_mount.h"
 #include "platform/string_table.h"
 #include "support/canned_ui.h"
+#include "view/document_commands.h"
 #include "view/page_operations.h"
 
 namespace {
@@ -101,8 +102,11 @@ TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
     EXPECT_EQ(view.PageCount(), 1u);
     EXPECT_EQ(view.CurrentPage(), 1u);
     EXPECT_TRUE(view.IsModified());
-    // The deleted page's objects are not stored back as the new page.
-    EXPECT_EQ(view.Album().PageRecordCount(), 0u);
+    // The deleted page's objects are not stored back as the new page: it
+    // holds its untouched mount (undo and redo need its record).
+    ASSERT_EQ(view.Album().PageRecordCount(), 1u);
+    EXPECT_EQ(view.Album().FindPage(1)->records,
+              std::vector<CObjectRecord>{NewMountRecord(view.EditRect())});
     EXPECT_EQ(Shown(), kEmpty);
     EXPECT_EQ(Pages(), std::vector<COLORREF>{kEmpty});
 }
@@ -122,7 +126,7 @@ TEST_F(PageOpsTest, InsertingBeforePageOneMovesTheOthersUp) {
     EXPECT_EQ(view.CurrentPage(), 1u);
     EXPECT_EQ(view.PageCount(), 4u);
     EXPECT_TRUE(view.IsModified());
-    EXPECT_EQ(view.Album().FindPage(1), nullptr); // no record until stored
+    ASSERT_NE(view.Album().FindPage(1), nullptr); // the new page's untouched mount
     EXPECT_EQ(Shown(), kEmpty);
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{kEmpty, ColorOf(1), ColorOf(2), ColorOf(3)}));
 }

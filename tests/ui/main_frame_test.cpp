@@ -71,11 +71,13 @@ TEST_F(MainFrameTest, MenuEntriesInOrderWithSeparatorsAndSubmenus) {
                            "標準ツール(&Sｽ)", "編集ツール(&Tﾂ)", "情報(&Iｼ)", "大きいアイコン"}));
     const QMenu* tools = TopMenu(f, 5);
     const QStringList texts = EntryTexts(tools);
-    ASSERT_EQ(texts.size(), 14);
-    EXPECT_EQ(texts[2], "ピクチャー枠形状");
-    EXPECT_EQ(EntryTexts(tools->actions()[2]->menu()),
+    ASSERT_EQ(texts.size(), 17);
+    // Undo and redo first, then the tools.
+    EXPECT_EQ(texts.mid(0, 3), QStringList({"元に戻す(&Uﾓ)", "やり直し(&Rﾔ)", "-"}));
+    EXPECT_EQ(texts[5], "ピクチャー枠形状");
+    EXPECT_EQ(EntryTexts(tools->actions()[5]->menu()),
               QStringList({"四角", "角丸", "丸", "ハート"}));
-    EXPECT_EQ(EntryTexts(tools->actions()[3]->menu()),
+    EXPECT_EQ(EntryTexts(tools->actions()[6]->menu()),
               QStringList({"枠なし", "細枠", "中太枠", "太枠"}));
     EXPECT_EQ(texts.last(), "削除");
     EXPECT_EQ(EntryTexts(TopMenu(f, 6)),

@@ -1,0 +1,57 @@
+// Undo and redo of the album: every edit is one command on the document's
+// undo stack. A page edit holds the page's record before and after (records
+// are values); a change of the set of pages holds the whole page list before
+// and after. Undo and redo put the album back exactly as it was, byte for
+// byte when saved, and show the page the step changed.
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "album/album_records.h"
+
+class CDovuView;
+
+// One page's record replaced: `before` (or no record) at its list position,
+// `after` at the end of the list, where storing a page puts it.
+class CPageEditCommand : public QUndoCommand {
+public:
+    CPageEditCommand(CDovuView& view, const QString& text, uint32_t page,
+                     std::optional<CAlbumPage> before, int beforeIndex, CAlbumPage after);
+    void undo() override;
+    void redo() override;
+
+private:
+    CDovuView& view_;
+    uint32_t page_;
+    std::optional<CAlbumPage> before_;
+    int beforeIndex_;
+    CAlbumPage after_;
+    bool done_ = true; // pushed after the change was made
+};
+
+// What a change of the set of pages changes.
+struct AlbumPagesState {
+    std::vector<CAlbumPage> pages; // in list order
+    uint32_t pageCount = 1;
+    uint32_t currentPage = 1;
+};
+
+class CAlbumPagesCommand : public QUndoCommand {
+public:
+    CAlbumPagesCommand(CDovuView& view, const QString& text, AlbumPagesState before,
+                       AlbumPagesState after);
+    void undo() override;
+    void redo() override;
+
+private:
+    void Apply(const AlbumPagesState& state);
+
+    CDovuView& view_;
+    AlbumPagesState before_;
+    AlbumPagesState after_;
+    bool done_ = true;
+};
