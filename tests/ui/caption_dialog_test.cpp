@@ -12,12 +12,12 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "objects/caption_item.h"
 #include "platform/qt_convert.h"
+#include "support/answer_dialog.h"
 #include "support/canned_ui.h"
 #include "ui/caption_dialog.h"
 #include "ui/font_choose_dialog.h"
@@ -81,17 +81,6 @@ void Compose(QWidget* w, const QString& text) {
 
 QString PreeditShown(QPlainTextEdit* edit) {
     return edit->textCursor().block().layout()->preeditAreaText();
-}
-
-// Accepts (or rejects) the next modal dialog once it is up, after `prepare`.
-template <typename Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> prepare, bool accept) {
-    QTimer::singleShot(0, [prepare, accept] {
-        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        prepare(*d);
-        accept ? d->accept() : d->reject();
-    });
 }
 
 class CaptionDialogTest : public ::testing::Test {
