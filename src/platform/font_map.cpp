@@ -148,3 +148,45 @@ QFont FontFromLogFont(const LOGFONT& lf) {
     font.setKerning(false);
     return font;
 }
+
+namespace {
+bool FaceNameBytes(const QString& family, AnsiString& bytes) {
+    return AnsiString::FromQString(family, bytes) && bytes.size() <= LF_FACESIZE;
+}
+} // namespace
+
+bool FaceNameFits(const QString& family) {
+    AnsiString bytes;
+    return FaceNameBytes(family, bytes);
+}
+
+LOGFONT LogFontFromFont(const QFont& font, const LOGFONT& base) {
+    const QFont was = FontFromLogFont(base);
+    LOGFONT lf = base;
+
+    const QString family = font.families().value(0, font.family());
+    AnsiString face;
+    if (family != was.families().value(0) && FaceNameBytes(family, face)) {
+        SetFaceName(lf, face.data(), face.size());
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        lf.lfPitchAndFamily = 0;
+    }
+
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize()
+                                            : qRound(font.pointSizeF() * kFontChooserDpi / 72.0);
+    if (pixels > 0 && pixels != was.pixelSize()) {
+        lf.lfHeight = -pixels;
+        lf.lfWidth = 0; // the face's own width at the new height
+    }
+
+    if (font.weight() != was.weight())
+        lf.lfWeight = font.weight();
+    auto flag = [](uint8_t& field, bool now, bool before) {
+        if (now != before)
+            field = now ? 1 : 0;
+    };
+    flag(lf.lfItalic, font.italic(), was.italic());
+    flag(lf.lfUnderline, font.underline(), was.underline());
+    flag(lf.lfStrikeOut, font.strikeOut(), was.strikeOut());
+    return lf;
+}

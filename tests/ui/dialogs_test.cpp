@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/answer_dialog.h"
 #include "ui/goto_page_dialog.h"
 #include "ui/mount_dialog.h"
 #include "ui/widget_ui_services.h"
@@ -32,17 +32,6 @@ void TypeOver(CGoToPageDialog& d, const QString& keys) {
         Key(d.NumberEdit(), Qt::Key_Backspace);
     else
         Type(d.NumberEdit(), keys);
-}
-
-// Accepts (or rejects) the next modal dialog once it is up, after `prepare`.
-template <typename Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> prepare, bool accept) {
-    QTimer::singleShot(0, [prepare, accept] {
-        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        prepare(*d);
-        accept ? d->accept() : d->reject();
-    });
 }
 
 } // namespace
