@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "album/program_values.h"
+#include "ui/caption_dialog.h"
 #include "ui/choice_dialog.h"
 #include "ui/goto_page_dialog.h"
 #include "ui/mount_dialog.h"
@@ -210,8 +212,15 @@ bool CWidgetUiServices::PictureEffectDialog(int16_t& effect) {
     return true;
 }
 
-bool CWidgetUiServices::CaptionDialog(CaptionDialogValues& /*values*/) {
-    return false;
+bool CWidgetUiServices::CaptionDialog(CaptionDialogValues& values) {
+    CCaptionDialog dialog(parent_);
+    dialog.SetValues(values);
+    dialog.SetCustomColors(Program().customColors);
+    ModalScope modal(*this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = dialog.Values();
+    return true;
 }
 
 SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
