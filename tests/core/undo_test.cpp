@@ -54,6 +54,11 @@ const Command kCommands[] = {
          ui.mountAnswer = 4;
          v.PageOperations().MountSettings();
      }},
+    {"page effect settings",
+     [](CDovuView& v, CannedUi& ui) {
+         ui.pageEffectAnswer = kPageEffectFadeIn;
+         v.PageOperations().PageEffectSettings();
+     }},
 };
 
 TEST_F(UndoTest, EveryCommandIsOneStepThatUndoesAndRedoesExactly) {

@@ -138,6 +138,21 @@ TEST_F(AppTest, TheAlbumOfTheCommandLineKeepsItsDiscResolutionLimit) {
     EXPECT_EQ(Program().discResolutionLimit, kResolution16Base);
 }
 
+TEST_F(AppTest, ThePageEffectCommandSetsTheEffectThatThePaneShows) {
+    auto app = Start(SampleAlbum()); // page 1 has no effect
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58000));
+    ASSERT_TRUE(Enabled(*app, cmd::PageEffectSettings));
+    ui.pageEffectAnswer = kPageEffectFadeIn;
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::PageEffectSettings));
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58005));
+    EXPECT_TRUE(Enabled(*app, cmd::FileSave));
+
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::Undo));
+    app->RunUntilIdle();
+    EXPECT_EQ(app->View()->Mount()->GetPageEffect(), kPageEffectNone);
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58000));
+}
+
 TEST_F(AppTest, GoToPageHoldsTheAnswerToTheAlbum) {
     auto app = Start(SampleAlbum());
     struct Case {
