@@ -8,6 +8,7 @@
 
 #include "platform/win_types.h"
 #include "render/page_compositor.h"
+#include "render/screen_buffer.h"
 
 class CDovuView;
 
@@ -42,8 +43,13 @@ public:
 
     CDovuView& View() const { return view_; }
 
-    // ---- IScreenTarget: BlitToScreen repaints the page area `r` ----
+    // ---- IScreenTarget: the widget keeps what it shows (CScreenBuffer) ----
+    // BlitToScreen: `r` of the page is shown at the next paint.
     void Present(const QImage& page, const QRect& r) override;
+    // An effect's copies, painted together at its Flush.
+    bool PresentBlock(const QImage& page, const QRect& r) override;
+    bool PresentPixels(const QImage& page, const uint32_t* pixels, size_t count) override;
+    void Flush() override;
 
     // Edit rectangle := (0, 0, edit width, edit height), each held to the
     // screen's size; then the scroll sizes follow.
@@ -100,6 +106,10 @@ protected:
 
 private:
     void PaintTo(QPainter& painter, const QRect& area);
+    // The surround follows the page's mount colour.
+    void CheckSurround();
+    // Page pixels in viewport coordinates, within the viewport.
+    QRect ToViewport(const QRect& pageRect) const;
     void ReportOutOfMemory();
     uint32_t FlagsOf(const QMouseEvent* event) const;
     void SendMouse(IPageInput::Mouse kind, QMouseEvent* event);
@@ -110,6 +120,8 @@ private:
     std::function<void()> pressListener_;
     std::function<void()> onOutOfMemory_;
     QSize screenOverride_;
+    CScreenBuffer shown_;
+    QRect pendingBlocks_; // page pixels copied by an effect since its last Flush
     RECT appliedEdit_{};
     COLORREF shownSurround_ = 0;
     bool oomReported_ = false;

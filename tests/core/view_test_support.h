@@ -9,17 +9,23 @@
 #include <vector>
 
 #include "render/page_compositor.h"
+#include "render/screen_buffer.h"
 #include "support/canned_ui.h"
 #include "view/dovu_view.h"
 
+// Every copy that reaches it, what it shows, and where effects ended frames
+// (the number of copies made before each Flush).
 class RecordingScreen : public IScreenTarget {
 public:
     void Present(const QImage& page, const QRect& r) override {
         rects.push_back(r);
-        last = page.copy();
+        shown.Fit(page);
+        shown.Copy(page, r);
     }
+    void Flush() override { frames.push_back(rects.size()); }
     std::vector<QRect> rects;
-    QImage last;
+    std::vector<size_t> frames;
+    CScreenBuffer shown;
 };
 
 // A view with its 1024 x 768 page and a recording screen.
@@ -27,6 +33,7 @@ struct TestView {
     TestView() {
         view.CreateOffscreenPage(QSize(1024, 768));
         view.Compositor().SetScreenTarget(&screen);
+        screen.shown.Fit(view.Compositor().Page());
     }
     ~TestView() { view.Compositor().SetScreenTarget(nullptr); }
     // Idle passes until the presenter is done; the number of passes taken.
