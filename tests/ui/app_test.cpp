@@ -15,6 +15,7 @@
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
 #include "support/canned_ui.h"
+#include "support/manual_clock.h"
 #include "support/temp_dir.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
@@ -37,6 +38,8 @@ protected:
         o.assumeInFront = true;
         auto app = std::make_unique<CDovuApp>(o);
         app->InitInstance();
+        if (app->View())
+            app->View()->Effects().SetClock(&clock);
         app->RunUntilIdle();
         return app;
     }
@@ -53,6 +56,8 @@ protected:
         EXPECT_EQ(album.Write(), 0);
         return QString::fromStdString(dir.file(name));
     }
+
+    ManualClock clock; // effects run without waiting
 
     static QRgb ShownPixel(CDovuApp& app, QPoint at) {
         return app.ViewWidget()->viewport()->grab().toImage().pixel(at);
