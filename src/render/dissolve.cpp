@@ -10,13 +10,6 @@
 
 CBlockOrder::CBlockOrder() : random_(GetTickCount()) {}
 
-bool CBlockOrder::Sequence::AdvanceWrapped() {
-    if (++cursor < elements.size())
-        return false;
-    cursor = 0;
-    return true;
-}
-
 void CBlockOrder::Shuffle(Sequence& s) {
     const size_t n = s.elements.size();
     for (size_t i = 0; i < 3 * n; ++i) {
@@ -24,10 +17,6 @@ void CBlockOrder::Shuffle(Sequence& s) {
         const size_t b = random_() % n;
         std::swap(s.elements[a], s.elements[b]);
     }
-}
-
-void CBlockOrder::PlaceY() {
-    y_.cursor = static_cast<size_t>(permutation_.elements[permutation_.cursor]);
 }
 
 int CBlockOrder::Prepare(int32_t width, int32_t height, int32_t blockSize) {
@@ -63,15 +52,6 @@ int32_t CBlockOrder::TotalBlocks() const {
     return static_cast<int32_t>(x_.elements.size() * y_.elements.size());
 }
 
-void CBlockOrder::Advance() {
-    const bool wrapped = x_.AdvanceWrapped();
-    y_.AdvanceWrapped();
-    if (wrapped) {
-        permutation_.AdvanceWrapped();
-        PlaceY();
-    }
-}
-
 void CBlockOrder::Release() {
     for (Sequence* s : {&x_, &y_, &permutation_}) {
         std::vector<int32_t>().swap(s->elements);
@@ -93,8 +73,11 @@ int CDissolver::Prepare(const RECT& r, int32_t blockSize, int16_t steps, QSize p
         for (int32_t g = 0; g < total; ++g) {
             const auto step = static_cast<uint8_t>(g / perStep);
             const int32_t x0 = order_.CurrentX(), y0 = order_.CurrentY();
-            for (int32_t y = y0; y < std::min(y0 + blockSize, h); ++y)
-                std::fill_n(stepOf.begin() + y * w + x0, std::min(blockSize, w - x0), step);
+            if (blockSize == 1)
+                stepOf[y0 * w + x0] = step;
+            else
+                for (int32_t y = y0; y < std::min(y0 + blockSize, h); ++y)
+                    std::fill_n(stepOf.begin() + y * w + x0, std::min(blockSize, w - x0), step);
             order_.Advance();
         }
         // Counted by step, then laid out step after step in memory order.

@@ -32,7 +32,14 @@ public:
     int32_t BlockWidth() const { return x_.step; }
     int32_t BlockHeight() const { return y_.step; }
     int32_t TotalBlocks() const;
-    void Advance();
+    void Advance() {
+        const bool wrapped = x_.AdvanceWrapped();
+        y_.AdvanceWrapped();
+        if (wrapped) {
+            permutation_.AdvanceWrapped();
+            PlaceY();
+        }
+    }
     void Release();
 
 private:
@@ -41,10 +48,16 @@ private:
         std::vector<int32_t> elements;
         size_t cursor = 0;
         int32_t step = 0;
-        bool AdvanceWrapped(); // true when the cursor came back to the first
+        // True when the cursor came back to the first element.
+        bool AdvanceWrapped() {
+            if (++cursor < elements.size())
+                return false;
+            cursor = 0;
+            return true;
+        }
     };
     void Shuffle(Sequence& s);
-    void PlaceY();
+    void PlaceY() { y_.cursor = static_cast<size_t>(permutation_.elements[permutation_.cursor]); }
 
     Sequence x_, y_, permutation_;
     std::minstd_rand random_;
