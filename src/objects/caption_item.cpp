@@ -12,14 +12,6 @@
 
 namespace {
 
-// True when some byte of the text is above 32 (something visible).
-bool HasVisibleByte(const AnsiString& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text.at(i) > 32)
-            return true;
-    return false;
-}
-
 // The lines of the text, broken at CR LF (a lone CR or LF breaks too).
 std::vector<AnsiString> SplitLines(const AnsiString& text) {
     std::vector<AnsiString> lines;
@@ -47,6 +39,13 @@ CCaptionItem::CCaptionItem() {
     backColor_ = 0xFFFFFF;
     text_ = DefaultText();
     ResetFont();
+}
+
+bool CCaptionItem::HasVisibleText(const AnsiString& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text.at(i) > 32)
+            return true;
+    return false;
 }
 
 AnsiString CCaptionItem::DefaultText() {
@@ -183,7 +182,7 @@ void CCaptionItem::Edit(uint32_t, int32_t, int32_t) {
         CaptionDialogValues values{text_, font_, color_, backColor_, backgroundOn_};
         if (!Ui().CaptionDialog(values))
             return;
-        if (!HasVisibleByte(values.text))
+        if (!HasVisibleText(values.text))
             continue; // only blanks: ask again with the stored values
         text_ = values.text;
         font_ = values.font;

@@ -257,6 +257,11 @@ TEST_F(AppTest, AboutShowsTheLogoUntilAClickInTheView) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), viewport->mapToGlobal(QPoint(5, 5)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
+    EXPECT_TRUE(app->IsSplashVisible()); // the click only ends it, at the release
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                        viewport->mapToGlobal(QPoint(5, 5)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
     EXPECT_FALSE(app->IsSplashVisible());
 }
 
