@@ -20,22 +20,18 @@ bool HasVisibleByte(const AnsiString& text) {
     return false;
 }
 
-// The lines of the text, broken at CR LF (a lone CR or LF breaks too).
+// The lines of the text, broken at CR LF only; a lone CR or LF stays inside
+// its line. The layout counts a line per CR, so it never has too few.
 std::vector<AnsiString> SplitLines(const AnsiString& text) {
     std::vector<AnsiString> lines;
-    std::string line;
     const std::string& b = text.bytes();
-    for (size_t i = 0; i < b.size(); ++i) {
-        if (b[i] == '\r' || b[i] == '\n') {
-            lines.emplace_back(line);
-            line.clear();
-            if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n')
-                ++i;
-        } else {
-            line += b[i];
-        }
+    size_t start = 0;
+    size_t end = 0;
+    while ((end = b.find("\r\n", start)) != std::string::npos) {
+        lines.emplace_back(b.substr(start, end - start));
+        start = end + 2;
     }
-    lines.emplace_back(line);
+    lines.emplace_back(b.substr(start));
     return lines;
 }
 

@@ -161,6 +161,23 @@ TEST_F(AttachedCaption, TextIsDrawnInItsColourOnTheMountWithoutABox) {
         EXPECT_EQ(At(x, box.top + 8), qRgb(0, 0, 255));
 }
 
+// Lines break at CR LF only, in the drawing as in the layout: a lone LF
+// breaks neither, so the line after CR LF is the box's second line (and not
+// a third one below the box).
+TEST_F(AttachedCaption, OnlyCrLfBreaksALine) {
+    caption->SetColor(RGB(255, 0, 0));
+    const int h = LineHeight(caption->GetLogFont());
+    auto secondLine = [&](const char* text) {
+        caption->SetText(AnsiString::Ascii(text));
+        caption->FitToHandle(Hit::None);
+        view.UpdateRect(view.EditRect());
+        const RECT box = caption->GetRect();
+        EXPECT_EQ(box.bottom - box.top, 18 + 2 * h) << text;
+        return view.Compositor().Page().copy(box.left, box.top + 9 + h, 60, h);
+    };
+    EXPECT_TRUE(secondLine("ABC\nDEF\r\nGHI") == secondLine("ABC\r\nGHI"));
+}
+
 TEST_F(AttachedCaption, EditReopensOnBlankTextAndTakesTheResult) {
     int calls = 0;
     CannedUi ui;
