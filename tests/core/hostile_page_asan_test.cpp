@@ -3,6 +3,7 @@
 // arithmetic, and stored unchanged it gives back its records as they were.
 #include <climits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 #include "core/view_test_support.h"
@@ -108,6 +109,18 @@ TEST_F(HostilePage, ChangedGeometryIsStoredAsItNowIs) {
     const CAlbumPage* stored = tv.view.Album().FindPage(1);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->records.back().Rect(), (RECT{20, 30, 320, 230}));
+}
+
+// A trimming that is not a number is the same trimming when stored again: a
+// page shown and stored unchanged does not make the album modified.
+TEST_F(HostilePage, PageWithNanTrimmingStoredUnchangedIsNoChange) {
+    PictureRecord p;
+    p.frame = Frame(RECT{100, 100, 400, 300}, kShapeSquare);
+    p.frame.trimming.t2 = std::numeric_limits<double>::quiet_NaN();
+    Show({CObjectRecord(p)});
+    tv.view.ClearModified();
+    ASSERT_EQ(tv.view.StorePage(), 1);
+    EXPECT_FALSE(tv.view.IsModified());
 }
 
 // A caption far off the page lays itself out without overflow; its box is
