@@ -197,12 +197,9 @@ void CCursorSet::SetTarget(ICursorTarget* target) {
         target_->CaptureMouse(false);
     target_ = target;
     if (target_) {
-        ShowUiWait(false);
         target_->SetPointer(code_ == kCodeWait ? wait_ : arrow_);
         if (captureCount_ > 0)
             target_->CaptureMouse(true);
-    } else {
-        ShowUiWait(IsWaiting());
     }
 }
 
@@ -231,10 +228,12 @@ void CCursorSet::Show(Use use) {
 void CCursorSet::ShowSystem(int resource, int16_t code) {
     code_ = code;
     resource_ = resource;
+    // The wait pointer shows wherever the mouse is, as the user interface's
+    // wait cursor (the capture of a wait does that on other platforms), and
+    // also where no window shows pointers.
+    ShowUiWait(resource == kSystemWait);
     if (target_)
         target_->SetPointer(resource == kSystemWait ? wait_ : arrow_);
-    else
-        ShowUiWait(resource == kSystemWait);
 }
 
 void CCursorSet::SetArrow() {

@@ -42,9 +42,9 @@ public:
     // Whose state chooses the pointer (not owned).
     void SetContext(ICursorContext& context) { context_ = &context; }
     ICursorContext& Context() const { return *context_; }
-    // The window that shows the pointers and takes the capture (not owned).
-    // nullptr: no window; then only the wait pointer shows, as the user
-    // interface's wait cursor.
+    // The window that shows the pointers and takes the capture (not owned);
+    // nullptr: none. The wait pointer also shows as the user interface's
+    // wait cursor, window or not.
     void SetTarget(ICursorTarget* target);
     ICursorTarget* Target() const { return target_; }
 
@@ -129,7 +129,7 @@ private:
     // Capture without adding a level when one is held already.
     void HoldCapture();
     void ToolPointer(int16_t tool, const CPageObject* object, bool pressed);
-    // The wait pointer when no window shows pointers.
+    // The user interface's wait cursor, on or off.
     void ShowUiWait(bool on);
 
     ICursorContext* context_;
