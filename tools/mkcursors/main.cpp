@@ -21,28 +21,17 @@
 #include <functional>
 #include <vector>
 
+#include "../common/glyph_kit.h"
+
 namespace {
 
 constexpr int kSize = 32;
 
 using Glyph = std::function<void(QPainter&)>;
 
-const QColor kInk(30, 30, 38);
-const QColor kPaper(255, 255, 255);
-const QColor kBlue(40, 90, 190);
+using namespace glyph_kit;
 const QColor kSky(150, 200, 245);
-const QColor kGreen(30, 150, 60);
-const QColor kRed(205, 35, 35);
-const QColor kYellow(245, 200, 60);
-const QColor kGrey(130, 130, 140);
 const QColor kPink(245, 140, 165);
-
-QPen Pen(const QColor& c, double w = 1.0) {
-    QPen p(c, w);
-    p.setJoinStyle(Qt::RoundJoin);
-    p.setCapStyle(Qt::RoundCap);
-    return p;
-}
 
 // ---- the parts every pointer shares ----
 
@@ -148,14 +137,6 @@ QImage Whole(const Glyph& draw) {
 
 // ---- badge glyphs (16 units) ----
 
-QPainterPath HeartPath(double cx, double cy, double s) {
-    QPainterPath path;
-    path.moveTo(cx, cy + s * 0.9);
-    path.cubicTo(cx - s * 1.4, cy - s * 0.1, cx - s * 0.7, cy - s * 1.2, cx, cy - s * 0.45);
-    path.cubicTo(cx + s * 0.7, cy - s * 1.2, cx + s * 1.4, cy - s * 0.1, cx, cy + s * 0.9);
-    return path;
-}
-
 // The frame shapes by their codes: 0 square, 1 circle, 2 rounded, 3 heart.
 QPainterPath ShapePath(int shape, const QRectF& r) {
     QPainterPath path;
@@ -214,55 +195,32 @@ void Photo(QPainter& p, const QRectF& r) {
     p.drawRect(r);
 }
 
-void FilmStrip(QPainter& p, const QRectF& r) {
-    p.setPen(Pen(kInk));
-    p.setBrush(QColor(60, 60, 72));
-    p.drawRect(r);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kPaper);
-    for (double x = r.left() + 1; x < r.right() - 1; x += 3) {
-        p.drawRect(QRectF(x, r.top() + 0.8, 1.5, 1.4));
-        p.drawRect(QRectF(x, r.bottom() - 2.2, 1.5, 1.4));
-    }
-    p.setBrush(kSky);
-    const double w = (r.width() - 3) / 2;
-    p.drawRect(QRectF(r.left() + 1, r.top() + 3, w, r.height() - 6));
-    p.drawRect(QRectF(r.left() + 2 + w, r.top() + 3, w, r.height() - 6));
-}
-
-void Magnifier(QPainter& p, double cx, double cy, double r) {
-    p.setPen(Pen(kInk, 1.5));
-    p.setBrush(QColor(205, 228, 255));
-    p.drawEllipse(QPointF(cx, cy), r, r);
-    p.setPen(Pen(kInk, 2.6));
-    p.drawLine(QPointF(cx + r * 0.72, cy + r * 0.72), QPointF(cx + r * 1.55, cy + r * 1.55));
-}
-
 void Plus(QPainter& p, double cx, double cy, double r, const QColor& c) {
     p.setPen(Pen(c, 1.8));
     p.drawLine(QPointF(cx - r, cy), QPointF(cx + r, cy));
     p.drawLine(QPointF(cx, cy - r), QPointF(cx, cy + r));
 }
 
-// A quarter-turn arrow round (8, 8).
-void TurnArrow(QPainter& p) {
+// A green turning arrow along `arc` with its head.
+void TurnArc(QPainter& p, const QRectF& arc, int startDeg, int spanDeg, const QPolygonF& head) {
     p.setPen(Pen(kGreen, 1.8));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(2, 2, 12, 12), 100 * 16, -260 * 16);
+    p.drawArc(arc, startDeg * 16, spanDeg * 16);
     p.setPen(Pen(kGreen, 1.2));
     p.setBrush(kGreen);
-    p.drawPolygon(QPolygonF({{6.6, 0.2}, {10.4, 2.2}, {6.8, 4.6}}));
+    p.drawPolygon(head);
+}
+
+// A quarter-turn arrow round (8, 8).
+void TurnArrow(QPainter& p) {
+    TurnArc(p, QRectF(2, 2, 12, 12), 100, -260, QPolygonF({{6.6, 0.2}, {10.4, 2.2}, {6.8, 4.6}}));
 }
 
 Glyph RotateGlyph(bool landscape) {
     return [landscape](QPainter& p) {
         Photo(p, landscape ? QRectF(0.5, 4, 11, 7.5) : QRectF(2.5, 2.5, 7.5, 11));
-        p.setPen(Pen(kGreen, 1.8));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(8, 5, 8, 10), 60 * 16, -200 * 16);
-        p.setPen(Pen(kGreen, 1.2));
-        p.setBrush(kGreen);
-        p.drawPolygon(QPolygonF({{9.8, 2.8}, {13.6, 4.8}, {10.4, 7.6}}));
+        TurnArc(p, QRectF(8, 5, 8, 10), 60, -200,
+                QPolygonF({{9.8, 2.8}, {13.6, 4.8}, {10.4, 7.6}}));
     };
 }
 
@@ -291,11 +249,17 @@ Glyph FrameGlyph(double width) {
     };
 }
 
-void Letter(QPainter& p) {
+// A capital A, 8 units wide from `x`.
+void LetterA(QPainter& p, double x) {
     p.setPen(Pen(kInk, 1.9));
-    p.drawLine(QPointF(1.5, 13), QPointF(5.5, 2));
-    p.drawLine(QPointF(5.5, 2), QPointF(9.5, 13));
-    p.drawLine(QPointF(3.1, 9), QPointF(7.9, 9));
+    p.drawLine(QPointF(x, 13), QPointF(x + 4, 2));
+    p.drawLine(QPointF(x + 4, 2), QPointF(x + 8, 13));
+    p.drawLine(QPointF(x + 1.6, 9), QPointF(x + 6.4, 9));
+}
+
+// A line of text.
+void Letter(QPainter& p) {
+    LetterA(p, 1.5);
     p.setPen(Pen(kBlue, 1.3));
     p.drawLine(QPointF(11, 7.5), QPointF(15, 7.5));
     p.drawLine(QPointF(11, 11), QPointF(15, 11));
@@ -349,10 +313,7 @@ void Paint(QPainter& p) {
 
 // The caption tool: a letter being typed, with the text caret.
 void Caption(QPainter& p) {
-    p.setPen(Pen(kInk, 1.9));
-    p.drawLine(QPointF(1, 13), QPointF(5, 2));
-    p.drawLine(QPointF(5, 2), QPointF(9, 13));
-    p.drawLine(QPointF(2.6, 9), QPointF(7.4, 9));
+    LetterA(p, 1);
     p.setPen(Pen(kBlue, 1.4));
     p.drawLine(QPointF(12.5, 1.5), QPointF(12.5, 14.5));
     p.drawLine(QPointF(10.8, 1.5), QPointF(14.2, 1.5));
@@ -368,7 +329,7 @@ void CaptionBox(QPainter& p) {
 }
 
 void Animation(QPainter& p) {
-    FilmStrip(p, QRectF(0.5, 1, 12, 9));
+    FilmStrip(p, 0.5, 1, 12, 9);
     p.setPen(Pen(kRed, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(7.5, 8, 7.5, 7.5), 90 * 16, -270 * 16);
@@ -407,7 +368,7 @@ void Hourglass(QPainter& p) {
 }
 
 void OutlineDrop(QPainter& p) {
-    FilmStrip(p, QRectF(0.5, 5, 11, 9));
+    FilmStrip(p, 0.5, 5, 11, 9);
     QPen dash(kBlue, 1.2, Qt::DashLine);
     p.setPen(dash);
     p.setBrush(Qt::NoBrush);
@@ -556,7 +517,7 @@ std::vector<Pointer> Pointers() {
     // The select tool: over no picture, and over the body by kind.
     badge(101, Face::Idle, SelectFrame);
     badge(105, Face::Active, [](QPainter& p) { Photo(p, QRectF(0.5, 3, 15, 10)); });
-    badge(201, Face::Active, [](QPainter& p) { FilmStrip(p, QRectF(0.5, 2.5, 15, 11)); });
+    badge(201, Face::Active, [](QPainter& p) { FilmStrip(p, 0.5, 2.5, 15, 11); });
     badge(202, Face::Active, [](QPainter& p) {
         Photo(p, QRectF(0.5, 7.5, 8, 6));
         QPen dash(kInk, 1, Qt::DotLine);
