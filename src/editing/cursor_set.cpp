@@ -131,11 +131,11 @@ constexpr Use kHandles[10] = {
 };
 
 constexpr Use kSelectIdleUse{CCursorSet::kSelectIdle, 3};
+constexpr Use kOutlineDropUse{CCursorSet::kOutlineDrop, 3000};
 
 Use HandleUse(HitCode hit) {
     return hit >= 0 && hit <= 9 ? kHandles[hit] : kSelectIdleUse;
 }
-constexpr Use kOutlineDropUse{CCursorSet::kOutlineDrop, 3000};
 
 // The shape a shape tool gives (FrameShape).
 int16_t ToolShape(int16_t t) {
@@ -278,6 +278,7 @@ void CCursorSet::SetOutlineDrop() {
     Show(kOutlineDropUse);
 }
 
+// The pointers that no table gives a code record their number.
 void CCursorSet::SetBusy() {
     Show({kBusy, kBusy});
 }

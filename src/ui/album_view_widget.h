@@ -53,7 +53,6 @@ public:
     void CaptureMouse(bool on) override;
     // In page pixels while the mouse is over the viewport.
     std::optional<QPoint> PointerPosition() const override;
-    bool IsCaptureWanted() const { return captureWanted_; }
 
     // Edit rectangle := (0, 0, edit width, edit height), each held to the
     // screen's size; then the scroll sizes follow.
