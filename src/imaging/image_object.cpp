@@ -87,7 +87,8 @@ ImageStatus ReadWholeFile(const AnsiString& path, FileImage& image, size_t limit
     const std::string native = ToNativePath(path);
     if (native.empty())
         return Img::FileOpenFailed;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe named by an album would wait in open() for a writer.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return Img::FileOpenFailed;
     struct stat st {};
@@ -943,7 +944,7 @@ ImageStatus CImageObject::DecodeBitmapStrip(QPainter* dc, const RECT& strip) {
     } catch (const std::bad_alloc&) {
         return Img::FileNoMemory;
     }
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return Img::FileOpenFailed;
     const bool read = ReadExactlyAt(fd, offset, rows.data(), rows.size());

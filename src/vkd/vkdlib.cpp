@@ -782,7 +782,9 @@ VKDFILE VkdOpenFile(const char* path) {
     }
     if (native.empty())
         return VKD_NO_FILE;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe would wait in open() for a writer; the open calls
+    // refuse anything but a regular file.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     return fd < 0 ? VKD_NO_FILE : fd;
 }
 

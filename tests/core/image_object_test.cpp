@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 
 #include "imaging/disc_access.h"
 #include "imaging/image_object.h"
@@ -214,6 +215,12 @@ TEST_F(ImageObjectTest, DiscFormatFileByPathIsDecodedToItsDisplaySize) {
     EXPECT_EQ(image.LoadFile(nullptr, RECT{0, 0, 150, 100}, path + AnsiString::Ascii("x"), 1,
                              kFormatTrueColour, 0, Trimming{}),
               Img::OpenFailed);
+    EXPECT_FALSE(image.HasImage());
+    // A pipe is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(File("pipe.vkd").c_str(), 0600), 0);
+    EXPECT_LT(image.LoadFile(nullptr, RECT{0, 0, 150, 100}, AnsiString::Ascii(File("pipe.vkd")), 1,
+                             kFormatTrueColour, 0, Trimming{}),
+              0);
     EXPECT_FALSE(image.HasImage());
 }
 
@@ -451,6 +458,12 @@ TEST_F(ImageObjectTest, BadBitmapFilesLeaveNoBitmapAndNoMessage) {
     int32_t w = 0, h = 0;
     EXPECT_EQ(CImageObject::GetBitmapFileSize(w, h, AnsiString::Ascii(File("missing.bmp"))),
               Img::NoMemory);
+    // A name that is a pipe, not a file: refused at once rather than waiting
+    // for a writer that never comes.
+    ASSERT_EQ(::mkfifo(File("pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(image.LoadBitmapFile(nullptr, RECT{0, 0, 30, 20}, 0, Trimming{},
+                                   AnsiString::Ascii(File("pipe.bmp"))),
+              Img::FileOpenFailed);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
