@@ -4,6 +4,7 @@
 #include <new>
 
 #include "album/program_values.h"
+#include "editing/cursor_set.h"
 #include "objects/bitmap_picture.h"
 #include "objects/caption_item.h"
 #include "objects/picture_item.h"
@@ -127,49 +128,36 @@ bool CPageEditor::IsPlayback() const {
 
 // ---- the pointer -----------------------------------------------------------
 
-void CPageEditor::UpdateCursor(uint32_t, int32_t, int32_t) {}
+void CPageEditor::UpdateCursor(uint32_t flags, int32_t x, int32_t y) {
+    view_.Cursors().UpdateForPosition(flags, x, y);
+}
 
-void CPageEditor::TrackingBegan(HitCode) {}
+void CPageEditor::TrackingBegan(HitCode hit) {
+    view_.Cursors().SetHandle(hit);
+    view_.Cursors().Capture();
+}
 
-void CPageEditor::TrackingEnded(CPageObject*) {}
+void CPageEditor::TrackingEnded(CPageObject* object) {
+    view_.Cursors().ReleaseCaptureLevel();
+    if (object)
+        view_.Cursors().SetSelectBody(*object);
+}
 
 // ---- pressing ------------------------------------------------------------
 
 bool CPageEditor::Presses(const CPageObject& o) const {
-    const int kind = o.GetKind();
     switch (tool_) {
+    case tool::Select:
+        return false;
+    // Any object is pressed; the mount is left as it is at the release, and
+    // the caption tool places a caption over anything but a caption.
     case tool::Delete:
     case tool::ToFront:
     case tool::ToBack:
-        return true;
-    case tool::Square:
-    case tool::Rounded:
-    case tool::Circle:
-    case tool::Heart:
-        return o.IsPicture() && o.GetShape() != tool::ShapeOf(tool_);
-    case tool::Rotate:
-        return o.IsPicture() != 0;
-    case tool::PictureEffect:
-        if (kind == kObjectMount || kind == kObjectCaption)
-            return false;
-        if (kind == kObjectBitmapPicture || kind == kObjectZoomBitmapPicture)
-            return o.IsDiscFormatFile() != 0;
-        return true;
-    case tool::Paint:
-        return !o.IsPicture() || o.GetFrameWidth() != 0;
-    case tool::NoFrame:
-    case tool::ThinFrame:
-    case tool::MediumFrame:
-    case tool::ThickFrame:
-        return o.IsPicture() && o.IsZoomAtRest();
     case tool::Caption:
         return true;
-    case tool::Animation:
-        return kind == kObjectPicture || kind == kObjectAnimation;
-    case tool::Zoom:
-        return kind == kObjectPicture || kind == kObjectBitmapPicture || IsZoomKind(kind);
     default:
-        return false;
+        return CCursorSet::Applies(tool_, o);
     }
 }
 
@@ -299,6 +287,7 @@ void CPageEditor::OnLButtonUp(uint32_t flags, int32_t x, int32_t y) {
         ApplyTool(hit, flags, x, y);
     ReleasePressed();
     view_.StorePage(ToolText(used));
+    UpdateCursor(flags, x, y);
 }
 
 void CPageEditor::EndTracking(int32_t x, int32_t y) {
@@ -316,6 +305,8 @@ void CPageEditor::EndTracking(int32_t x, int32_t y) {
         }
     }
     ReleasePressed();
+    view_.Cursors().SetArrow();
+    view_.Cursors().ReleaseCapture();
     view_.StorePage(ToolText(tool::Select));
 }
 
@@ -361,7 +352,6 @@ void CPageEditor::ApplyTool(CPageObject* o, uint32_t flags, int32_t x, int32_t y
         if (IsMount(*o))
             return;
         view_.DeleteObject(o); // erased from the screen first
-        UpdateCursor(flags, x, y);
         return;
     case tool::ToFront:
     case tool::ToBack:

@@ -12,7 +12,9 @@
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
 
-CDovuView::CDovuView() : objects_(this), compositor_(*this) {
+CDovuView::CDovuView()
+    : objects_(this), compositor_(*this), editor_(std::make_unique<CPageEditor>(*this)),
+      cursors_(*editor_) {
     // A new view searches for the disc and identifies it afresh.
     DiscDrive().clear();
     DiscIdentity().clear();
@@ -20,7 +22,6 @@ CDovuView::CDovuView() : objects_(this), compositor_(*this) {
     docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
     pageOps_ = std::make_unique<CPageOperations>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
-    editor_ = std::make_unique<CPageEditor>(*this);
 }
 
 CDovuView::~CDovuView() {
@@ -112,12 +113,10 @@ void CDovuView::DiscHost::RedrawEditArea() {
     view_.UpdateRect(RECT{0, 0, edit.right - edit.left, edit.bottom - edit.top});
 }
 
-void CDovuView::BeginWaitCursor() {
-    Ui().SetWaitCursor(true);
-}
-
 void CDovuView::RestoreCursor() {
-    Ui().SetWaitCursor(false);
+    cursors_.EndWait();
+    if (!cursors_.IsWaiting())
+        cursors_.UpdateForPointer();
 }
 
 AlbumSettingsSnapshot CDovuView::SettingsSnapshot() const {

@@ -17,6 +17,7 @@
 #include "album/album_file.h"
 #include "album/album_limits.h"
 #include "album/program_values.h"
+#include "editing/cursor_set.h"
 #include "editing/edit_tool.h"
 #include "imaging/disc_services.h"
 #include "objects/object_list.h"
@@ -165,11 +166,12 @@ public:
     void StartPageSound() override;
     void StopPageSound();
 
-    // ---- cursors (filled in by the cursor set) ----
-    void BeginWaitCursor() override;
-    // The presenter's end of a page: the cursor set refreshes the cursor.
-    void RefreshCursor() override {}
-    // The cursor for the mouse position.
+    // ---- cursors (CCursorSet) ----
+    CCursorSet& Cursors() { return cursors_; }
+    void BeginWaitCursor() override { cursors_.BeginWait(); }
+    // The presenter's end of a page: the pointer for the mouse position.
+    void RefreshCursor() override { cursors_.UpdateForPointer(); }
+    // One wait ends; after the last, the pointer for the mouse position.
     void RestoreCursor() override;
 
     // ---- playback ----
@@ -364,9 +366,12 @@ private:
     IAutoScroll* autoScroll_ = nullptr;
     DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
+
+    // The editing is the context the cursor set chooses its pointers by.
+    std::unique_ptr<CPageEditor> editor_;
+    CCursorSet cursors_;
     CDovuDoc doc_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageNavigation> navigation_;
-    std::unique_ptr<CPageEditor> editor_;
 };
