@@ -414,3 +414,42 @@ TEST_F(PageEditingTest, ThePageScrollsWhenADragLeavesTheWindow) {
     EXPECT_FALSE(view.IsTracking());
     view.IdlePass();
 }
+
+TEST_F(PageEditingTest, ThePointerTellsWhatTheToolWouldDoAndHoldsThroughADrag) {
+    const RECT heart{100, 100, 300, 250}, circle{400, 100, 600, 250}, square{100, 400, 400, 600};
+    Show({Picture(heart, kShapeHeart), Picture(circle, kShapeCircle), Picture(square)});
+    CCursorSet& cursors = view.Cursors();
+    view.SetTool(tool::Heart);
+    MoveTo(Centre(heart), Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(cursors.CurrentResource(), 123); // already a heart: the plain pointer
+    MoveTo(Centre(circle), Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(cursors.CurrentResource(), 124);
+    Press(Centre(circle));
+    EXPECT_EQ(cursors.CurrentResource(), 127); // pressed
+    Release(Centre(circle));
+
+    view.SetTool(tool::Select);
+    const QPoint corner(square.right - 5, square.bottom - 5);
+    MoveTo(corner, Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(cursors.CurrentResource(), 148);
+    Press(corner);
+    for (const QPoint p : {QPoint(600, 650), QPoint(900, 720), QPoint(200, 300)}) {
+        MoveTo(p);
+        EXPECT_EQ(cursors.CurrentResource(), 148) << p.x() << "," << p.y();
+    }
+    Release({200, 300});
+    MoveTo({900, 700}, Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(cursors.CurrentResource(), CCursorSet::kSelectIdle);
+
+    // A page still being built shows the busy pointer over it.
+    view.ShowPage();
+    view.IdlePass(); // the mount
+    ASSERT_TRUE(view.IsBusy());
+    MoveTo({900, 700}, Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(cursors.CurrentResource(), CCursorSet::kBusy);
+    // ... and a click does nothing then.
+    view.SetTool(tool::Delete);
+    Click({900, 700});
+    EXPECT_EQ(view.Editor().PressedObject(), nullptr);
+    edit_page::Settle(view);
+}
