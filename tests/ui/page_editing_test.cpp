@@ -246,6 +246,19 @@ TEST_F(PageEditingTest, TheShapeToolOfThePicturesOwnShapeDoesNotPressIt) {
     EXPECT_EQ(At(1)->GetShape(), kShapeCircle);
 }
 
+TEST_F(PageEditingTest, ControlClickOnTheMountOpensItsSettingsAtTheRelease) {
+    Show({});
+    Click({500, 400});
+    EXPECT_EQ(ui.mountDialogs, 0);
+    ui.mountAnswer = 5;
+    Press({500, 400}, Qt::ControlModifier);
+    EXPECT_EQ(ui.mountDialogs, 0);
+    Release({500, 400}, Qt::ControlModifier);
+    EXPECT_EQ(ui.mountDialogs, 1);
+    EXPECT_EQ(view.Mount()->GetMountPattern(), 5);
+    EXPECT_EQ(view.Document().Undo().undoText(), QStringLiteral("台紙設定"));
+}
+
 TEST_F(PageEditingTest, DeleteRemovesAPictureButNeverTheMount) {
     const RECT r{200, 200, 500, 400};
     Show({Picture(r)});
