@@ -227,48 +227,33 @@ void CItemTracker::ChangeEdge(int32_t x, int32_t y) {
     previous_ = current_;
     const RECT O = start_;
     RECT r = O;
-    auto span = [](int32_t s) { return s == 0 ? 1 : s; };
+    // The dragged edge follows the pointer; `out` is +1 for the right and
+    // bottom edges. The opposite edge stays, and so do the other two.
+    auto follow = [](int32_t pointer, int32_t down, int32_t edge, int32_t fixed, int32_t out,
+                     int32_t minSpan, int32_t maxSpan, int32_t bound) {
+        int32_t moved = pointer + (edge - down);
+        int32_t span = out * (moved - fixed);
+        if (span == 0)
+            span = 1;
+        if (span < minSpan)
+            moved = fixed + out * minSpan;
+        if (span > maxSpan)
+            moved = fixed + out * maxSpan;
+        return out > 0 ? std::min(moved, bound) : std::max(moved, bound);
+    };
     switch (hit_) {
-    case Hit::Left: {
-        int32_t left = x + (O.left - downX_);
-        const int32_t w = span(O.right - left);
-        if (w < minSize_.cx)
-            left = O.right - minSize_.cx;
-        if (w > maxSize_.cx)
-            left = O.right - maxSize_.cx;
-        r.left = std::max(left, bounds_.left);
+    case Hit::Left:
+        r.left = follow(x, downX_, O.left, O.right, -1, minSize_.cx, maxSize_.cx, bounds_.left);
         break;
-    }
-    case Hit::Right: {
-        int32_t right = x + (O.right - downX_);
-        const int32_t w = span(right - O.left);
-        if (w < minSize_.cx)
-            right = O.left + minSize_.cx;
-        if (w > maxSize_.cx)
-            right = O.left + maxSize_.cx;
-        r.right = std::min(right, bounds_.right);
+    case Hit::Right:
+        r.right = follow(x, downX_, O.right, O.left, 1, minSize_.cx, maxSize_.cx, bounds_.right);
         break;
-    }
-    case Hit::Top: {
-        int32_t top = y + (O.top - downY_);
-        const int32_t h = span(O.bottom - top);
-        if (h < minSize_.cy)
-            top = O.bottom - minSize_.cy;
-        if (h > maxSize_.cy)
-            top = O.bottom - maxSize_.cy;
-        r.top = std::max(top, bounds_.top);
+    case Hit::Top:
+        r.top = follow(y, downY_, O.top, O.bottom, -1, minSize_.cy, maxSize_.cy, bounds_.top);
         break;
-    }
-    case Hit::Bottom: {
-        int32_t bottom = y + (O.bottom - downY_);
-        const int32_t h = span(bottom - O.top);
-        if (h < minSize_.cy)
-            bottom = O.top + minSize_.cy;
-        if (h > maxSize_.cy)
-            bottom = O.top + maxSize_.cy;
-        r.bottom = std::min(bottom, bounds_.bottom);
+    case Hit::Bottom:
+        r.bottom = follow(y, downY_, O.bottom, O.top, 1, minSize_.cy, maxSize_.cy, bounds_.bottom);
         break;
-    }
     default:
         return;
     }
