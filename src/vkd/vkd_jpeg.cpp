@@ -121,19 +121,23 @@ JpegResult DecodeBgr(const uint8_t* data, size_t size, int width, int height, ui
     return JpegResult::Ok;
 }
 
-bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
-                     std::vector<uint8_t>* rgb, int* width, int* height) {
+JpegResult DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
+                           std::vector<uint8_t>* rgb, int* width, int* height) {
     tjhandle h = Decoder();
-    if (!h || size > 0x7FFFFFFF)
-        return false;
+    if (!h)
+        return JpegResult::Memory;
+    if (size > 0x7FFFFFFF)
+        return JpegResult::Damaged;
     int w = 0, hh = 0, subsamp = 0, colorspace = 0;
     if (tjDecompressHeader3(h, data, static_cast<unsigned long>(size), &w, &hh, &subsamp,
                             &colorspace) != 0) {
         DropDecoder();
-        return false;
+        return JpegResult::Damaged;
     }
     if (w <= 0 || hh <= 0)
-        return false;
+        return JpegResult::Damaged;
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
+        return JpegResult::Unsupported;
     int count = 0;
     tjscalingfactor* factors = tjGetScalingFactors(&count);
     int bestW = w, bestH = hh;
@@ -149,19 +153,20 @@ bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeig
     try {
         rgb->assign(size_t(bestW) * bestH * 3, 0);
     } catch (const std::bad_alloc&) {
-        return false;
+        return JpegResult::Memory;
     }
-    // Warnings (a slightly truncated photo) still give a usable picture here.
-    const bool failed = tjDecompress2(h, data, static_cast<unsigned long>(size), rgb->data(), bestW,
-                                      bestW * 3, bestH, TJPF_RGB, 0) != 0;
-    const bool warning = failed && tjGetErrorCode(h) == TJERR_WARNING;
-    if (failed)
+    // A warning is no lesser failure here: a cut or damaged photo "decodes"
+    // with a warning into grey or garbage. (Nor can the error code tell the
+    // two apart: it says warning for a fatal error after any warning.)
+    if (tjDecompress2(h, data, static_cast<unsigned long>(size), rgb->data(), bestW, bestW * 3,
+                      bestH, TJPF_RGB, TJFLAG_STOPONWARNING) != 0) {
         DropDecoder();
-    if (failed && !warning)
-        return false;
+        rgb->clear();
+        return JpegResult::Damaged;
+    }
     *width = bestW;
     *height = bestH;
-    return true;
+    return JpegResult::Ok;
 }
 
 bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality, bool fullChroma,
