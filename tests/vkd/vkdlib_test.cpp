@@ -6,6 +6,7 @@
 
 #include "platform/drive_table.h"
 #include "vkd/crc32.h"
+#include "vkd/vkd_color.h"
 #include "vkd_test_util.h"
 
 using namespace vkdtest;
@@ -252,6 +253,37 @@ TEST_F(VkdImageTest, ColourAdjustments) {
     plain.Bgr(100, 100, o);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(p[c], std::min(255, o[c] + 40));
+}
+
+TEST(VkdColour, SepiaTintsTheGreysAndKeepsBlackAndWhite) {
+    const int16_t sepia[7] = {0, 100, 30, 0, -200, 0, 0};
+    const vkd::ColorAdjuster adjuster(sepia);
+    int lastRed = -1;
+    for (int v = 0; v < 256; ++v) {
+        SCOPED_TRACE(v);
+        uint8_t p[3] = {uint8_t(v), uint8_t(v), uint8_t(v)}; // blue, green, red
+        adjuster.ApplyBgr(p, 1);
+        if (v == 0 || v == 255) {
+            EXPECT_EQ(p[0], v);
+            EXPECT_EQ(p[1], v);
+            EXPECT_EQ(p[2], v);
+        } else {
+            EXPECT_GT(p[2], p[0]);
+            EXPECT_GE(p[2], p[1]);
+            EXPECT_GE(p[1], p[0]);
+        }
+        if (v < 250) {
+            EXPECT_LT(p[2], 255) << "no red is clipped";
+        }
+        if (v == 128) { // the documented warm mid-grey
+            EXPECT_NEAR(p[2], 185, 1);
+            EXPECT_NEAR(p[1], 115, 1);
+            EXPECT_NEAR(p[0], 85, 1);
+        }
+        EXPECT_NEAR((p[0] + p[1] + p[2]) / 3.0, v, 1.0) << "brightness kept";
+        EXPECT_GE(p[2], lastRed) << "tones keep their order";
+        lastRed = p[2];
+    }
 }
 
 TEST_F(VkdImageTest, RefusedSettingsAndHandles) {
