@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -91,5 +92,93 @@ TEST(RefinementPixels, StripsHoldTheLibrarysPixelsOfTheLevel) {
                 for (int x = d.left; x < d.right; ++x)
                     ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << x << "," << y;
         }
+    }
+}
+
+namespace {
+
+// Thin dark lines across a soft texture: what a nearest-pixel stretch breaks up.
+vkd::RgbImage LinesOnTexture(int w, int h) {
+    vkd::RgbImage img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.Row(y) + 3 * x;
+            const bool line = std::fmod(x * 0.7 + y * 0.3, 13.0) < 1.5;
+            const double r = std::hypot(x - w / 2.0, y - h / 2.0);
+            p[0] = line ? 20 : static_cast<uint8_t>(128 + 100 * std::sin(r * r / 9000.0));
+            p[1] = line ? 20 : static_cast<uint8_t>(128 + 60 * std::cos(x * 0.01));
+            p[2] = line ? 30 : static_cast<uint8_t>(200 - y / 8);
+        }
+    return img;
+}
+
+QImage ToImage(const vkd::RgbImage& rgb) {
+    QImage out(rgb.width, rgb.height, QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height; ++y)
+        for (int x = 0; x < rgb.width; ++x) {
+            const uint8_t* p = rgb.Row(y) + 3 * x;
+            out.setPixel(x, y, qRgb(p[0], p[1], p[2]));
+        }
+    return out;
+}
+
+double Psnr(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                sum += d * d;
+        }
+    return 10 * std::log10(255.0 * 255.0 / (sum / (3.0 * a.width() * a.height())));
+}
+
+} // namespace
+
+TEST(RefinementPixels, DecodedLevelsAreScaledSmoothlyToThePicture) {
+    TempDir dir;
+    const std::filesystem::path images = dir.path() / "IMAGES";
+    std::filesystem::create_directories(images);
+    const std::string path = (images / "img0001.vkd").string();
+    const vkd::RgbImage source = LinesOnTexture(1536, 1024);
+    vkd::EncodedPicture encoded;
+    std::string error;
+    ASSERT_TRUE(vkd::EncodePicture(source, 4, 0, vkd::WriterOptions{}, &encoded, &error)) << error;
+    ASSERT_TRUE(vkd::WriteFileAtomically(path, encoded.file, &error)) << error;
+    const AnsiString folder = AnsiString::Ascii(images.string() + "/");
+
+    // The level that covers the picture, reduced by the first decode, and by
+    // a refinement's strips after a quick decode of level 1.
+    const struct {
+        QSize size;
+        DiscResolution load, refine; // refine 0: none
+    } cases[] = {{{220, 147}, 2, 0}, {{300, 200}, 1, 2}, {{500, 333}, 1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " level "
+                                        << c.load << " refined at " << c.refine);
+        CImageObject image;
+        ASSERT_EQ(image.Load(nullptr, RECT{0, 0, c.size.width(), c.size.height()}, 1, c.load,
+                             kFormatTrueColour, 0, Trimming{}, folder),
+                  Img::Ok);
+        const DiscResolution shown = c.refine ? c.refine : c.load;
+        if (c.refine) {
+            ASSERT_EQ(image.BeginRefineDecode(nullptr, c.refine,
+                                              RECT{0, 0, c.size.width(), c.size.height()}, 3),
+                      Img::Ok);
+            while (image.RefineDecodeStep(nullptr) == 0) {
+            }
+            ASSERT_EQ(image.FinishRefineDecode(nullptr), Img::Ok);
+        }
+        // The reference: the photo itself averaged down to the picture's size.
+        const QImage reference =
+            ToImage(vkd::Resample(source, 0, 0, 1536, 1024, c.size.width(), c.size.height()));
+        const QImage nearest = LibraryLevel(path, shown, 0)
+                                   .scaled(c.size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const double smooth = Psnr(image.DisplayBitmap(), reference);
+        const double plain = Psnr(nearest, reference);
+        RecordProperty("psnr_" + std::to_string(c.size.width()) + "x" +
+                           std::to_string(c.size.height()) + "_level" + std::to_string(shown),
+                       std::to_string(smooth) + " dB against " + std::to_string(plain));
+        EXPECT_GT(smooth, plain + 5.0) << smooth << " dB against " << plain << " nearest-pixel";
     }
 }
