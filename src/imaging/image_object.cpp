@@ -568,10 +568,12 @@ RECT Transpose(const RECT& r) {
 }
 
 // Grows or shrinks `end` (and `doneEnd`) so that end - start is a multiple
-// of 4, without going past `limit`.
+// of 4, without going past `limit`. An end that lies on the limit stays: the
+// last strip reaches the area's end whatever the rounding, or its last rows
+// (and, across, its last columns) would never be decoded.
 void Align(int32_t start, int32_t& end, int32_t& doneEnd, int32_t limit) {
     const int32_t r = (end - start) % 4;
-    if (r == 0)
+    if (r == 0 || end >= limit)
         return;
     if (end - r + 4 < limit) {
         end += 4 - r;

@@ -9,6 +9,7 @@
 
 #include "imaging/image_object.h"
 #include "support/temp_dir.h"
+#include "vkd/vkd_format.h"
 #include "vkd/vkd_raster.h"
 #include "vkd/vkd_writer.h"
 #include "vkd/vkdlib.h"
@@ -92,6 +93,96 @@ TEST(RefinementPixels, StripsHoldTheLibrarysPixelsOfTheLevel) {
                 for (int x = d.left; x < d.right; ++x)
                     ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << x << "," << y;
         }
+    }
+}
+
+namespace {
+
+vkd::EncodedPicture Flat(uint8_t r, uint8_t g, uint8_t b) {
+    vkd::RgbImage img(1536, 1024);
+    for (size_t i = 0; i < img.pixels.size(); i += 3) {
+        img.pixels[i] = r;
+        img.pixels[i + 1] = g;
+        img.pixels[i + 2] = b;
+    }
+    vkd::EncodedPicture encoded;
+    std::string error;
+    EXPECT_TRUE(vkd::EncodePicture(img, 4, 0, vkd::WriterOptions{}, &encoded, &error)) << error;
+    return encoded;
+}
+
+// A picture file whose level 1 is red and whose other levels are green, so
+// that what a refinement left of the coarse picture shows at once.
+std::vector<uint8_t> RedCoarseGreenFine() {
+    const std::vector<uint8_t> red = Flat(220, 30, 30).file;
+    std::vector<uint8_t> bytes = Flat(30, 200, 30).file;
+    vkd::ImageLayout redLayout, layout;
+    size_t needed = 0;
+    EXPECT_EQ(vkd::ParseImageLayout(red.data(), red.size(), red.size(), &redLayout, &needed),
+              vkd::ParseResult::Ok);
+    EXPECT_EQ(vkd::ParseImageLayout(bytes.data(), bytes.size(), bytes.size(), &layout, &needed),
+              vkd::ParseResult::Ok);
+    // Level 1 is one tile, the first: the red one goes at the end of the file.
+    const vkd::TileRecord from = redLayout.tiles[0];
+    vkd::TileRecord& to = layout.tiles[0];
+    to.offset = static_cast<uint32_t>(bytes.size());
+    to.length = from.length;
+    to.crc = from.crc;
+    bytes.insert(bytes.end(), red.begin() + from.offset, red.begin() + from.offset + from.length);
+    layout.fileLength = static_cast<uint32_t>(bytes.size());
+    const std::vector<uint8_t> tables = vkd::SerializeImageLayout(layout);
+    std::copy(tables.begin(), tables.end(), bytes.begin());
+    return bytes;
+}
+
+} // namespace
+
+TEST(RefinementPixels, TrimmedPictureIsRefinedRightUpToItsFarEdges) {
+    TempDir dir;
+    const std::filesystem::path images = dir.path() / "IMAGES";
+    std::filesystem::create_directories(images);
+    std::string error;
+    ASSERT_TRUE(
+        vkd::WriteFileAtomically((images / "img0001.vkd").string(), RedCoarseGreenFine(), &error))
+        << error;
+    const AnsiString folder = AnsiString::Ascii(images.string() + "/");
+
+    // Trimmed at the top (strips of rows) and at the left (the last columns
+    // of the rows); turned, strips of columns.
+    const struct {
+        Trimming trimming;
+        OrientationCode orientation;
+    } cases[] = {{{1, 0.668, 1, 1}, kOrientation0},
+                 {{0.675, 1, 1, 1}, kOrientation0},
+                 {{0.675, 1, 1, 1}, kOrientation90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "trimming " << c.trimming.t0 << " " << c.trimming.t1
+                                        << " orientation " << c.orientation);
+        CImageObject image;
+        const RECT display =
+            c.orientation == kOrientation0 ? RECT{0, 0, 300, 200} : RECT{0, 0, 200, 300};
+        ASSERT_EQ(image.Load(nullptr, display, 1, 1, kFormatTrueColour, c.orientation, c.trimming,
+                             folder),
+                  Img::Ok);
+        ASSERT_GT(qRed(image.DisplayBitmap().pixel(150, 150)), 150) << "level 1 is red";
+        RECT visible{};
+        ASSERT_EQ(image.GetBitmapRect(visible), Img::Ok);
+        CImageBase::TrimRect(c.trimming, visible);
+        ASSERT_EQ(image.BeginRefineDecode(nullptr, 2, visible, 4), Img::Ok);
+        ImageStatus status = 0;
+        while ((status = image.RefineDecodeStep(nullptr)) == 0) {
+        }
+        ASSERT_EQ(status, 1);
+        ASSERT_EQ(image.FinishRefineDecode(nullptr), Img::Ok);
+        // Green everywhere it shows: no red of the coarse picture, no white of
+        // undecoded rows.
+        const QImage& shown = image.DisplayBitmap();
+        for (int y = visible.top; y < visible.bottom; ++y)
+            for (int x = visible.left; x < visible.right; ++x) {
+                const QRgb p = shown.pixel(x, y);
+                ASSERT_TRUE(qGreen(p) > 170 && qRed(p) < 60 && qBlue(p) < 60)
+                    << x << "," << y << ": " << qRed(p) << " " << qGreen(p) << " " << qBlue(p);
+            }
     }
 }
 
