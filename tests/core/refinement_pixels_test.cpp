@@ -50,20 +50,35 @@ QImage LibraryLevel(const std::string& path, int resolution, int orientation) {
     return out;
 }
 
+// The picture file of a photo of 1536 x 1024 (levels 1 to 4).
+std::vector<uint8_t> PictureFile(const vkd::RgbImage& photo) {
+    vkd::EncodedPicture encoded;
+    std::string error;
+    EXPECT_TRUE(vkd::EncodePicture(photo, 4, 0, vkd::WriterOptions{}, &encoded, &error)) << error;
+    return encoded.file;
+}
+
+// A picture folder holding one file, picture 1.
+struct OnePicture {
+    TempDir dir;
+    std::string path;
+    AnsiString folder;
+    explicit OnePicture(const std::vector<uint8_t>& file) {
+        const std::filesystem::path images = dir.path() / "IMAGES";
+        std::filesystem::create_directories(images);
+        path = (images / "img0001.vkd").string();
+        std::string error;
+        EXPECT_TRUE(vkd::WriteFileAtomically(path, file, &error)) << error;
+        folder = AnsiString::Ascii(images.string() + "/");
+    }
+};
+
 } // namespace
 
 TEST(RefinementPixels, StripsHoldTheLibrarysPixelsOfTheLevel) {
-    TempDir dir;
-    const std::filesystem::path images = dir.path() / "IMAGES";
-    std::filesystem::create_directories(images);
-    const std::string path = (images / "img0001.vkd").string();
-    vkd::EncodedPicture encoded;
-    std::string error;
-    ASSERT_TRUE(
-        vkd::EncodePicture(Detailed(1536, 1024), 4, 0, vkd::WriterOptions{}, &encoded, &error))
-        << error;
-    ASSERT_TRUE(vkd::WriteFileAtomically(path, encoded.file, &error)) << error;
-    const AnsiString folder = AnsiString::Ascii(images.string() + "/");
+    const OnePicture disc(PictureFile(Detailed(1536, 1024)));
+    const std::string& path = disc.path;
+    const AnsiString& folder = disc.folder;
 
     // Level 2 is one tile, level 3 tiles of 64 rows; orientation 7 refines in
     // columns.
@@ -98,24 +113,21 @@ TEST(RefinementPixels, StripsHoldTheLibrarysPixelsOfTheLevel) {
 
 namespace {
 
-vkd::EncodedPicture Flat(uint8_t r, uint8_t g, uint8_t b) {
+std::vector<uint8_t> Flat(uint8_t r, uint8_t g, uint8_t b) {
     vkd::RgbImage img(1536, 1024);
     for (size_t i = 0; i < img.pixels.size(); i += 3) {
         img.pixels[i] = r;
         img.pixels[i + 1] = g;
         img.pixels[i + 2] = b;
     }
-    vkd::EncodedPicture encoded;
-    std::string error;
-    EXPECT_TRUE(vkd::EncodePicture(img, 4, 0, vkd::WriterOptions{}, &encoded, &error)) << error;
-    return encoded;
+    return PictureFile(img);
 }
 
 // A picture file whose level 1 is red and whose other levels are green, so
 // that what a refinement left of the coarse picture shows at once.
 std::vector<uint8_t> RedCoarseGreenFine() {
-    const std::vector<uint8_t> red = Flat(220, 30, 30).file;
-    std::vector<uint8_t> bytes = Flat(30, 200, 30).file;
+    const std::vector<uint8_t> red = Flat(220, 30, 30);
+    std::vector<uint8_t> bytes = Flat(30, 200, 30);
     vkd::ImageLayout redLayout, layout;
     size_t needed = 0;
     EXPECT_EQ(vkd::ParseImageLayout(red.data(), red.size(), red.size(), &redLayout, &needed),
@@ -138,14 +150,8 @@ std::vector<uint8_t> RedCoarseGreenFine() {
 } // namespace
 
 TEST(RefinementPixels, TrimmedPictureIsRefinedRightUpToItsFarEdges) {
-    TempDir dir;
-    const std::filesystem::path images = dir.path() / "IMAGES";
-    std::filesystem::create_directories(images);
-    std::string error;
-    ASSERT_TRUE(
-        vkd::WriteFileAtomically((images / "img0001.vkd").string(), RedCoarseGreenFine(), &error))
-        << error;
-    const AnsiString folder = AnsiString::Ascii(images.string() + "/");
+    const OnePicture disc(RedCoarseGreenFine());
+    const AnsiString& folder = disc.folder;
 
     // Trimmed at the top (strips of rows) and at the left (the last columns
     // of the rows); turned, strips of columns.
@@ -227,16 +233,10 @@ double Psnr(const QImage& a, const QImage& b) {
 } // namespace
 
 TEST(RefinementPixels, DecodedLevelsAreScaledSmoothlyToThePicture) {
-    TempDir dir;
-    const std::filesystem::path images = dir.path() / "IMAGES";
-    std::filesystem::create_directories(images);
-    const std::string path = (images / "img0001.vkd").string();
     const vkd::RgbImage source = LinesOnTexture(1536, 1024);
-    vkd::EncodedPicture encoded;
-    std::string error;
-    ASSERT_TRUE(vkd::EncodePicture(source, 4, 0, vkd::WriterOptions{}, &encoded, &error)) << error;
-    ASSERT_TRUE(vkd::WriteFileAtomically(path, encoded.file, &error)) << error;
-    const AnsiString folder = AnsiString::Ascii(images.string() + "/");
+    const OnePicture disc(PictureFile(source));
+    const std::string& path = disc.path;
+    const AnsiString& folder = disc.folder;
 
     // The level that covers the picture, reduced by the first decode, and by
     // a refinement's strips after a quick decode of level 1.
