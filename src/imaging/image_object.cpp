@@ -725,18 +725,21 @@ void CImageObject::FoldDecodedStrips() {
     // The pixels whose reach ends inside the decoded strips are final; those
     // nearer the strips' edge are resampled again with the next strip.
     const int32_t decodedEnd = rows ? decoded_.bottom : decoded_.right;
-    const int32_t areaEnd = rows ? refineSource_.bottom : refineSource_.right;
+    if (decodedEnd >= (rows ? refineSource_.bottom : refineSource_.right)) {
+        refinedFrom_ = along1;
+        return;
+    }
+    auto reach = [&](int i) {
+        return rows ? LastSourcePixel(i, 0, to.height(), 0, from.height())
+                    : LastSourcePixel(i, 0, to.width(), 0, from.width());
+    };
     refinedFrom_ = along0;
-    while (refinedFrom_ < along1 &&
-           (decodedEnd >= areaEnd ||
-            (rows ? LastSourcePixel(refinedFrom_, 0, to.height(), 0, from.height())
-                  : LastSourcePixel(refinedFrom_, 0, to.width(), 0, from.width())) < decodedEnd))
+    while (refinedFrom_ < along1 && reach(refinedFrom_) < decodedEnd)
         ++refinedFrom_;
 }
 
 ImageStatus CImageObject::FinishRefineDecode(QPainter* /*dc*/) {
-    // Only a refinement whose last strip was decoded is folded in; a partial
-    // one would leave a seam where its strips end.
+    // Only a refinement whose last strip was decoded is folded in.
     if (!refineBitmap_.isNull() && !decoded_.IsEmpty() && refineComplete_ &&
         !displayBitmap_.isNull() && refinedImage_.size() == displayBitmap_.size()) {
         const QRect part = folded_ & displayBitmap_.rect();

@@ -273,3 +273,30 @@ TEST(RefinementPixels, DecodedLevelsAreScaledSmoothlyToThePicture) {
         EXPECT_GT(smooth, plain + 5.0) << smooth << " dB against " << plain << " nearest-pixel";
     }
 }
+
+TEST(RefinementPixels, StripsFoldIntoThePictureAsOneStepDoes) {
+    // Each strip is resampled as it arrives and the pixels at its edge again
+    // with the next one: however many strips, the picture comes out the same.
+    const OnePicture disc(PictureFile(Detailed(1536, 1024)));
+    for (OrientationCode orientation : {kOrientation0, kOrientation90}) {
+        SCOPED_TRACE(orientation);
+        const RECT display =
+            orientation == kOrientation0 ? RECT{0, 0, 300, 200} : RECT{0, 0, 200, 300};
+        QImage once;
+        for (int32_t steps : {1, 3, 7}) {
+            SCOPED_TRACE(steps);
+            CImageObject image;
+            ASSERT_EQ(image.Load(nullptr, display, 1, 1, kFormatTrueColour, orientation, Trimming{},
+                                 disc.folder),
+                      Img::Ok);
+            ASSERT_EQ(image.BeginRefineDecode(nullptr, 3, display, steps), Img::Ok);
+            while (image.RefineDecodeStep(nullptr) == 0) {
+            }
+            ASSERT_EQ(image.FinishRefineDecode(nullptr), Img::Ok);
+            if (once.isNull())
+                once = image.DisplayBitmap().copy();
+            else
+                EXPECT_EQ(image.DisplayBitmap(), once);
+        }
+    }
+}
