@@ -242,12 +242,6 @@ MOBRA_SSSE3 void SumPixelsSsse3(const uint8_t* row, const Taps& taps, int x0, in
     SumPixelsPlain(row, taps, x0, x, n, out);
 }
 
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-#endif
-
 #define MOBRA_AVX2 __attribute__((target("avx2")))
 
 // The same sums 32 bytes (rows) or two pixels (along a row) at a time.
@@ -317,19 +311,15 @@ MOBRA_AVX2 void SumPixelsAvx2(const uint8_t* row, const Taps& taps, int x0, int 
     }
     SumPixelsSsse3<4>(row, taps, x0, x, n, out);
 }
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
+#endif
 
 void SumRows(const uint8_t* const* rows, int count, const uint8_t* w, int bytes, uint8_t* out) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (HasAvx2())
+    if (SmoothKernels() >= Kernels::Avx2)
         return count == 2   ? SumRowsAvx2<2>(rows, count, w, bytes, out)
                : count == 4 ? SumRowsAvx2<4>(rows, count, w, bytes, out)
                             : SumRowsAvx2<0>(rows, count, w, bytes, out);
-    if (HasSsse3())
+    if (SmoothKernels() >= Kernels::Ssse3)
         return count == 2   ? SumRowsSsse3<2>(rows, count, w, bytes, out)
                : count == 4 ? SumRowsSsse3<4>(rows, count, w, bytes, out)
                             : SumRowsSsse3<0>(rows, count, w, bytes, out);
@@ -339,9 +329,9 @@ void SumRows(const uint8_t* const* rows, int count, const uint8_t* w, int bytes,
 
 void SumPixels(const uint8_t* row, const Taps& taps, int x0, int n, uint32_t* out) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (taps.count == 4 && HasAvx2())
+    if (taps.count == 4 && SmoothKernels() >= Kernels::Avx2)
         return SumPixelsAvx2(row, taps, x0, n, out);
-    if (HasSsse3())
+    if (SmoothKernels() >= Kernels::Ssse3)
         return taps.count == 4 ? SumPixelsSsse3<4>(row, taps, x0, 0, n, out)
                                : SumPixelsSsse3<0>(row, taps, x0, 0, n, out);
 #endif
@@ -349,6 +339,17 @@ void SumPixels(const uint8_t* row, const Taps& taps, int x0, int n, uint32_t* ou
 }
 
 } // namespace
+
+Kernels& SmoothKernels() {
+#if defined(__x86_64__) || defined(__i386__)
+    static Kernels best = __builtin_cpu_supports("avx2")    ? Kernels::Avx2
+                          : __builtin_cpu_supports("ssse3") ? Kernels::Ssse3
+                                                            : Kernels::Plain;
+#else
+    static Kernels best = Kernels::Plain;
+#endif
+    return best;
+}
 
 void PixelsWithCentresIn(double lo, double hi, int* first, int* last) {
     *first = static_cast<int>(std::ceil(lo - 0.5));

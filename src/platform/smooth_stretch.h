@@ -36,3 +36,8 @@ void PixelsWithCentresIn(double lo, double hi, int* first, int* last);
 // (before any clamping) when [fromStart, fromStart + fromSize) of the source
 // lands on [toStart, toStart + toSize) of the destination.
 int LastSourcePixel(int i, double toStart, double toSize, double fromStart, double fromSize);
+
+// The kernels the resampling uses: the best the processor has, unless a test
+// asks for lesser ones (all give the same bytes).
+enum class Kernels { Plain, Ssse3, Avx2 };
+Kernels& SmoothKernels();

@@ -1,3 +1,5 @@
+// The smooth resampling of device bitmaps, also run under the sanitizers: its
+// vector kernels read rows and weight tables in blocks of 16 and 32 bytes.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -121,4 +123,28 @@ TEST(SmoothStretch, RefusesWhatItCannotDo) {
     EXPECT_FALSE(SmoothStretch(dst, QRectF(dst.rect()), indexed, indexed.rect()));
     EXPECT_TRUE(SmoothScaled(src, src.rect(), QSize(0, 4)).isNull());
     EXPECT_EQ(dst.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST(SmoothStretch, EveryKernelGivesTheSameBytes) {
+    const QImage src = Noise(197, 161);
+    const Kernels best = SmoothKernels();
+    QImage first;
+    for (Kernels k : {Kernels::Plain, Kernels::Ssse3, Kernels::Avx2}) {
+        if (k > best)
+            continue;
+        SmoothKernels() = k;
+        // Reduced, enlarged, a little of both, and taps past the clamp's edges.
+        QImage all(740, 420, QImage::Format_RGB32);
+        all.fill(0);
+        const QRect places[] = {{0, 0, 40, 30},    {40, 0, 400, 350}, {440, 0, 97, 61},
+                                {537, 0, 13, 190}, {0, 350, 300, 7},  {550, 0, 190, 170}};
+        for (const QRect& place : places)
+            ASSERT_TRUE(SmoothResample(all, place, QRectF(place).adjusted(1.3, -2.2, -0.5, 3.1),
+                                       src, QRectF(2.5, 1.25, 190, 155), QRect(2, 1, 191, 157)));
+        if (first.isNull())
+            first = all;
+        else
+            EXPECT_EQ(all, first) << "kernels " << int(k);
+    }
+    SmoothKernels() = best;
 }
