@@ -82,10 +82,12 @@ Taps MakeTaps(int i0, int n, double toStart, double toSize, double fromStart, do
         const int start = std::clamp(a, lo, hi - used);
         std::fill(w.begin(), w.end(), 0.0);
         double sum = 0;
-        for (int j = a; j <= b; ++j) {
-            const double v =
-                reducing ? std::min(c + step / 2, j + 1.0) - std::max(c - step / 2, double(j))
-                         : 1.0 - std::abs(j + 0.5 - c);
+        // Pixels beyond [lo, hi) read its edge pixels: each side's share in one.
+        for (int j = std::max(a, lo - 1); j <= std::min(b, hi); ++j) {
+            const double left = j < lo ? -1e300 : double(j);
+            const double right = j >= hi ? 1e300 : j + 1.0;
+            const double v = reducing ? std::min(c + step / 2, right) - std::max(c - step / 2, left)
+                                      : 1.0 - std::abs(j + 0.5 - c);
             if (v <= 0)
                 continue;
             const int k = std::clamp(std::clamp(j, lo, hi - 1) - start, 0, used - 1);
@@ -117,9 +119,12 @@ Taps MakeTaps(int i0, int n, double toStart, double toSize, double fromStart, do
     return t;
 }
 
+// A mapping rectangle of sizes and places that bitmaps can have.
 bool Usable(const QRectF& r) {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-           std::isfinite(r.height()) && r.width() > 0 && r.height() > 0;
+    constexpr double kFar = 1 << 24;
+    auto near = [](double v) { return std::isfinite(v) && std::abs(v) < kFar; };
+    return near(r.x()) && near(r.y()) && near(r.width()) && near(r.height()) && r.width() > 0 &&
+           r.height() > 0;
 }
 
 uint8_t Rounded(int sum) {
@@ -369,6 +374,11 @@ bool SmoothResample(QImage& dst, const QRect& writeIn, const QRectF& to, const Q
     const QRect write = writeIn & dst.rect();
     const QRect clamp = clampIn & src.rect();
     if (write.isEmpty() || clamp.isEmpty())
+        return false;
+    // Pixels written far outside `to` would each read the whole of `from`.
+    const double spanX = double(write.width()) * std::min(from.width() / to.width() + 2, 1e9);
+    const double spanY = double(write.height()) * std::min(from.height() / to.height() + 2, 1e9);
+    if (spanX > double(int64_t{1} << 26) || spanY > double(int64_t{1} << 26))
         return false;
     const Taps across = MakeTaps(write.left(), write.width(), to.x(), to.width(), from.x(),
                                  from.width(), clamp.left(), clamp.right() + 1, 4);

@@ -119,6 +119,14 @@ TEST(SmoothStretch, RefusesWhatItCannotDo) {
                                 QRectF(src.rect()), src.rect()));
     EXPECT_FALSE(SmoothResample(dst, dst.rect(), QRectF(dst.rect()), src, QRectF(src.rect()),
                                 QRect(30, 30, 2, 2)));
+    // Mappings no bitmap has: far away, or a sliver that every written pixel
+    // would read the whole source for.
+    EXPECT_FALSE(SmoothResample(dst, dst.rect(), QRectF(1e30, 0, 10, 10), src, QRectF(src.rect()),
+                                src.rect()));
+    QImage wide(4000, 1, QImage::Format_RGB32);
+    const QImage huge(60000, 1, QImage::Format_RGB32);
+    EXPECT_FALSE(SmoothResample(wide, wide.rect(), QRectF(0, 0, 0.001, 1), huge,
+                                QRectF(huge.rect()), huge.rect()));
     const QImage indexed(10, 10, QImage::Format_Indexed8);
     EXPECT_FALSE(SmoothStretch(dst, QRectF(dst.rect()), indexed, indexed.rect()));
     EXPECT_TRUE(SmoothScaled(src, src.rect(), QSize(0, 4)).isNull());
