@@ -357,6 +357,28 @@ TEST(VkdImage, DibToBitmapGivesTopDownRgb32) {
         EXPECT_EQ(bm.bits, nullptr);
         VkdFreeDib(dib);
     }
+    // Parts of every width up to 20 pixels: rows that end in each way a
+    // block of four pixels can end.
+    VkdSetFormat(img.get(), VKD_FORMAT_RGB24);
+    for (int16_t w = 1; w <= 20; ++w) {
+        SCOPED_TRACE(w);
+        const VKDRECT16 part{3, 5, 6, int16_t(5 + w)};
+        HVKDDIB dib = nullptr;
+        ASSERT_EQ(VkdReadImage(img.get(), &part, &dib), VKD_OK);
+        const Decoded d = Unpack(dib);
+        VKDBITMAP bm{};
+        ASSERT_EQ(VkdDibToBitmap(dib, nullptr, &bm), VKD_OK);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x) {
+                int p[3];
+                d.Bgr(x, y, p);
+                uint32_t px;
+                std::memcpy(&px, bm.bits + size_t(y) * bm.bytesPerLine + size_t(x) * 4, 4);
+                ASSERT_EQ(px, 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+            }
+        VkdFreeBitmap(&bm);
+        VkdFreeDib(dib);
+    }
     VKDBITMAP bm{};
     EXPECT_EQ(VkdDibToBitmap(nullptr, nullptr, &bm), VKD_E_FAIL);
 }
