@@ -1,6 +1,7 @@
 #include "ui/album_view_widget.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -25,6 +26,7 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     view_.Compositor().SetScreenTarget(this);
+    view_.Cursors().SetTarget(this);
     appliedEdit_ = view_.EditRect();
     shownSurround_ = SurroundColor();
     UpdateScrollSizes();
@@ -33,6 +35,41 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
 CAlbumViewWidget::~CAlbumViewWidget() {
     if (view_.Compositor().ScreenTarget() == this)
         view_.Compositor().SetScreenTarget(nullptr);
+    if (view_.Cursors().Target() == this)
+        view_.Cursors().SetTarget(nullptr);
+}
+
+// ---- pointer and capture ----
+
+void CAlbumViewWidget::SetPointer(const QCursor& cursor) {
+    viewport()->setCursor(cursor);
+}
+
+void CAlbumViewWidget::CaptureMouse(bool on) {
+    captureWanted_ = on;
+    ApplyCapture();
+}
+
+void CAlbumViewWidget::ApplyCapture() {
+    // Qt already sends the moves of a press to the pressed widget; the
+    // explicit grab adds presses that began elsewhere (a thumbnail dragged
+    // in from a side window).
+    const bool grab = captureWanted_ && QGuiApplication::mouseButtons() != Qt::NoButton &&
+                      viewport()->isVisible() && !QApplication::activeModalWidget() &&
+                      !QApplication::activePopupWidget();
+    const bool held = QWidget::mouseGrabber() == viewport();
+    if (grab && !held)
+        viewport()->grabMouse();
+    else if (!grab && held)
+        viewport()->releaseMouse();
+}
+
+std::optional<QPoint> CAlbumViewWidget::PointerPosition() const {
+    // Elsewhere the page's pointer does not show.
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(p))
+        return std::nullopt;
+    return ToPage(p);
 }
 
 QSize CAlbumViewWidget::sizeHint() const {
@@ -204,6 +241,10 @@ void CAlbumViewWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void CAlbumViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    // The last button up ends any grab before the view acts on the release
+    // (which may open a dialog).
+    if (event->buttons() == Qt::NoButton && QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
     if (event->button() == Qt::LeftButton)
         SendMouse(IPageInput::Mouse::LUp, event);
     else if (event->button() == Qt::RightButton)

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <functional>
 
+#include "editing/cursor_context.h"
 #include "platform/win_types.h"
 #include "render/page_compositor.h"
 
@@ -32,11 +33,11 @@ public:
     virtual bool OnKey(int /*key*/, Qt::KeyboardModifiers /*modifiers*/) { return false; }
 };
 
-class CAlbumViewWidget : public QAbstractScrollArea, public IScreenTarget {
+class CAlbumViewWidget : public QAbstractScrollArea, public IScreenTarget, public ICursorTarget {
     Q_OBJECT
 public:
-    // Becomes the view's screen target (not owned; must outlive the widget's
-    // use of it).
+    // Becomes the view's screen target and its cursor set's target (not
+    // owned; must outlive the widget's use of it).
     explicit CAlbumViewWidget(CDovuView& view, QWidget* parent = nullptr);
     ~CAlbumViewWidget() override;
 
@@ -44,6 +45,14 @@ public:
 
     // ---- IScreenTarget: BlitToScreen repaints the page area `r` ----
     void Present(const QImage& page, const QRect& r) override;
+
+    // ---- ICursorTarget: the pointer over the page and the capture ----
+    void SetPointer(const QCursor& cursor) override;
+    // Holds only while a mouse button is down (a grab that outlived the
+    // press would shut out every other window, modal dialogs too).
+    void CaptureMouse(bool on) override;
+    // In page pixels while the mouse is over the viewport.
+    std::optional<QPoint> PointerPosition() const override;
 
     // Edit rectangle := (0, 0, edit width, edit height), each held to the
     // screen's size; then the scroll sizes follow.
@@ -103,6 +112,7 @@ private:
     void ReportOutOfMemory();
     uint32_t FlagsOf(const QMouseEvent* event) const;
     void SendMouse(IPageInput::Mouse kind, QMouseEvent* event);
+    void ApplyCapture();
 
     CDovuView& view_;
     IPageInput defaultInput_;
@@ -114,4 +124,5 @@ private:
     COLORREF shownSurround_ = 0;
     bool oomReported_ = false;
     bool outOfMemory_ = false;
+    bool captureWanted_ = false;
 };

@@ -104,12 +104,10 @@ void CDovuView::DiscHost::RedrawEditArea() {
     view_.UpdateRect(RECT{0, 0, edit.right - edit.left, edit.bottom - edit.top});
 }
 
-void CDovuView::BeginWaitCursor() {
-    Ui().SetWaitCursor(true);
-}
-
 void CDovuView::RestoreCursor() {
-    Ui().SetWaitCursor(false);
+    cursors_.EndWait();
+    if (!cursors_.IsWaiting())
+        cursors_.UpdateForPointer();
 }
 
 AlbumSettingsSnapshot CDovuView::SettingsSnapshot() const {

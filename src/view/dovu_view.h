@@ -16,6 +16,7 @@
 
 #include "album/album_file.h"
 #include "album/program_values.h"
+#include "editing/cursor_set.h"
 #include "imaging/disc_services.h"
 #include "objects/object_list.h"
 #include "objects/page_host.h"
@@ -162,11 +163,12 @@ public:
     void StartPageSound() override;
     void StopPageSound();
 
-    // ---- cursors (filled in by the cursor set) ----
-    void BeginWaitCursor() override;
-    // The presenter's end of a page: the cursor set refreshes the cursor.
-    void RefreshCursor() override {}
-    // The cursor for the mouse position.
+    // ---- cursors (CCursorSet) ----
+    CCursorSet& Cursors() { return cursors_; }
+    void BeginWaitCursor() override { cursors_.BeginWait(); }
+    // The presenter's end of a page: the pointer for the mouse position.
+    void RefreshCursor() override { cursors_.UpdateForPointer(); }
+    // One wait ends; after the last, the pointer for the mouse position.
     void RestoreCursor() override;
 
     // ---- playback ----
@@ -332,6 +334,28 @@ private:
     IAutoScroll* autoScroll_ = nullptr;
     DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
+
+    // What the cursor set asks of the view until the editing takes it over:
+    // the select tool, nothing pressed; busy, playback and tracking as they are.
+    class CursorContext final : public ICursorContext {
+    public:
+        explicit CursorContext(CDovuView& view) : view_(view) {}
+        int16_t CurrentTool() const override { return 0; }
+        CPageObject* ObjectAtPoint(int32_t x, int32_t y) const override {
+            return view_.ObjectAt(x, y);
+        }
+        CPageObject* PressedObject() const override { return nullptr; }
+        bool IsTracking() const override { return view_.IsTracking(); }
+        HitCode TrackedHit() const override { return Hit::Body; }
+        bool IsLiveDrag() const override { return true; }
+        bool IsViewBusy() const override { return view_.IsBusy(); }
+        bool IsPlayback() const override { return view_.IsPlayback(); }
+
+    private:
+        CDovuView& view_;
+    };
+    CursorContext cursorContext_{*this};
+    CCursorSet cursors_{cursorContext_};
     CDovuDoc doc_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
