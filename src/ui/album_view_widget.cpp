@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "editing/page_editor.h"
 #include "objects/ui_services.h"
 #include "platform/qt_convert.h"
+#include "ui/view_input.h"
 #include "view/dovu_view.h"
 
 namespace {
@@ -27,6 +29,10 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
     viewport()->setMouseTracking(true);
     view_.Compositor().SetScreenTarget(this);
     view_.Cursors().SetTarget(this);
+    // Clicks and drags go to the view's editing, which sees the window.
+    viewInput_ = std::make_unique<CViewInput>(*this, view_);
+    input_ = viewInput_.get();
+    view_.Editor().SetWindow(viewInput_.get());
     appliedEdit_ = view_.EditRect();
     shownSurround_ = SurroundColor();
     UpdateScrollSizes();
@@ -37,6 +43,12 @@ CAlbumViewWidget::~CAlbumViewWidget() {
         view_.Compositor().SetScreenTarget(nullptr);
     if (view_.Cursors().Target() == this)
         view_.Cursors().SetTarget(nullptr);
+    if (&view_.Editor().Window() == viewInput_.get())
+        view_.Editor().SetWindow(nullptr);
+}
+
+void CAlbumViewWidget::SetLogoHooks(std::function<bool()> shown, std::function<void()> end) {
+    viewInput_->SetLogoHooks(std::move(shown), std::move(end));
 }
 
 // ---- pointer and capture ----
@@ -209,30 +221,27 @@ QImage CAlbumViewWidget::Grab() {
     return out;
 }
 
-uint32_t CAlbumViewWidget::FlagsOf(const QMouseEvent* event) const {
+uint32_t CAlbumViewWidget::FlagsOf(Qt::MouseButtons b, Qt::KeyboardModifiers modifiers) {
     uint32_t flags = 0;
-    const Qt::MouseButtons b = event->buttons();
     if (b & Qt::LeftButton)
         flags |= mouse_flags::kLButton;
     if (b & Qt::RightButton)
         flags |= mouse_flags::kRButton;
     if (b & Qt::MiddleButton)
         flags |= mouse_flags::kMButton;
-    if (event->modifiers() & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier)
         flags |= mouse_flags::kShift;
-    if (event->modifiers() & Qt::ControlModifier)
+    if (modifiers & Qt::ControlModifier)
         flags |= mouse_flags::kControl;
     return flags;
 }
 
 void CAlbumViewWidget::SendMouse(IPageInput::Mouse kind, QMouseEvent* event) {
     const QPoint p = ToPage(event->position().toPoint());
-    input_->OnMouse(kind, FlagsOf(event), p.x(), p.y());
+    input_->OnMouse(kind, FlagsOf(event->buttons(), event->modifiers()), p.x(), p.y());
 }
 
 void CAlbumViewWidget::mousePressEvent(QMouseEvent* event) {
-    if (pressListener_)
-        pressListener_();
     if (event->button() == Qt::LeftButton)
         SendMouse(IPageInput::Mouse::LDown, event);
     else if (event->button() == Qt::RightButton)
