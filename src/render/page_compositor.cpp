@@ -115,10 +115,13 @@ void CPageCompositor::Compose(const RECT& rect, const CPageObject* except, CPage
                               int stepValue, bool serviceSound, bool trackerBand) {
     if (page_.isNull())
         return;
-    const RECT r = ClipToEdit(rect);
-    if (r.IsEmpty())
+    // Only the page's own pixels are composed, so shapes are built over its
+    // rows alone however far an object reaches beyond them.
+    const QRect area = ToQRect(ClipToEdit(rect)).intersected(page_.rect());
+    if (area.isEmpty())
         return;
-    const QRegion base(ToQRect(r));
+    const RECT r = ToRECT(area);
+    const QRegion base(area);
     QPainter painter(&page_);
     painter.setClipRegion(base);
     for (CPageObject* object : host_.PageObjects()) {

@@ -136,7 +136,7 @@ TEST_F(EffectsTest, SweepsShowTheNextColumnsFrameByFrame) {
         EXPECT_EQ(tv.clock.now - start, (frames - 1) * kSweepFrameUs);
         // The wait pointer while it runs.
         EXPECT_EQ(ui.waitCursorOns, cursorsBefore + 1);
-        EXPECT_FALSE(ui.waitCursor);
+        EXPECT_FALSE(view.Cursors().IsWaiting());
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(EffectsTest, ADissolveRevealsEachPixelOnceInTenPacedIdlePasses) {
         EXPECT_TRUE(screen.rects.empty()); // the idle passes reveal it
         ASSERT_TRUE(view.IsEffectInProgress());
         EXPECT_TRUE(view.IsBusy());
-        EXPECT_TRUE(ui.waitCursor);
+        EXPECT_TRUE(view.Cursors().IsWaiting());
 
         const int64_t pixels = int64_t{c.shown.width()} * c.shown.height();
         const int64_t perStep = (pixels + kDissolveSteps - 1) / kDissolveSteps;
@@ -183,7 +183,7 @@ TEST_F(EffectsTest, ADissolveRevealsEachPixelOnceInTenPacedIdlePasses) {
         EXPECT_TRUE(EachPixelOnce(Coverage(screen.rects), c.shown));
         EXPECT_TRUE(ShownAsPage(c.shown));
         EXPECT_FALSE(view.IsBusy());
-        EXPECT_FALSE(ui.waitCursor);
+        EXPECT_FALSE(view.Cursors().IsWaiting());
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(EffectsTest, AFailedCopyStillLeavesTheWholeRectangleShown) {
         ASSERT_EQ(failing.rects.size(), 4u) << kind;
         EXPECT_EQ(failing.rects.back(), area) << kind; // shown at once
         EXPECT_EQ(failing.shown.Image().copy(area), view.Compositor().Page().copy(area)) << kind;
-        EXPECT_FALSE(ui.waitCursor);
+        EXPECT_FALSE(view.Cursors().IsWaiting());
         view.Compositor().SetScreenTarget(&screen);
     }
 }
@@ -243,7 +243,7 @@ TEST_F(EffectsTest, ANewDissolveShowsTheRestOfTheRunningOneFirst) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
             ASSERT_GE(hits[y * 1024 + x], 1) << x << ", " << y;
-    EXPECT_FALSE(ui.waitCursor); // one wait pointer for both
+    EXPECT_FALSE(view.Cursors().IsWaiting()); // one wait pointer for both
 }
 
 // Counts the sound services an effect makes.
@@ -314,7 +314,9 @@ TEST_F(EffectsTest, FadeInShowsNothingWhileBuildingThenTenPasses) {
     tv.RunUntilBuilt();
     EXPECT_TRUE(screen.rects.empty());
     EXPECT_TRUE(view.IsEffectInProgress());
+    EXPECT_EQ(view.Cursors().WaitCount(), 1); // the build's wait has ended, the dissolve's not
     EXPECT_EQ(tv.RunUntilShown(), 10);
+    EXPECT_FALSE(view.Cursors().IsWaiting());
     EXPECT_TRUE(EachPixelOnce(Coverage(screen.rects), kPage)); // the last row and column too
     EXPECT_TRUE(ShownAsPage(kPage));
 }
@@ -372,7 +374,7 @@ TEST_F(EffectsTest, AnotherPageStopsAHalfDoneFadeIn) {
                   screen.rects.end() - screen.rects.begin() - halfDone)
             << c.name;
         EXPECT_FALSE(view.IsBusy()) << c.name;
-        EXPECT_FALSE(ui.waitCursor) << c.name;
+        EXPECT_FALSE(view.Cursors().IsWaiting()) << c.name;
         EXPECT_TRUE(ShownAsPage(kPage)) << c.name;
     }
 }
