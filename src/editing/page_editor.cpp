@@ -1,6 +1,7 @@
 #include "editing/page_editor.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <new>
 
 #include "album/program_values.h"
@@ -504,6 +505,26 @@ CPageObject* CPageEditor::CreateDiscPicture(int16_t imageNumber, const RECT& r,
     return added;
 }
 
+CPageObject* CPageEditor::DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                          int32_t orientation, uint32_t flags) {
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
+    if (!p)
+        return nullptr;
+    CPageObject* added = AddPicture(std::move(p));
+    // The same rule as a picture dragged over an animation on the page.
+    CPageObject* under = view_.ObjectAtExcept(x, y, added);
+    if (!(flags & mouse_flags::kControl) && under && under->GetKind() == kObjectAnimation &&
+        under->GetFrameCount() < CItemTracker::kMaxAnimationFrames) {
+        under->AddFrameFrom(added);
+        // A frame taken leaves the page; one that could not be made stays.
+        const std::vector<CPageObject*>& objects = view_.PageObjects();
+        if (std::find(objects.begin(), objects.end(), added) == objects.end())
+            added = nullptr;
+    }
+    view_.StorePage();
+    return added;
+}
+
 CPageObject* CPageEditor::CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x,
                                                     int32_t y, int32_t orientation) {
     std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
@@ -617,6 +638,10 @@ CPageObject* CDovuView::CreateDiscPicture(int16_t imageNumber, const RECT& r, in
 CPageObject* CDovuView::CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x,
                                                   int32_t y, int32_t orientation) {
     return editor_->CreateDiscPictureAndTrack(imageNumber, r, x, y, orientation);
+}
+CPageObject* CDovuView::DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                        int32_t orientation, uint32_t flags) {
+    return editor_->DropDiscPicture(imageNumber, r, x, y, orientation, flags);
 }
 CPageObject* CDovuView::CreateBitmapPicture(const AnsiString& fileName, const RECT& r,
                                             const RECT& extent, int32_t orientation) {
