@@ -63,13 +63,13 @@ void CSideWindows::PlaceFirstTime(QWidget& w, int slot) {
     if (placed_[slot])
         return;
     placed_[slot] = true;
-    // Stacked down the frame's right side, over the page's margin.
+    // The two picture strips down the frame's right side, the contents
+    // strip along its bottom, where the page leaves room on a large screen.
     const QRect f = frame_.geometry();
-    const int x = std::max(0, f.right() - w.width() - 16);
-    int y = f.top() + 80;
-    for (int i = 0; i < slot; ++i)
-        y += 180;
-    w.move(x, y);
+    if (slot < 2)
+        w.move(std::max(0, f.right() - w.width() - 16), f.top() + 80 + 150 * slot);
+    else
+        w.move(f.left() + 16, std::max(0, f.bottom() - w.height() - 60));
 }
 
 void CSideWindows::ToggleDiscWindow() {

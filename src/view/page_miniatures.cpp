@@ -3,14 +3,70 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "objects/object_list.h"
+#include "objects/page_host.h"
+#include "objects/page_presenter.h"
+#include "render/page_compositor.h"
 #include "view/dovu_view.h"
 
 namespace {
 
 // Enough for a page of 61 objects with animation frames several times over.
-constexpr int kMaxBuildPasses = 100000;
+constexpr int kMaxBuildSteps = 100000;
 
 } // namespace
+
+// A page that is only looked at: its objects, built by a presenter of its own
+// and composed off the screen. Nothing of the program's state changes.
+class CMiniaturePage final : public IPageHost {
+public:
+    explicit CMiniaturePage(CDovuView& source) : source_(source) { presenter_.SetOwner(this); }
+    ~CMiniaturePage() override {
+        presenter_.SetOwner(nullptr);
+        presenter_.AbortPage();
+        objects_.ClearObjects();
+    }
+
+    bool Setup(QSize size) {
+        return compositor_.Page().size() == size || compositor_.CreateOffscreenPage(size);
+    }
+    QImage Build(const CAlbumPage& page, const RECT& edit) {
+        compositor_.SetEditRect(edit);
+        presenter_.StartPage(page);
+        for (int i = 0; i < kMaxBuildSteps && presenter_.IsBusy(); ++i)
+            presenter_.OnIdle();
+        compositor_.ComposeRect(RECT{0, 0, edit.Width(), edit.Height()});
+        QImage shown = compositor_.Page().copy(0, 0, edit.Width(), edit.Height());
+        presenter_.AbortPage();
+        objects_.ClearObjects();
+        return shown;
+    }
+
+    // ---- IPageHost ----
+    const std::vector<CPageObject*>& PageObjects() const override { return objects_.Objects(); }
+    const RECT& EditRect() const override { return compositor_.EditRect(); }
+    CPageObject* AddObject(std::unique_ptr<CPageObject> object) override {
+        return objects_.AddObject(std::move(object));
+    }
+    void ComposeRect(const RECT& r) override { compositor_.ComposeRect(r); }
+    void UpdateRect(const RECT& r) override { compositor_.ComposeRect(r); }
+    void UpdateObject(CPageObject* object) override {
+        if (object)
+            compositor_.ComposeRect(object->GetRect());
+    }
+    bool IsBusy() const override { return presenter_.IsBusy() != 0; }
+    bool EffectsOffInEditing() const override { return true; }
+    ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& r, const Trimming& t,
+                                  OrientationCode orientation) override {
+        return source_.DrawDiscThumbnail(dc, entry, r, t, orientation);
+    }
+
+private:
+    CDovuView& source_;
+    CObjectList objects_{this};
+    CPageCompositor compositor_{*this};
+    CPagePresenter presenter_;
+};
 
 CPageMiniatures::CPageMiniatures(CDovuView& source) : source_(source) {}
 
@@ -26,9 +82,8 @@ QImage CPageMiniatures::Miniature(const CAlbumPage& page, QSize box) {
     }
     QImage image = Compose(page, box);
     if (kept_.size() >= kMaxKept) {
-        auto oldest =
-            std::min_element(kept_.begin(), kept_.end(),
-                             [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        auto oldest = std::min_element(kept_.begin(), kept_.end(),
+                                       [](const Kept& a, const Kept& b) { return a.used < b.used; });
         kept_.erase(oldest);
     }
     kept_.push_back(Kept{page.records, box, image, clock_});
@@ -36,34 +91,16 @@ QImage CPageMiniatures::Miniature(const CAlbumPage& page, QSize box) {
 }
 
 QImage CPageMiniatures::Compose(const CAlbumPage& page, QSize box) {
-    if (!helper_) {
-        helper_ = std::make_unique<CDovuView>();
-        // A page built here is only looked at: no sound, no page-turn effect.
-        helper_->effectsOffInEditing = 1;
-        helper_->soundOffInEditing = 1;
-        if (!helper_->CreateOffscreenPage(source_.Compositor().Page().size()))
-            return QImage();
-    }
-    CDovuView& v = *helper_;
     const RECT edit = source_.EditRect();
-    if (edit.IsEmpty())
+    if (edit.IsEmpty() || box.isEmpty())
         return QImage();
-    v.Compositor().SetEditRect(edit);
-    v.Album().ClearPages();
-    auto copy = std::make_unique<CAlbumPage>(page);
-    copy->number = 1;
-    v.Album().ReplacePage(std::move(copy));
-    v.SetPageCount(1);
-    v.SetCurrentPage(1);
-    v.ShowPage();
-    for (int i = 0; i < kMaxBuildPasses && v.Presenter().IsBusy(); ++i)
-        v.IdlePass();
-    v.StopPageSound();
+    if (!page_)
+        page_ = std::make_unique<CMiniaturePage>(source_);
+    if (!page_->Setup(source_.Compositor().Page().size()))
+        return QImage();
     ++composed_;
-    const QImage shown =
-        v.Compositor().Page().copy(edit.left, edit.top, edit.Width(), edit.Height());
-    // The pictures' refinement is not waited for: the coarse images are
+    // The pictures' refinement is not waited for: their first images are
     // finer than a miniature shows.
-    v.ClearObjects();
+    const QImage shown = page_->Build(page, edit);
     return shown.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -1,6 +1,7 @@
 // CPageMiniatures: small pictures of the album's pages for the contents
-// window. Each is the page composed by the real presenter and compositor (a
-// view of its own, without screen, sound or effects) and scaled down. A
+// window. Each is the page built by the real presenter and composed by the
+// real compositor (a page of its own, without screen, sound, effects or
+// idle refinement) and scaled down. A
 // miniature is kept with the records it shows, so after an edit only the
 // page whose records changed is composed again, and a moved page keeps its
 // picture.
@@ -15,6 +16,7 @@
 #include "album/album_records.h"
 
 class CDovuView;
+class CMiniaturePage;
 
 class CPageMiniatures {
 public:
@@ -45,7 +47,7 @@ private:
     QImage Compose(const CAlbumPage& page, QSize box);
 
     CDovuView& source_;
-    std::unique_ptr<CDovuView> helper_;
+    std::unique_ptr<CMiniaturePage> page_;
     std::vector<Kept> kept_;
     uint64_t clock_ = 0;
     int composed_ = 0;
