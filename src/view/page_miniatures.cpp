@@ -82,8 +82,9 @@ QImage CPageMiniatures::Miniature(const CAlbumPage& page, QSize box) {
     }
     QImage image = Compose(page, box);
     if (kept_.size() >= kMaxKept) {
-        auto oldest = std::min_element(kept_.begin(), kept_.end(),
-                                       [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        auto oldest =
+            std::min_element(kept_.begin(), kept_.end(),
+                             [](const Kept& a, const Kept& b) { return a.used < b.used; });
         kept_.erase(oldest);
     }
     kept_.push_back(Kept{page.records, box, image, clock_});
