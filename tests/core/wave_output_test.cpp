@@ -9,8 +9,11 @@
 #include <thread>
 
 #include "core/support/wave_fixture.h"
+#include "core/view_test_support.h"
+#include "platform/native_path.h"
 #include "render/wave_player.h"
 #include "support/temp_dir.h"
+#include "view/page_sound.h"
 
 using namespace wave_fixture;
 
@@ -191,6 +194,56 @@ TEST(WaveOutputFade, AFadeLowersTheVolumeInThirtyTwoStepsOfNinetyThreeMillisecon
     // The last step reaches 0, and nothing sounds after it.
     EXPECT_EQ(runs[32].first, 0);
     EXPECT_EQ(runs.size(), 33u);
+}
+
+TEST(WaveOutputPages, TheSameFileOnTheNextPagePlaysOnWithoutStartingAgain) {
+    DiskOutput out(0);
+    CannedUi ui;
+    TestView tv;
+    CDovuView& view = tv.view;
+    const WaveFormat format = Pcm(22050, 16, 1);
+    const std::vector<uint8_t> data = Samples(format, format.samplesPerSec / 2);
+    std::filesystem::create_directories(out.dir.path() / "Sound");
+    WriteAllBytes((out.dir.path() / "Sound" / "Tune.wav").string(), Wav(format, data));
+    const ProgramValues saved = Program();
+    AnsiString folder;
+    ASSERT_TRUE(NativeToWindowsPath(out.dir.path().string() + "/", folder));
+    Program().albumFolder = folder;
+    Program().soundFolder = AnsiString::Ascii(".\\Sound\\");
+    view.SetWavePlayer(&out.player);
+    tv.MakeMountAlbum(2, 1, [](uint32_t) { return RGB(1, 2, 3); });
+    for (uint32_t n = 1; n <= 2; ++n) {
+        MountRecord& m = *view.Album().FindPage(n)->records[0].Get<MountRecord>();
+        m.soundFile = AnsiString::Ascii("tune"); // the case of the file does not matter
+        m.soundOn = 1;
+        m.soundLoop = n == 1 ? 1 : 0;
+    }
+    view.ShowPage();
+    tv.RunUntilBuilt();
+    ASSERT_TRUE(view.PageSound().HasSound());
+    // Into the page's first pass, then the next page with the same sound.
+    const uint32_t began = out.NowMs();
+    while (out.NowMs() < began + 200) {
+        view.IdlePass();
+        Pause();
+    }
+    view.NextPage();
+    tv.RunUntilBuilt();
+    const auto wallLimit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (view.PageSound().HasSound() && std::chrono::steady_clock::now() < wallLimit) {
+        view.PageSound().TimerService();
+        Pause();
+    }
+    EXPECT_FALSE(view.PageSound().HasSound()); // the pass ended and the sound with it
+    EXPECT_TRUE(ui.boxes.empty());
+    view.SetWavePlayer(nullptr);
+    Program() = saved;
+
+    // The pass begun on page 1 went on into page 2 without a break.
+    const std::vector<uint8_t> played = out.Output();
+    const size_t at = Find(played, data);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(AllAre(played, at + data.size(), played.size(), format.SilenceByte()));
 }
 
 } // namespace

@@ -129,7 +129,10 @@ TEST_F(AppTest, StartsOnTheAlbumOfTheCommandLineAndTurnsItsPages) {
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FirstPage));
     app->RunUntilIdle();
     EXPECT_EQ(ShownPixel(*app, corner), page1);
-    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();
+    // Page 2's sound is not in the album's sound folder: said once, the
+    // pages shown all the same.
+    ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text.toStdString();
+    EXPECT_EQ(ui.Count(2005), 1);
 }
 
 TEST_F(AppTest, TheAlbumOfTheCommandLineKeepsItsDiscResolutionLimit) {
