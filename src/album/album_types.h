@@ -4,6 +4,7 @@
 // they are so that a file read and written back stays the same.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 // Kind of a page object and of its record (16-bit in objects, 32-bit in files).
@@ -109,13 +110,19 @@ constexpr DiscResolution kResolution4Base = 4;
 constexpr DiscResolution kResolution16Base = 5;
 
 // Shares of the image kept from the left, top, right and bottom; 1.0 each when
-// untrimmed.
+// untrimmed. Two trimmings are the same when they hold the same bits, as the
+// file does: a value that is not a number equals itself, so a record read and
+// stored unchanged is no change.
 struct Trimming {
     double t0 = 1.0;
     double t1 = 1.0;
     double t2 = 1.0;
     double t3 = 1.0;
-    friend bool operator==(const Trimming&, const Trimming&) = default;
+    friend bool operator==(const Trimming& a, const Trimming& b) {
+        auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+        return bits(a.t0) == bits(b.t0) && bits(a.t1) == bits(b.t1) && bits(a.t2) == bits(b.t2) &&
+               bits(a.t3) == bits(b.t3);
+    }
 };
 
 // Result of reading an album file.

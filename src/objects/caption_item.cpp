@@ -7,35 +7,24 @@
 #include <vector>
 
 #include "album/album_records.h"
+#include "objects/record_geometry.h"
 #include "platform/font_map.h"
 #include "platform/qt_convert.h"
 
 namespace {
 
-// True when some byte of the text is above 32 (something visible).
-bool HasVisibleByte(const AnsiString& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text.at(i) > 32)
-            return true;
-    return false;
-}
-
-// The lines of the text, broken at CR LF (a lone CR or LF breaks too).
+// The lines of the text, broken at CR LF only; a lone CR or LF stays inside
+// its line. The layout counts a line per CR, so it never has too few.
 std::vector<AnsiString> SplitLines(const AnsiString& text) {
     std::vector<AnsiString> lines;
-    std::string line;
     const std::string& b = text.bytes();
-    for (size_t i = 0; i < b.size(); ++i) {
-        if (b[i] == '\r' || b[i] == '\n') {
-            lines.emplace_back(line);
-            line.clear();
-            if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n')
-                ++i;
-        } else {
-            line += b[i];
-        }
+    size_t start = 0;
+    size_t end = 0;
+    while ((end = b.find("\r\n", start)) != std::string::npos) {
+        lines.emplace_back(b.substr(start, end - start));
+        start = end + 2;
     }
-    lines.emplace_back(line);
+    lines.emplace_back(b.substr(start));
     return lines;
 }
 
@@ -47,6 +36,13 @@ CCaptionItem::CCaptionItem() {
     backColor_ = 0xFFFFFF;
     text_ = DefaultText();
     ResetFont();
+}
+
+bool CCaptionItem::HasVisibleText(const AnsiString& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text.at(i) > 32)
+            return true;
+    return false;
 }
 
 AnsiString CCaptionItem::DefaultText() {
@@ -88,11 +84,11 @@ RECT CCaptionItem::LayoutBox(const AnsiString& text, const LOGFONT& font, int16_
                              int32_t left, int32_t top) {
     const QFontMetrics metrics(FontFromLogFont(font));
     const auto lineHeight = static_cast<int16_t>(metrics.height());
-    int lines = 1;
+    int64_t lines = 1;
     for (size_t i = 0; i < text.size(); ++i)
         if (text.at(i) == 13)
             ++lines;
-    const int textHeight = lineHeight * lines;
+    const int64_t textHeight = lineHeight * lines;
 
     // Runs of bytes of 32 or more, separated by control bytes.
     std::vector<std::string> runs;
@@ -114,23 +110,23 @@ RECT CCaptionItem::LayoutBox(const AnsiString& text, const LOGFONT& font, int16_
     // Each run is written over the start of one work string, so the tail of a
     // longer earlier run stays measured with a shorter later one.
     std::string work(longest, ' ');
-    int textWidth = 6;
+    int64_t textWidth = 6;
     for (const auto& r : runs) {
         work.replace(0, r.size(), r);
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(AnsiString(work).ToQString()));
+        textWidth =
+            std::max<int64_t>(textWidth, metrics.horizontalAdvance(AnsiString(work).ToQString()));
     }
 
     const int m = size / 2;
-    RECT box{left, top, left + m + textWidth, top + m + textHeight};
-    if (box.right < 0) {
-        box.right -= box.left;
-        box.left = 0;
-    }
-    if (box.bottom < 0) {
-        box.bottom -= box.top;
-        box.top = 0;
-    }
-    return box;
+    const int64_t width = m + textWidth;
+    const int64_t height = m + textHeight;
+    int64_t x = left, y = top;
+    if (x + width < 0)
+        x = 0;
+    if (y + height < 0)
+        y = 0;
+    // A font or a text of any size still gives a box in the coordinate range.
+    return HeldBox(x, y, width, height);
 }
 
 void CCaptionItem::FitToHandle(HitCode) {
@@ -183,7 +179,7 @@ void CCaptionItem::Edit(uint32_t, int32_t, int32_t) {
         CaptionDialogValues values{text_, font_, color_, backColor_, backgroundOn_};
         if (!Ui().CaptionDialog(values))
             return;
-        if (!HasVisibleByte(values.text))
+        if (!HasVisibleText(values.text))
             continue; // only blanks: ask again with the stored values
         text_ = values.text;
         font_ = values.font;

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <QString>
 
@@ -233,6 +235,17 @@ public:
     // is for the help viewer, which message boxes here do not offer.
     MsgResult ShowMessage(int id, uint32_t style = MsgStyle::Ok, uint32_t helpId = 0);
 
+    // ---- The record the object was built from -----------------------------
+    // Where the record's rectangles had to be held to the coordinate range:
+    // the values the object was given and the record's own, in the order of
+    // RecordRects (objects/record_geometry.h). Empty when none was held.
+    struct RecordGeometry {
+        std::vector<RECT> given;
+        std::vector<RECT> raw;
+    };
+    void KeepRecordGeometry(RecordGeometry geometry) { recordGeometry_ = std::move(geometry); }
+    const RecordGeometry& GetRecordGeometry() const { return recordGeometry_; }
+
 protected:
     int16_t kind_ = kObjectNone;
     IPageHost* owner_ = nullptr;
@@ -241,6 +254,9 @@ protected:
     int32_t selected_ = 0;
     COLORREF color_ = 0xFFFFFF;
     COLORREF backColor_ = 0;
+
+private:
+    RecordGeometry recordGeometry_;
 };
 
 // The polygon test of HitTest: the closed list of vertices; a point on an edge

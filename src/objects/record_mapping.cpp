@@ -8,6 +8,7 @@
 #include "objects/page_mount.h"
 #include "objects/picture_item.h"
 #include "objects/placeholder_picture.h"
+#include "objects/record_geometry.h"
 
 // ---- the factory --------------------------------------------------------
 
@@ -75,13 +76,15 @@ void ApplyRecord(CPageObject& o, const MountRecord& r, const RECT& pageRect) {
     o.SetPageEffect(r.effect);
 }
 
-void ApplyRecord(CPageObject& o, const PictureRecord& r) {
+void ApplyRecord(CPageObject& o, const PictureRecord& record) {
+    const PictureRecord r = HeldRecord(record, o);
     ApplyFrame(o, r.frame, false);
     o.SetImageNumber(r.imageNumber);
     o.SetOrientation(r.orientation);
 }
 
-void ApplyRecord(CPageObject& o, const CaptionRecord& r) {
+void ApplyRecord(CPageObject& o, const CaptionRecord& record) {
+    const CaptionRecord r = HeldRecord(record, o);
     o.SetRect(r.rect);
     o.SetText(r.text);
     o.SetBackgroundOn(r.backgroundOn);
@@ -91,28 +94,32 @@ void ApplyRecord(CPageObject& o, const CaptionRecord& r) {
     o.FitToHandle(Hit::None); // the caption lays itself out
 }
 
-void ApplyRecord(CPageObject& o, const BitmapPictureRecord& r) {
+void ApplyRecord(CPageObject& o, const BitmapPictureRecord& record) {
+    const BitmapPictureRecord r = HeldRecord(record, o);
     ApplyFrame(o, r.frame, false);
     o.SetFileName(r.path);
     o.SetOrientation(r.orientation);
     o.SetBitmapExtent(r.extent);
 }
 
-void ApplyRecord(CPageObject& o, const AnimationRecord& r) {
+void ApplyRecord(CPageObject& o, const AnimationRecord& record) {
+    const AnimationRecord r = HeldRecord(record, o);
     ApplyFrame(o, r.frame, false);
     o.SetImageNumber(r.imageNumber);
     o.SetOrientation(r.orientation);
     o.SetAnimationSpeed(r.speed);
 }
 
-void ApplyRecord(CPageObject& o, const ZoomPictureRecord& r) {
+void ApplyRecord(CPageObject& o, const ZoomPictureRecord& record) {
+    const ZoomPictureRecord r = HeldRecord(record, o);
     ApplyFrame(o, r.frame, true);
     o.SetImageNumber(r.imageNumber);
     o.SetOrientation(r.orientation);
     o.SetZoomSpeed(r.zoomSpeed);
 }
 
-void ApplyRecord(CPageObject& o, const ZoomBitmapPictureRecord& r) {
+void ApplyRecord(CPageObject& o, const ZoomBitmapPictureRecord& record) {
+    const ZoomBitmapPictureRecord r = HeldRecord(record, o);
     ApplyFrame(o, r.frame, true);
     o.SetFileName(r.path);
     o.SetOrientation(r.orientation);
@@ -137,10 +144,11 @@ void ApplyFrames(CPageObject& animation, const AnimationRecord& r) {
 }
 
 void ApplyZoomCopy(CPageObject& o, const CObjectRecord& record) {
+    // The zoom rectangle held as ApplyRecord held it.
     if (const auto* z = record.Get<ZoomPictureRecord>())
-        o.SetupZoomCopy(z->zoomRect, z->zoomColorEffect, z->zoomTrimming);
+        o.SetupZoomCopy(HeldRect(z->zoomRect), z->zoomColorEffect, z->zoomTrimming);
     else if (const auto* zb = record.Get<ZoomBitmapPictureRecord>())
-        o.SetupZoomCopy(zb->zoomRect, zb->zoomColorEffect, zb->zoomTrimming);
+        o.SetupZoomCopy(HeldRect(zb->zoomRect), zb->zoomColorEffect, zb->zoomTrimming);
 }
 
 std::unique_ptr<CPageObject> MakeObjectFromRecord(IPageObjectFactory& factory,
@@ -194,11 +202,7 @@ bool FramesOf(const CPageObject& o, std::vector<AnimationFrame>& frames) {
     return true;
 }
 
-} // namespace
-
-std::optional<CObjectRecord> MakeObjectRecord(const CPageObject& o, bool* complete) {
-    if (complete)
-        *complete = true;
+std::optional<CObjectRecord> RecordOf(const CPageObject& o, bool* complete) {
     switch (o.GetKind()) {
     case kObjectMount: {
         MountRecord r;
@@ -275,4 +279,15 @@ std::optional<CObjectRecord> MakeObjectRecord(const CPageObject& o, bool* comple
     default:
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<CObjectRecord> MakeObjectRecord(const CPageObject& o, bool* complete) {
+    if (complete)
+        *complete = true;
+    std::optional<CObjectRecord> record = RecordOf(o, complete);
+    if (record)
+        GiveBackRecordGeometry(o, record->Sub());
+    return record;
 }

@@ -32,8 +32,10 @@ public:
 IPageObjectFactory& DefaultObjectFactory();
 
 // Sets every field of the record on an object of its kind that has not yet
-// joined a page. A mount takes `pageRect` instead of its record's rectangle
-// (it always covers the page). An animation's frames and a zoom picture's
+// joined a page, its rectangles held to the coordinate range (the object keeps
+// the record's own for MakeObjectRecord, objects/record_geometry.h). A mount
+// takes `pageRect` instead of its record's rectangle (it always covers the
+// page). An animation's frames and a zoom picture's
 // zoomed copy are not set here: the presenter feeds them in later steps
 // (ApplyFrames and ApplyZoomCopy do them at once).
 void ApplyRecord(CPageObject& object, const MountRecord& record, const RECT& pageRect);

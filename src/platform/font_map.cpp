@@ -137,10 +137,14 @@ QFont FontFromLogFont(const LOGFONT& lf) {
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     if (lf.lfWidth > 0) {
-        // A Japanese face's half-width glyphs are half the height wide.
-        const int stretch = static_cast<int>((200LL * lf.lfWidth) / height);
+        // A Japanese face's half-width glyphs are half the height wide. The
+        // font engine fails glyphs of about 1000 pixels (and then crashes);
+        // bitmap glyphs go up to 64 pixels high, so 8 times the natural width
+        // keeps every glyph at half that or less.
+        constexpr int kMaxStretch = 800;
+        const int64_t stretch = (200LL * lf.lfWidth) / height;
         if (stretch != 100)
-            font.setStretch(std::clamp(stretch, 1, 4000));
+            font.setStretch(static_cast<int>(std::clamp<int64_t>(stretch, 1, kMaxStretch)));
     }
     constexpr uint8_t kNonAntialiased = 3;
     if (lf.lfQuality == kNonAntialiased)

@@ -25,8 +25,9 @@ QString DefaultJapaneseFamily();
 
 // The font of a LOGFONT: pixel size |lfHeight| (a 0 height becomes 12), weight
 // on the same 1..1000 scale (0 = normal), italic/underline/strike-out, width as
-// a horizontal stretch against the natural half-width of height / 2, and
-// non-antialiased quality. The face name bytes are CP932.
+// a horizontal stretch against the natural half-width of height / 2 (at most
+// 8 times it; the record keeps its width), and non-antialiased quality. The
+// face name bytes are CP932.
 QFont FontFromLogFont(const LOGFONT& font);
 
 // The resolution at which a font chooser turns points into pixel heights, as

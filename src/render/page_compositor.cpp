@@ -15,6 +15,17 @@ bool Intersects(const RECT& a, const RECT& b) {
 
 } // namespace
 
+bool IScreenTarget::PresentPixels(const QImage& page, const uint32_t* pixels, size_t count) {
+    const uint32_t width = static_cast<uint32_t>(page.width());
+    for (size_t i = 0; i < count; ++i) {
+        const QRect pixel(static_cast<int>(pixels[i] % width), static_cast<int>(pixels[i] / width),
+                          1, 1);
+        if (!PresentBlock(page, pixel))
+            return false;
+    }
+    return true;
+}
+
 CPageCompositor::CPageCompositor(ICompositorHost& host) : host_(host) {
     editRect_ = RECT{0, 0, editWidth_, editHeight_};
 }
@@ -104,10 +115,13 @@ void CPageCompositor::Compose(const RECT& rect, const CPageObject* except, CPage
                               int stepValue, bool serviceSound, bool trackerBand) {
     if (page_.isNull())
         return;
-    const RECT r = ClipToEdit(rect);
-    if (r.IsEmpty())
+    // Only the page's own pixels are composed, so shapes are built over its
+    // rows alone however far an object reaches beyond them.
+    const QRect area = ToQRect(ClipToEdit(rect)).intersected(page_.rect());
+    if (area.isEmpty())
         return;
-    const QRegion base(ToQRect(r));
+    const RECT r = ToRECT(area);
+    const QRegion base(area);
     QPainter painter(&page_);
     painter.setClipRegion(base);
     for (CPageObject* object : host_.PageObjects()) {
@@ -151,7 +165,7 @@ void CPageCompositor::BlitToScreen(const RECT& rect) {
     const QRect r = ToQRect(ClipToEdit(rect)).intersected(page_.rect());
     if (r.isEmpty())
         return;
-    IScreenTarget* target = host_.IsPlayback() ? playback_ : screen_;
+    IScreenTarget* target = CurrentTarget();
     if (!target)
         return;
     SelectScreenPalette();

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "album/album_file.h"
@@ -47,6 +51,39 @@ void ExpectAlbumIs(const CAlbumFile& album, const AlbumHeader& header,
 std::vector<uint8_t> CurrentBytes(const AlbumHeader& h,
                                   const std::vector<std::unique_ptr<CAlbumPage>>& pages) {
     return Builder(Layout::Current).File("MOBRA-V2.00", h, album_fixture::View(pages)).data;
+}
+
+// album.Write() as a process that file permissions bind, for the tests of
+// read-only places: `readOnly` must not be writable to it. Root gives up its
+// rights in a forked child: in a user namespace of its own it keeps its
+// files but holds no capability over them, so only their owner bits count;
+// where that is not allowed, a mount namespace binds `readOnly` read-only.
+// nullopt when neither works here.
+std::optional<int> WriteUnprivileged(const CAlbumFile& album,
+                                     const std::filesystem::path& readOnly) {
+    constexpr int kUnavailable = 125;
+    if (::geteuid() != 0)
+        return album.Write();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        const char* path = readOnly.c_str();
+        const bool dropped =
+            ::unshare(CLONE_NEWUSER) == 0 ||
+            (::unshare(CLONE_NEWNS) == 0 &&
+             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+             ::mount(path, path, nullptr, MS_BIND, nullptr) == 0 &&
+             ::mount(nullptr, path, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        if (!dropped || ::access(path, W_OK) == 0)
+            ::_exit(kUnavailable);
+        ::_exit(static_cast<uint8_t>(album.Write()));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == kUnavailable)
+        return std::nullopt;
+    return static_cast<int8_t>(WEXITSTATUS(status));
 }
 
 struct LayoutCase {
@@ -253,8 +290,6 @@ TEST(AlbumFile, WriteIntoAMissingFolderFails) {
 }
 
 TEST(AlbumFile, WriteIntoAReadOnlyFolderLeavesTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const std::filesystem::path folder = dir.path() / "ro";
     std::filesystem::create_directory(folder);
@@ -264,21 +299,25 @@ TEST(AlbumFile, WriteIntoAReadOnlyFolderLeavesTheOldFile) {
     CAlbumFile album;
     album.ReplacePage(album_fixture::MountOnlyPage(1));
     album.SetFilePath(PathOf(target));
-    EXPECT_EQ(album.Write(), -2);
+    const std::optional<int> result = WriteUnprivileged(album, folder);
     ::chmod(folder.c_str(), 0755);
+    if (!result)
+        GTEST_SKIP() << "no way to give up root's rights here";
+    EXPECT_EQ(*result, -2);
     EXPECT_EQ(ReadAllBytes(target), (std::vector<uint8_t>{9, 9, 9}));
 }
 
 TEST(AlbumFile, WriteDoesNotReplaceAReadOnlyFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const std::string target = dir.file("a.alb");
     WriteAllBytes(target, {9, 9, 9});
     ::chmod(target.c_str(), 0444);
     CAlbumFile album;
     album.SetFilePath(PathOf(target));
-    EXPECT_EQ(album.Write(), -2);
+    const std::optional<int> result = WriteUnprivileged(album, target);
+    if (!result)
+        GTEST_SKIP() << "no way to give up root's rights here";
+    EXPECT_EQ(*result, -2);
     EXPECT_EQ(ReadAllBytes(target), (std::vector<uint8_t>{9, 9, 9}));
 }
 

@@ -1,9 +1,11 @@
 #include <QFontMetrics>
 #include <QImage>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "album/album_records.h"
 #include "objects/caption_item.h"
+#include "objects/record_geometry.h"
 #include "objects/record_mapping.h"
 #include "platform/font_map.h"
 #include "platform/qt_convert.h"
@@ -161,6 +163,23 @@ TEST_F(AttachedCaption, TextIsDrawnInItsColourOnTheMountWithoutABox) {
         EXPECT_EQ(At(x, box.top + 8), qRgb(0, 0, 255));
 }
 
+// Lines break at CR LF only, in the drawing as in the layout: a lone LF
+// breaks neither, so the line after CR LF is the box's second line (and not
+// a third one below the box).
+TEST_F(AttachedCaption, OnlyCrLfBreaksALine) {
+    caption->SetColor(RGB(255, 0, 0));
+    const int h = LineHeight(caption->GetLogFont());
+    auto secondLine = [&](const char* text) {
+        caption->SetText(AnsiString::Ascii(text));
+        caption->FitToHandle(Hit::None);
+        view.UpdateRect(view.EditRect());
+        const RECT box = caption->GetRect();
+        EXPECT_EQ(box.bottom - box.top, 18 + 2 * h) << text;
+        return view.Compositor().Page().copy(box.left, box.top + 9 + h, 60, h);
+    };
+    EXPECT_TRUE(secondLine("ABC\nDEF\r\nGHI") == secondLine("ABC\r\nGHI"));
+}
+
 TEST_F(AttachedCaption, EditReopensOnBlankTextAndTakesTheResult) {
     int calls = 0;
     CannedUi ui;
@@ -195,18 +214,22 @@ TEST_F(AttachedCaption, EditReopensOnBlankTextAndTakesTheResult) {
     EXPECT_EQ(caption->GetText(), AnsiString::Ascii("Hello"));
 }
 
+// Also a rectangle far beyond the coordinate range comes back as it was.
 TEST(Caption, RecordRoundTrip) {
-    CaptionRecord record;
-    record.rect = RECT{-30, 40, 100, 90};
-    record.textColor = RGB(9, 8, 7);
-    record.backgroundColor = RGB(1, 2, 3);
-    record.backgroundOn = 1;
-    record.text = AnsiString(std::string("\x82\xa0\r\nB"));
-    record.font = CCaptionItem::DefaultFont(-20);
-    CCaptionItem caption; // detached: the layout waits for a view
-    ApplyRecord(caption, record);
-    EXPECT_EQ(caption.GetFontSize(), 20);
-    EXPECT_EQ(MakeObjectRecord(caption), CObjectRecord(record));
+    for (const RECT& rect : {RECT{-30, 40, 100, 90}, RECT{INT_MIN, 40, INT_MAX, 2000000000}}) {
+        CaptionRecord record;
+        record.rect = rect;
+        record.textColor = RGB(9, 8, 7);
+        record.backgroundColor = RGB(1, 2, 3);
+        record.backgroundOn = 1;
+        record.text = AnsiString(std::string("\x82\xa0\r\nB"));
+        record.font = CCaptionItem::DefaultFont(-20);
+        CCaptionItem caption; // detached: the layout waits for a view
+        ApplyRecord(caption, record);
+        EXPECT_EQ(caption.GetFontSize(), 20);
+        EXPECT_GE(caption.GetRect().left, -kCoordinateLimit);
+        EXPECT_EQ(MakeObjectRecord(caption), CObjectRecord(record));
+    }
 }
 
 } // namespace

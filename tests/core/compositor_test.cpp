@@ -37,6 +37,7 @@ public:
     }
     void Draw(QPainter* dc) override {
         ++draws;
+        clip = dc->clipBoundingRect().toAlignedRect();
         dc->fillRect(ToQRect(rect_), QColor::fromRgb(content_));
         CPageObject::Draw(dc); // the selection veil
     }
@@ -51,6 +52,7 @@ public:
     void Select() override { selected_ = 1; } // no view to redraw through
 
     int draws = 0, frames = 0, trackedDraws = 0, lastStep = -1;
+    QRect clip; // of the last Draw
 
 private:
     QRgb content_;
@@ -185,6 +187,17 @@ TEST_F(CompositorTest, OnlyObjectsMeetingTheRectangleAreDrawnAndOnlyInsideIt) {
     EXPECT_EQ(At(49, 49), kRed);
     EXPECT_EQ(At(50, 50), kWhite);
     EXPECT_EQ(At(9, 10), kWhite);
+}
+
+// Shapes are built over the rows of the page only: an object reaching far
+// above it costs no more than one on it.
+TEST_F(CompositorTest, ShapesAreBuiltOnlyOverThePageRows) {
+    TestObject* tall = Add(std::make_unique<TestObject>(
+        kObjectPicture, RECT{60, -16777249, 480, 440}, kGreen, kShapeRounded, 6));
+    compositor.ComposeRect(tall->GetRect());
+    EXPECT_EQ(tall->draws, 1);
+    EXPECT_EQ(tall->clip, QRect(66, 0, 408, 434));
+    EXPECT_EQ(At(270, 200), kGreen);
 }
 
 TEST_F(CompositorTest, SelectedObjectShowsTheVeil) {

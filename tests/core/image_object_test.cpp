@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 
 #include "imaging/disc_access.h"
 #include "imaging/image_object.h"
@@ -215,6 +216,12 @@ TEST_F(ImageObjectTest, DiscFormatFileByPathIsDecodedToItsDisplaySize) {
                              kFormatTrueColour, 0, Trimming{}),
               Img::OpenFailed);
     EXPECT_FALSE(image.HasImage());
+    // A pipe is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(File("pipe.vkd").c_str(), 0600), 0);
+    EXPECT_LT(image.LoadFile(nullptr, RECT{0, 0, 150, 100}, AnsiString::Ascii(File("pipe.vkd")), 1,
+                             kFormatTrueColour, 0, Trimming{}),
+              0);
+    EXPECT_FALSE(image.HasImage());
 }
 
 TEST_F(ImageObjectTest, RescaleStretchesThePresentBitmapToTheNewDisplayRectangle) {
@@ -240,25 +247,27 @@ TEST_F(ImageObjectTest, RescaleStretchesThePresentBitmapToTheNewDisplayRectangle
 TEST(RefineStrips, TenStepsOverAHundredRowsGoDownInAlignedStripsToTheBottom) {
     for (int32_t rowsHigh : {100, 101, 37}) {
         SCOPED_TRACE(rowsHigh);
-        const RECT area{3, 10, 3 + 64, 10 + rowsHigh};
+        const RECT area{3, 10, 3 + 65, 10 + rowsHigh}; // 65 columns: none may be cut either
         RECT done{};
         int32_t reached = area.top;
         for (int32_t k = 0; k < 10; ++k) {
             const RECT s = CImageObject::NextStrip(area, done, k, 10, true);
             EXPECT_EQ(s.left, area.left);
-            EXPECT_EQ(s.Width() % 4, 0);
+            EXPECT_EQ(s.right, area.right);
             if (s.Height() <= 0)
                 continue;
             EXPECT_EQ(s.top, reached) << "strips follow each other";
-            EXPECT_EQ(s.Height() % 4, 0);
+            if (s.bottom < area.bottom) {
+                EXPECT_EQ(s.Height() % 4, 0);
+            }
             if (k < 9) {
                 EXPECT_LE(s.Height(), 12); // h = 10 rows, aligned
             }
             reached = s.bottom;
         }
-        // The last strip reaches the area's bottom, less what alignment cuts.
-        EXPECT_EQ(reached, area.bottom - rowsHigh % 4);
-        EXPECT_EQ(done.bottom, area.bottom - rowsHigh % 4);
+        // The last strip reaches the area's bottom whatever the rounding.
+        EXPECT_EQ(reached, area.bottom);
+        EXPECT_EQ(done, area);
     }
 }
 
@@ -451,6 +460,12 @@ TEST_F(ImageObjectTest, BadBitmapFilesLeaveNoBitmapAndNoMessage) {
     int32_t w = 0, h = 0;
     EXPECT_EQ(CImageObject::GetBitmapFileSize(w, h, AnsiString::Ascii(File("missing.bmp"))),
               Img::NoMemory);
+    // A name that is a pipe, not a file: refused at once rather than waiting
+    // for a writer that never comes.
+    ASSERT_EQ(::mkfifo(File("pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(image.LoadBitmapFile(nullptr, RECT{0, 0, 30, 20}, 0, Trimming{},
+                                   AnsiString::Ascii(File("pipe.bmp"))),
+              Img::FileOpenFailed);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
