@@ -108,15 +108,18 @@ void CSoundDialog::Browse() {
     o.initialName = QStringLiteral("*.wav");
     o.defaultSuffix = QStringLiteral("wav");
     QString chosen;
-    if (Ui().GetOpenFileName(o, chosen)) {
+    const bool ok = Ui().GetOpenFileName(o, chosen);
+    // Back in the folder the sound folder was resolved from before the name
+    // is compared with it: a relative album folder is relative to that one.
+    if (!saved.empty())
+        SetCurrentFolder(saved);
+    if (ok) {
         AnsiString path;
         if (NativeToWindowsPath(chosen.toStdString(), path))
             ShowFile(StoredSoundName(path, folder));
         else
             ShowStringMessage(kBadFileNameMessage, MsgButtons::Ok, MsgIcon::Exclamation);
     }
-    if (!saved.empty())
-        SetCurrentFolder(saved);
 }
 
 void CSoundDialog::accept() {

@@ -7,6 +7,7 @@
 
 #include "album/program_values.h"
 #include "platform/native_path.h"
+#include "platform/win_path.h"
 #include "shell/command_ids.h"
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
@@ -99,6 +100,21 @@ TEST_F(SoundDialogTest, BrowseStoresABareNameInTheSoundFolderAndAFolderElsewhere
     EXPECT_EQ(GetCurrentFolder(), cwd);
     d.accept();
     EXPECT_EQ(d.Values().file.ToQString(), Native("Other/Gong"));
+}
+
+// An album opened by a relative name (from the command line) has a relative
+// folder: a file chosen in its sound folder is still stored bare.
+TEST_F(SoundDialogTest, BrowseStoresABareNameAlsoUnderARelativeAlbumFolder) {
+    WriteAllBytes(dir.file("Sound/Bell.wav"), {0});
+    ASSERT_TRUE(SetCurrentFolder(WithoutTrailingSeparator(Program().albumFolder)));
+    ASSERT_TRUE(SetCurrentFolder(AnsiString::Ascii("..")));
+    Program().albumFolder = AnsiString::Ascii(dir.path().filename().string() + "/");
+    const AnsiString here = GetCurrentFolder();
+    CSoundDialog d;
+    ui.openPaths = {Native("Sound/Bell.wav")};
+    d.Browse();
+    EXPECT_EQ(d.FileEdit()->text(), QStringLiteral("Bell"));
+    EXPECT_EQ(GetCurrentFolder(), here);
 }
 
 TEST_F(SoundDialogTest, ServicesHandBackTheValuesAndNothingOnCancel) {
