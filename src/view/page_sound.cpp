@@ -134,17 +134,25 @@ void CPageSound::StartPageSound() {
     currentName_ = name;
     handle_ = player_->Open(SoundFilePath(name, Program().soundFolder, Program().albumFolder));
     if (handle_ == kNoWave) {
-        if (!player_->DeviceError().empty())
+        // A device that cannot be opened is said once; until it opens again
+        // the program goes on silent, every page, without a word.
+        const bool deviceFailed = !player_->DeviceError().empty();
+        const bool say = !deviceFailed || !deviceFailureShown_;
+        if (deviceFailed && say) {
+            deviceFailureShown_ = true;
             Ui().DeviceErrorBox(QString::fromStdString(player_->DeviceError()));
+        }
         if (editing) {
             // The name stays: the same file is not tried again on this page.
-            ShowStringMessage(sound_msg::kCannotPlay, MsgButtons::Ok, MsgIcon::Exclamation);
+            if (say)
+                ShowStringMessage(sound_msg::kCannotPlay, MsgButtons::Ok, MsgIcon::Exclamation);
         } else {
             currentName_.clear();
             soundLoop_ = 0;
         }
         return;
     }
+    deviceFailureShown_ = false;
     player_->SetPasses(handle_, soundLoop_ ? 0 : 1);
     timer_.start();
 }

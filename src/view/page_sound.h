@@ -75,6 +75,8 @@ private:
     AnsiString currentName_;
     int32_t soundOn_ = 0;
     int32_t soundLoop_ = 0;
+    // The device's failure has been said; cleared when a sound opens again.
+    bool deviceFailureShown_ = false;
     QTimer timer_;
 };
 

@@ -151,6 +151,40 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
     }
 }
 
+// A device that cannot be opened is said once, not again on every page with
+// another sound; once a sound opens, a new failure is said again.
+TEST_F(PageSoundTest, ADeviceThatCannotOpenIsSaidOnceAndTheProgramGoesOnSilent) {
+    device.openError = "Device or resource busy";
+    MakeAlbum({{"Tune", 1, 1}, {"Other", 1, 1}, {"Tune", 1, 0}});
+    Idle(5);
+    EXPECT_EQ(ui.deviceErrors.size(), 1u);
+    EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 1);
+    for (uint32_t n : {2u, 3u, 1u}) {
+        view.GoToPage(n);
+        tv.RunUntilBuilt();
+        Idle(5);
+        EXPECT_FALSE(sound().HasSound()) << n;
+    }
+    EXPECT_EQ(ui.deviceErrors.size(), 1u);
+    EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 1);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+
+    // The device is free again: the next page's sound plays.
+    device.openError.clear();
+    view.GoToPage(2);
+    tv.RunUntilBuilt();
+    Idle(2);
+    EXPECT_TRUE(sound().HasSound());
+    device.openError = "Device or resource busy";
+    view.GoToPage(3);
+    tv.RunUntilBuilt();
+    Idle(2);
+    EXPECT_EQ(ui.deviceErrors.size(), 2u);
+    EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 2);
+    view.StopPageSound();
+    device.openError.clear();
+}
+
 TEST_F(PageSoundTest, DuringPlaybackASoundThatCannotPlayLeavesThePageSilent) {
     Program().playback = 1;
     MakeAlbum({{"NoSuch", 1, 1}});
