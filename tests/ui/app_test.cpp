@@ -2,15 +2,15 @@
 // the frame's commands with their enable rules, the deferred start, the logo
 // and the settings kept between runs.
 #include <QApplication>
-#include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
-#include <thread>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
