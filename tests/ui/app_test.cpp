@@ -170,6 +170,7 @@ TEST_F(AppTest, APageSoundInTheSoundFolderPlaysLoopedThroughTheDeviceAndStopsWit
     t.start();
     while (t.elapsed() < 1200) {
         app->RunUntilIdle();
+        app->IdlePass();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FirstPage));
@@ -184,7 +185,7 @@ TEST_F(AppTest, APageSoundInTheSoundFolderPlaysLoopedThroughTheDeviceAndStopsWit
     const size_t second = Find(played, data, first + data.size());
     ASSERT_NE(second, std::string::npos) << "the sound did not loop";
     EXPECT_TRUE(AllAre(played, first + data.size(), second, format.SilenceByte()));
-    EXPECT_LT((second - first - data.size()) * 1000.0 / format.BytesPerSecond(), 250.0);
+    EXPECT_LT((second - first - data.size()) * 1000.0 / format.BytesPerSecond(), 100.0);
     // Stopped with the page: nothing more reaches the output.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(ReadAllBytes(out).size(), played.size());
