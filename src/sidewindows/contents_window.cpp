@@ -1,7 +1,6 @@
 #include "sidewindows/contents_window.h"
 
 #include <QCursor>
-#include <QFileInfo>
 #include <QPainter>
 
 #include "album/album_folders.h"
@@ -12,6 +11,7 @@
 #include "platform/qt_convert.h"
 #include "platform/win_path.h"
 #include "view/page_miniatures.h"
+#include "view/page_sound.h"
 
 namespace {
 
@@ -369,25 +369,32 @@ void CContentsWindow::ChangeMount(uint32_t page, const QString& text,
 }
 
 void CContentsWindow::EditSound(uint32_t page) {
-    const MountRecord* mount = PageMount(page);
-    if (!mount)
+    if (page == View().CurrentPage()) {
+        View().SoundSettings();
         return;
+    }
+    if (!PageMount(page))
+        return;
+    const AnsiString saved = GetCurrentFolder();
+    const AnsiString folder = SoundFolderPath(Program().soundFolder, Program().albumFolder);
     FileDialogOptions options;
     options.title = QStringLiteral("サウンドファイルの選択");
     options.filter = QStringLiteral("サウンド (*.wav)");
-    options.folder = QString::fromStdString(
-        ToNativePath(ResolveFolder(Program().soundFolder, Program().albumFolder)));
+    options.folder = QString::fromStdString(ToNativePath(WithoutTrailingSeparator(folder)));
     options.initialName = QStringLiteral("*.wav");
+    options.defaultSuffix = QStringLiteral("wav");
     QString chosen;
-    if (!Ui().GetOpenFileName(options, chosen))
+    const bool ok = Ui().GetOpenFileName(options, chosen);
+    if (!saved.empty())
+        SetCurrentFolder(saved);
+    if (!ok)
         return;
-    AnsiString name;
-    QString bad;
-    if (!AnsiString::FromQString(QFileInfo(chosen).completeBaseName(), name, &bad)) {
-        Ui().MessageBox(QStringLiteral("ファイル名に使えない文字があります: %1").arg(bad),
-                        MsgButtons::Ok, MsgIcon::Exclamation);
+    AnsiString path;
+    if (!NativeToWindowsPath(chosen.toStdString(), path)) {
+        ShowStringMessage(kBadFileNameMessage, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
+    const AnsiString name = StoredSoundName(path, folder);
     ChangeMount(page, QStringLiteral("サウンド設定"), [&name](MountRecord& m) {
         if (m.soundFile == name)
             return false;
