@@ -3,11 +3,8 @@
 #include <QCursor>
 #include <QPainter>
 
-#include "album/album_folders.h"
-#include "album/program_values.h"
 #include "objects/ui_services.h"
 #include "platform/font_map.h"
-#include "platform/native_path.h"
 #include "platform/qt_convert.h"
 #include "platform/win_path.h"
 #include "view/page_miniatures.h"
@@ -375,26 +372,9 @@ void CContentsWindow::EditSound(uint32_t page) {
     }
     if (!PageMount(page))
         return;
-    const AnsiString saved = GetCurrentFolder();
-    const AnsiString folder = SoundFolderPath(Program().soundFolder, Program().albumFolder);
-    FileDialogOptions options;
-    options.title = QStringLiteral("サウンドファイルの選択");
-    options.filter = QStringLiteral("サウンド (*.wav)");
-    options.folder = QString::fromStdString(ToNativePath(WithoutTrailingSeparator(folder)));
-    options.initialName = QStringLiteral("*.wav");
-    options.defaultSuffix = QStringLiteral("wav");
-    QString chosen;
-    const bool ok = Ui().GetOpenFileName(options, chosen);
-    if (!saved.empty())
-        SetCurrentFolder(saved);
-    if (!ok)
+    AnsiString name;
+    if (!ChooseSoundFile(name))
         return;
-    AnsiString path;
-    if (!NativeToWindowsPath(chosen.toStdString(), path)) {
-        ShowStringMessage(kBadFileNameMessage, MsgButtons::Ok, MsgIcon::Exclamation);
-        return;
-    }
-    const AnsiString name = StoredSoundName(path, folder);
     ChangeMount(page, QStringLiteral("サウンド設定"), [&name](MountRecord& m) {
         if (m.soundFile == name)
             return false;

@@ -20,8 +20,6 @@ public:
     static constexpr int kCellPitch = 104;
     // A press and release farther apart than this (in x or y) is a drag.
     static constexpr int kDragSlop = 8;
-    // A chosen file whose name has no CP932 form.
-    static constexpr int kBadFileNameMessage = 3011;
 
     CContentsWindow(CDovuView& view, QWidget* parent);
     ~CContentsWindow() override;
