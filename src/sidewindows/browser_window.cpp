@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/font_map.h"
@@ -209,8 +210,9 @@ void CBrowserWindow::OnBarAction(int action) {
 }
 
 bool CBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The end of scrolling follows the bar's own handling of the release.
     if (watched == bar_ && event->type() == QEvent::MouseButtonRelease)
-        HScroll(ScrollCode::EndScroll);
+        QTimer::singleShot(0, this, [this] { HScroll(ScrollCode::EndScroll); });
     return QWidget::eventFilter(watched, event);
 }
 
