@@ -289,6 +289,9 @@ void CDovuApp::PageDisplayChanged() {
 void CDovuApp::EditRectChanged() {
     if (viewWidget_)
         viewWidget_->SyncEditRect();
+    // The miniatures show the page area anew.
+    if (sideWindows_)
+        sideWindows_->ContentsChanged(true);
 }
 
 void CDovuApp::ContentsChanged(bool rebuild) {

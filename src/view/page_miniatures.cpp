@@ -74,8 +74,9 @@ CPageMiniatures::~CPageMiniatures() = default;
 
 QImage CPageMiniatures::Miniature(const CAlbumPage& page, QSize box) {
     ++clock_;
+    const RECT edit = source_.EditRect();
     for (Kept& k : kept_) {
-        if (k.box == box && k.records == page.records) {
+        if (k.box == box && k.edit == edit && k.records == page.records) {
             k.used = clock_;
             return k.image;
         }
@@ -87,7 +88,7 @@ QImage CPageMiniatures::Miniature(const CAlbumPage& page, QSize box) {
                              [](const Kept& a, const Kept& b) { return a.used < b.used; });
         kept_.erase(oldest);
     }
-    kept_.push_back(Kept{page.records, box, image, clock_});
+    kept_.push_back(Kept{page.records, box, edit, image, clock_});
     return image;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "album/album_records.h"
+#include "platform/win_types.h"
 
 class CDovuView;
 class CMiniaturePage;
@@ -41,6 +42,7 @@ private:
     struct Kept {
         std::vector<CObjectRecord> records;
         QSize box;
+        RECT edit; // the page area it was composed in
         QImage image;
         uint64_t used = 0;
     };
