@@ -468,14 +468,17 @@ template <typename T> std::unique_ptr<CPageObject> MakeObject() {
     }
 }
 
-std::unique_ptr<CPageObject> MakeDiscPicture(int16_t imageNumber, const RECT& r,
-                                             int32_t orientation) {
+std::unique_ptr<CPageObject> MakeDiscPicture(CDovuView& view, int16_t imageNumber,
+                                             const RECT& r, int32_t orientation) {
     std::unique_ptr<CPageObject> p = MakeObject<CPictureItem>();
     if (!p)
         return nullptr;
     PlaceNewPicture(*p, r);
     p->SetImageNumber(imageNumber);
     p->SetOrientation(orientation);
+    // A padded photo shows without its bands, in its own proportions.
+    if (std::optional<Trimming> t = view.GetOverview().GetEntryPhotoTrimming(imageNumber, orientation))
+        p->SetTrimming(*t);
     p->FitToHandle(Hit::Body); // the image's proportions
     return p;
 }
@@ -497,7 +500,7 @@ std::unique_ptr<CPageObject> MakeBitmapPicture(const AnsiString& fileName, const
 
 CPageObject* CPageEditor::CreateDiscPicture(int16_t imageNumber, const RECT& r,
                                             int32_t orientation) {
-    std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(view_, imageNumber, r, orientation);
     if (!p)
         return nullptr;
     CPageObject* added = AddPicture(std::move(p));
@@ -507,7 +510,7 @@ CPageObject* CPageEditor::CreateDiscPicture(int16_t imageNumber, const RECT& r,
 
 CPageObject* CPageEditor::DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
                                           int32_t orientation, uint32_t flags) {
-    std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(view_, imageNumber, r, orientation);
     if (!p)
         return nullptr;
     CPageObject* added = AddPicture(std::move(p));
@@ -527,7 +530,7 @@ CPageObject* CPageEditor::DropDiscPicture(int16_t imageNumber, const RECT& r, in
 
 CPageObject* CPageEditor::CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x,
                                                     int32_t y, int32_t orientation) {
-    std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(view_, imageNumber, r, orientation);
     if (!p)
         return nullptr;
     // Stored when the drag that brings it ends.
