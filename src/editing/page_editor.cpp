@@ -468,8 +468,8 @@ template <typename T> std::unique_ptr<CPageObject> MakeObject() {
     }
 }
 
-std::unique_ptr<CPageObject> MakeDiscPicture(CDovuView& view, int16_t imageNumber,
-                                             const RECT& r, int32_t orientation) {
+std::unique_ptr<CPageObject> MakeDiscPicture(CDovuView& view, int16_t imageNumber, const RECT& r,
+                                             int32_t orientation) {
     std::unique_ptr<CPageObject> p = MakeObject<CPictureItem>();
     if (!p)
         return nullptr;
@@ -477,7 +477,8 @@ std::unique_ptr<CPageObject> MakeDiscPicture(CDovuView& view, int16_t imageNumbe
     p->SetImageNumber(imageNumber);
     p->SetOrientation(orientation);
     // A padded photo shows without its bands, in its own proportions.
-    if (std::optional<Trimming> t = view.GetOverview().GetEntryPhotoTrimming(imageNumber, orientation))
+    if (std::optional<Trimming> t =
+            view.GetOverview().GetEntryPhotoTrimming(imageNumber, orientation))
         p->SetTrimming(*t);
     p->FitToHandle(Hit::Body); // the image's proportions
     return p;

@@ -36,9 +36,8 @@ TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUprig
     struct Shape {
         const char* name;
         int w, h;
-    } shapes[] = {{"1-four-three.png", 800, 600},
-                  {"2-wide.png", 1280, 720},
-                  {"3-portrait.png", 600, 800}};
+    } shapes[] = {
+        {"1-four-three.png", 800, 600}, {"2-wide.png", 1280, 720}, {"3-portrait.png", 600, 800}};
     for (const Shape& s : shapes)
         ASSERT_TRUE(Photo(s.w, s.h).save(QString::fromStdString((photos / s.name).string())));
     QProcess mkvelkon;
