@@ -257,6 +257,13 @@ bool CDovuView::IsZoomInMotion() const {
     return false;
 }
 
+bool CDovuView::IsZoomPending() const {
+    for (const CPageObject* o : idle_.Zooms())
+        if (o && !o->IsZoomAtRest())
+            return true;
+    return false;
+}
+
 void CDovuView::IdlePass() {
     // The view's own step runs whichever window is active: a page goes on
     // building under another program's window, or with no window active at
@@ -294,7 +301,8 @@ IdleDemand CDovuView::PendingIdleWork() const {
         return IdleDemand::Timed;
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
-    if (idle_.HasAnimations() || idle_.HasZooms() || IsPlayback() || idle_.HasIdleWorkers() ||
+    // A zoom at rest waits for the switch, whose command wakes the passes.
+    if (idle_.HasAnimations() || IsZoomPending() || IsPlayback() || idle_.HasIdleWorkers() ||
         autoScroll_)
         return IdleDemand::Timed;
     return IdleDemand::None;
