@@ -256,25 +256,6 @@ void CDovuView::ShowPage() {
         compositor_.ShowEmptyPage(); // not the pixels of the page shown before
 }
 
-bool CDovuView::IsZoomInMotion() const {
-    for (const CPageObject* o : objects_.Objects()) {
-        const int kind = o->GetKind();
-        if (kind != kObjectZoomPicture && kind != kObjectZoomBitmapPicture)
-            continue;
-        const int16_t percent = o->GetZoomPercent();
-        if (percent > 0 && percent < 100)
-            return true;
-    }
-    return false;
-}
-
-bool CDovuView::IsZoomPending() const {
-    for (const CPageObject* o : idle_.Zooms())
-        if (o && !o->IsZoomAtRest())
-            return true;
-    return false;
-}
-
 void CDovuView::IdlePass() {
     // The view's own step runs whichever window is active: a page goes on
     // building under another program's window, or with no window active at
@@ -296,15 +277,12 @@ void CDovuView::IdlePass() {
         autoScroll_->AutoScrollStep();
     if (IsBusy())
         return;
-    // Table order; a tick may withdraw its own entry, so walk by index.
-    if (!IsTracking() && Program().animationHold == 0) {
-        for (size_t i = 0; i < CIdleLists::kTableSize; ++i)
-            if (CPageObject* o = idle_.Animations()[i])
-                o->AnimationTick();
-    }
-    for (size_t i = 0; i < CIdleLists::kTableSize; ++i)
-        if (CPageObject* o = idle_.Zooms()[i])
-            o->ZoomTick();
+    MotionStep();
+}
+
+void CDovuView::MotionStep() {
+    // A drag holds the animations: the tracked one must not change under it.
+    motion_.Step(IsTracking() || Program().animationHold != 0);
 }
 
 IdleDemand CDovuView::PendingIdleWork() const {

@@ -30,6 +30,7 @@
 #include "view/album_undo.h"
 #include "view/dovu_doc.h"
 #include "view/idle_driver.h"
+#include "view/page_motion.h"
 #include "view/view_observer.h"
 
 class QPainter;
@@ -240,9 +241,25 @@ public:
     // What is still pending after a pass.
     IdleDemand PendingIdleWork() const;
     // Some zoom picture is between rest and full zoom.
-    bool IsZoomInMotion() const;
+    bool IsZoomInMotion() const { return motion_.IsZoomInMotion(); }
     // Some enrolled zoom picture is not where the zoom switch asks it to be.
-    bool IsZoomPending() const;
+    bool IsZoomPending() const { return motion_.IsZoomPending(); }
+
+    // ---- the pictures that move (CPageMotion), for automatic playback ----
+    // One tick of the running animations and one step of the zooms; the idle
+    // pass makes it when the view is not busy.
+    void MotionStep();
+    CPageMotion& Motion() { return motion_; }
+    bool PageHasZoomPictures() const { return motion_.HasZoomPictures(); }
+    bool PageHasAnimations() const { return motion_.HasAnimations(); }
+    void StartPageZooms() { motion_.StartZooms(); }
+    void ResumePageZooms() { motion_.ResumeZooms(); }
+    void StartPageAnimations() { motion_.StartAnimations(); }
+    void StopPageZooms() { motion_.StopZooms(); }
+    void StopPageAnimations() { motion_.StopAnimations(); }
+    // Every zoom picture of the page stands at 100 %.
+    bool PageZoomsReachedFull() const { return motion_.ZoomsReachedFull(); }
+    bool IsPagePictureRefining() const { return motion_.IsPictureRefining(); }
 
     // ---- the image disc (CDiscServices) ----
     CDiscServices& DiscServices() { return disc_; }
@@ -361,6 +378,7 @@ private:
     CAlbumFile album_;
     CObjectList objects_;
     CIdleLists idle_;
+    CPageMotion motion_{objects_, idle_};
     CPageCompositor compositor_;
     CEffectRunner effects_{compositor_, *this};
     CPagePresenter presenter_;
