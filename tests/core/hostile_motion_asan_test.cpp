@@ -2,7 +2,7 @@
 // drop can give, pictures the disc does not have, zoom rectangles off the
 // page or inside out, speeds the program does not know. They are built,
 // run and drawn without harm, and a page stored unchanged gives back its
-// records as they were.
+// records as they were, through the album file too.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,6 +51,13 @@ TEST_F(HostileMotion, DamagedAnimationsAndZoomsRunAndAreStoredAsTheyWere) {
                                              CObjectRecord(far)};
     ShowPage(records);
     const CAlbumPage shown = *view.Album().FindPage(1);
+    ASSERT_EQ(view.StorePage(), 1); // the header as the view keeps it
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(view.Album().WriteToBytes(written));
+    CAlbumFile reread;
+    ASSERT_EQ(reread.ReadFromBytes(written), kLoadOk);
+    ASSERT_NE(reread.FindPage(1), nullptr);
+    EXPECT_EQ(*reread.FindPage(1), shown);
     ASSERT_EQ(view.PageObjects().size(), 6u);
     auto* animation = dynamic_cast<CAnimationPicture*>(view.PageObjects()[1]);
     ASSERT_NE(animation, nullptr);
@@ -72,6 +79,9 @@ TEST_F(HostileMotion, DamagedAnimationsAndZoomsRunAndAreStoredAsTheyWere) {
     ASSERT_EQ(view.StorePage(), 1);
     EXPECT_EQ(*view.Album().FindPage(1), shown);
     EXPECT_FALSE(view.IsModified());
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(view.Album().WriteToBytes(again));
+    EXPECT_EQ(again, written);
 }
 
 } // namespace
