@@ -2,14 +2,11 @@
 // patterned mount and 20 pictures: the old and the new place recomposed and
 // copied to a screen in one copy. Beside it, one whole-page drawImage in the
 // same run for scale.
-#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
 
 #include "album/program_values.h"
+#include "bench_support.h"
 #include "objects/picture_item.h"
 #include "objects/zoom_picture.h"
 #include "render/frame_shapes.h"
@@ -20,19 +17,6 @@ namespace {
 const RECT kNormal{416, 320, 608, 448}; // 192 x 128
 const RECT kZoom{224, 192, 800, 576};   // 576 x 384
 
-// Copies what reaches it into a screen image, as the page widget paints.
-class CopyingScreen : public IScreenTarget {
-public:
-    CopyingScreen() : screen_(1024, 768, QImage::Format_RGB32) {}
-    void Present(const QImage& page, const QRect& r) override {
-        QPainter painter(&screen_);
-        painter.drawImage(r.topLeft(), page, r);
-    }
-
-private:
-    QImage screen_;
-};
-
 // A picture with an image of its display size, as one decoded at its first draw.
 void GiveImage(CPictureItem& p) {
     const RECT inner = p.GetInnerRect();
@@ -41,7 +25,7 @@ void GiveImage(CPictureItem& p) {
 }
 
 struct ZoomPage {
-    CopyingScreen screen;
+    bench::CopyingScreen screen;
     CDovuView view;
     CPageObject* zoom = nullptr;
     uint32_t now = 1;
@@ -116,29 +100,10 @@ void BM_ZoomLastStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomLastStep)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawImageWholePage(benchmark::State& state) {
-    QImage source(1024, 768, QImage::Format_RGB32);
-    source.fill(qRgb(10, 20, 30));
-    QImage target(1024, 768, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&target);
-        painter.drawImage(QPoint(0, 0), source);
-        painter.end();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_DrawImageWholePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::DrawImageWholePage)->Name("BM_DrawImageWholePage")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Main(argc, argv);
 }
