@@ -300,9 +300,12 @@ void CAnimationPicture::Rotate() {
         WaitCursor wait;
         CPictureItem::Rotate();
     }
-    // The frames turn with the animation, so each keeps its turn against it.
+    // The frames turn with the animation, so each keeps its turn against it;
+    // those a damaged record lists beyond the limit too.
     for (const auto& f : frames_)
         f->Rotate();
+    for (AnimationFrame& f : unshown_)
+        f.orientation = NextOrientation(f.orientation);
     ReloadFrames();
     current_ = shown;
 }
