@@ -72,10 +72,13 @@ struct ZoomPage {
 void BM_ZoomStep(benchmark::State& state) {
     ZoomPage page;
     page.zoom->SetZoomSpeed(kSpeedNormal);
+    page.screen.pixels = 0;
     for (auto _ : state) {
         page.Step();
         benchmark::ClobberMemory();
     }
+    state.counters["copied px/step"] =
+        benchmark::Counter(page.screen.pixels, benchmark::Counter::kAvgIterations);
     Program().zoomSwitch = 0;
     state.SetItemsProcessed(state.iterations());
 }
@@ -91,10 +94,13 @@ void BM_ZoomLastStep(benchmark::State& state) {
     const POINT br = PointAlongLine(kNormal.right, kNormal.bottom, kZoom.right, kZoom.bottom, 84);
     const RECT both{std::min(tl.x, kZoom.left), std::min(tl.y, kZoom.top),
                     std::max(br.x, kZoom.right), std::max(br.y, kZoom.bottom)};
+    page.screen.pixels = 0;
     for (auto _ : state) {
         page.view.UpdateRect(both);
         benchmark::ClobberMemory();
     }
+    state.counters["copied px/step"] =
+        benchmark::Counter(page.screen.pixels, benchmark::Counter::kAvgIterations);
     Program().zoomSwitch = 0;
     state.SetItemsProcessed(state.iterations());
 }
