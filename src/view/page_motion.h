@@ -26,7 +26,9 @@ public:
     void ResumeZooms();
     // Every animation of the page restarts at its first image, enrolled.
     void StartAnimations();
-    // They leave the tables and stand still where they are.
+    // They leave the tables and stand still where they are. A zoom picture
+    // stopped on its way still counts as in motion (and holds the idle
+    // workers) until it is started or resumed again, or the page goes.
     void StopZooms();
     void StopAnimations();
     // Every zoom picture of the page is at 100 % (true without any).
