@@ -33,6 +33,8 @@ public:
     bool AnimationSpeedDialog(int16_t& speed) override;
     bool ZoomSpeedDialog(int16_t& speed) override;
     bool CaptionDialog(CaptionDialogValues& values) override;
+    bool SoundDialog(SoundDialogValues& values) override;
+    void DeviceErrorBox(const QString& text) override;
     SaveChoice AskSaveChanges(const QString& text) override;
 
     int WaitCursorDepth() const { return waitDepth_; }
