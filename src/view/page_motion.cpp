@@ -22,10 +22,8 @@ void CPageMotion::Step(bool animationsHeld) {
 }
 
 bool CPageMotion::HasZoomPictures() const {
-    for (const CPageObject* o : objects_.Objects())
-        if (IsZoomKind(*o))
-            return true;
-    return false;
+    return objects_.CountKind(kObjectZoomPicture) > 0 ||
+           objects_.CountKind(kObjectZoomBitmapPicture) > 0;
 }
 
 bool CPageMotion::HasAnimations() const {
