@@ -63,6 +63,10 @@ TEST_F(HostileMotion, DamagedAnimationsAndZoomsRunAndAreStoredAsTheyWere) {
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->Frames().size(), static_cast<size_t>(CAnimationPicture::kMaxFrames));
     EXPECT_EQ(animation->GetFrameCount(), 25);
+    // The animation whose own picture the disc lacks shows the placeholder's
+    // grey and white cells.
+    EXPECT_EQ(PixelAt(212, 32), qRgb(192, 192, 192));
+    EXPECT_EQ(PixelAt(212 + 16, 32), qRgb(255, 255, 255));
 
     for (int i = 0; i < 60; ++i) // the animations go round more than once
         Pass(200);
