@@ -264,7 +264,6 @@ public:
     // One tick of the running animations and one step of the zooms; the idle
     // pass makes it when the view is not busy.
     void MotionStep();
-    CPageMotion& Motion() { return motion_; }
     bool PageHasZoomPictures() const { return motion_.HasZoomPictures(); }
     bool PageHasAnimations() const { return motion_.HasAnimations(); }
     void StartPageZooms() { motion_.StartZooms(); }
