@@ -10,6 +10,8 @@
 #include "view/document_commands.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
+#include "view/preferences.h"
+#include "view/print_commands.h"
 
 CDovuView::CDovuView() : objects_(this), compositor_(*this) {
     // A new view searches for the disc and identifies it afresh.
@@ -19,6 +21,8 @@ CDovuView::CDovuView() : objects_(this), compositor_(*this) {
     docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
     pageOps_ = std::make_unique<CPageOperations>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
+    prefs_ = std::make_unique<CPreferences>(*this);
+    print_ = std::make_unique<CPrintCommands>(*this);
 }
 
 CDovuView::~CDovuView() {

@@ -34,6 +34,8 @@ class QRegion;
 class CDocumentCommands;
 class CPageOperations;
 class CPageNavigation;
+class CPreferences;
+class CPrintCommands;
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
 class IAutoScroll {
@@ -289,6 +291,24 @@ public:
     void GoToPageDialog();
     void GoToPage(uint32_t n);
 
+    // ---- the preferences (CPreferences, preferences.cpp) ----
+    CPreferences& Preferences() { return *prefs_; }
+    void EditPreferences();
+    // The album's settings put in place (the preferences, their undo).
+    void ApplyAlbumSettings(const AlbumSettingsSnapshot& settings);
+
+    // ---- printing and the album as a PDF (CPrintCommands, print_commands.cpp) ----
+    CPrintCommands& Printing() { return *print_; }
+    bool CanPrint() const;
+    void FilePrint();
+    void FilePrintPreview();
+    void FilePrintSetup();
+    void ExportPdf();
+    // The shown page drawn `scale` times finer than its page pixels, for a
+    // screen of more device pixels than page pixels; pictures are read no
+    // finer than the editing limit. A null image when memory is short.
+    QImage SharpPage(double scale);
+
 protected:
     // Steps of later parts of the program; empty until they arrive.
     virtual void PlaybackStep() {}
@@ -360,4 +380,6 @@ private:
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageNavigation> navigation_;
+    std::unique_ptr<CPreferences> prefs_;
+    std::unique_ptr<CPrintCommands> print_;
 };
