@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "editing/edit_tool.h"
 #include "objects/ui_services.h"
 
 static void InitCursorResources() {
@@ -38,27 +39,6 @@ const HotSpot* FindHotSpot(int resource) {
     return it != end && it->resource == resource ? it : nullptr;
 }
 
-namespace tool {
-constexpr int16_t kSelect = 0;
-constexpr int16_t kDelete = 1;
-constexpr int16_t kFront = 2;
-constexpr int16_t kBack = 3;
-constexpr int16_t kSquare = 4;
-constexpr int16_t kRounded = 5;
-constexpr int16_t kCircle = 6;
-constexpr int16_t kHeart = 7;
-constexpr int16_t kRotate = 8;
-constexpr int16_t kEffect = 9;
-constexpr int16_t kPaint = 10;
-constexpr int16_t kNoFrame = 11;
-constexpr int16_t kThinFrame = 12;
-constexpr int16_t kMediumFrame = 13;
-constexpr int16_t kThickFrame = 14;
-constexpr int16_t kCaption = 15;
-constexpr int16_t kAnimation = 17;
-constexpr int16_t kZoom = 18;
-} // namespace tool
-
 using Use = CCursorSet::PointerUse;
 
 // How a tool's applicable pointer is chosen.
@@ -78,43 +58,43 @@ struct ToolPointers {
 
 // The shape slots follow FrameShape: 0 square, 1 circle, 2 rounded, 3 heart.
 constexpr ToolPointers kToolPointers[] = {
-    {tool::kDelete, {107, 4}, Choice::Single, {{{108, 41}}}, {{{109, 42}}}},
-    {tool::kFront, {112, 5}, Choice::Single, {{{113, 51}}}, {{{114, 52}}}},
-    {tool::kBack, {115, 6}, Choice::Single, {{{116, 61}}}, {{{117, 62}}}},
-    {tool::kSquare,
+    {tool::Delete, {107, 4}, Choice::Single, {{{108, 41}}}, {{{109, 42}}}},
+    {tool::ToFront, {112, 5}, Choice::Single, {{{113, 51}}}, {{{114, 52}}}},
+    {tool::ToBack, {115, 6}, Choice::Single, {{{116, 61}}}, {{{117, 62}}}},
+    {tool::Square,
      {133, 7},
      Choice::ByShape,
      {{{0, 0}, {134, 71}, {135, 72}, {136, 73}}},
      {{{137, 74}}}},
-    {tool::kRounded,
+    {tool::Rounded,
      {128, 8},
      Choice::ByShape,
      {{{129, 81}, {130, 82}, {0, 0}, {131, 83}}},
      {{{132, 84}}}},
-    {tool::kCircle,
+    {tool::Circle,
      {118, 9},
      Choice::ByShape,
      {{{119, 91}, {0, 0}, {121, 92}, {120, 93}}},
      {{{122, 94}}}},
-    {tool::kHeart,
+    {tool::Heart,
      {123, 10},
      Choice::ByShape,
      {{{125, 101}, {124, 103}, {126, 102}, {0, 0}}},
      {{{127, 104}}}},
-    {tool::kRotate,
+    {tool::Rotate,
      {138, 11},
      Choice::ByLandscape,
      {{{139, 111}, {142, 113}}},
      {{{140, 112}, {143, 114}}}},
-    {tool::kEffect, {155, 300}, Choice::Single, {{{156, 301}}}, {{{157, 302}}}},
-    {tool::kPaint, {159, 400}, Choice::Single, {{{158, 401}}}, {{{160, 402}}}},
-    {tool::kNoFrame, {161, 500}, Choice::Single, {{{207, 501}}}, {}},
-    {tool::kThinFrame, {162, 600}, Choice::Single, {{{206, 601}}}, {}},
-    {tool::kMediumFrame, {163, 700}, Choice::Single, {{{205, 701}}}, {}},
-    {tool::kThickFrame, {164, 800}, Choice::Single, {{{204, 801}}}, {}},
-    {tool::kCaption, {166, 900}, Choice::Single, {{{335, 901}}}, {}},
-    {tool::kAnimation, {210, 1000}, Choice::Single, {{{211, 1001}}}, {}},
-    {tool::kZoom, {208, 2000}, Choice::Single, {{{209, 2001}}}, {}},
+    {tool::PictureEffect, {155, 300}, Choice::Single, {{{156, 301}}}, {{{157, 302}}}},
+    {tool::Paint, {159, 400}, Choice::Single, {{{158, 401}}}, {{{160, 402}}}},
+    {tool::NoFrame, {161, 500}, Choice::Single, {{{207, 501}}}, {}},
+    {tool::ThinFrame, {162, 600}, Choice::Single, {{{206, 601}}}, {}},
+    {tool::MediumFrame, {163, 700}, Choice::Single, {{{205, 701}}}, {}},
+    {tool::ThickFrame, {164, 800}, Choice::Single, {{{204, 801}}}, {}},
+    {tool::Caption, {166, 900}, Choice::Single, {{{335, 901}}}, {}},
+    {tool::Animation, {210, 1000}, Choice::Single, {{{211, 1001}}}, {}},
+    {tool::Zoom, {208, 2000}, Choice::Single, {{{209, 2001}}}, {}},
 };
 
 const ToolPointers* FindTool(int16_t t) {
@@ -135,20 +115,6 @@ constexpr Use kOutlineDropUse{CCursorSet::kOutlineDrop, 3000};
 
 Use HandleUse(HitCode hit) {
     return hit >= 0 && hit <= 9 ? kHandles[hit] : kSelectIdleUse;
-}
-
-// The shape a shape tool gives (FrameShape).
-int16_t ToolShape(int16_t t) {
-    switch (t) {
-    case tool::kSquare:
-        return kShapeSquare;
-    case tool::kRounded:
-        return kShapeRounded;
-    case tool::kCircle:
-        return kShapeCircle;
-    default:
-        return kShapeHeart;
-    }
 }
 
 // A shape code outside the four is drawn square.
@@ -292,7 +258,7 @@ void CCursorSet::SetDrag() {
 }
 
 void CCursorSet::ToolPointer(int16_t t, const CPageObject* object, bool pressed) {
-    if (t == tool::kSelect) {
+    if (t == tool::Select) {
         if (object)
             SetSelectBody(*object);
         else
@@ -338,34 +304,34 @@ bool CCursorSet::Applies(int16_t t, const CPageObject& object) {
     const int kind = object.GetKind();
     const bool picture = IsPictureKind(kind);
     switch (t) {
-    case tool::kDelete:
-    case tool::kFront:
-    case tool::kBack:
+    case tool::Delete:
+    case tool::ToFront:
+    case tool::ToBack:
         return kind != kObjectMount;
-    case tool::kSquare:
-    case tool::kRounded:
-    case tool::kCircle:
-    case tool::kHeart:
-        return picture && ShapeOf(object) != ToolShape(t);
-    case tool::kRotate:
+    case tool::Square:
+    case tool::Rounded:
+    case tool::Circle:
+    case tool::Heart:
+        return picture && ShapeOf(object) != tool::ShapeOf(t);
+    case tool::Rotate:
         return picture;
-    case tool::kEffect:
+    case tool::PictureEffect:
         if (kind == kObjectMount || kind == kObjectCaption)
             return false;
         if (kind == kObjectBitmapPicture || kind == kObjectZoomBitmapPicture)
             return object.IsDiscFormatFile() != 0;
         return true;
-    case tool::kPaint:
+    case tool::Paint:
         return !picture || object.GetFrameWidth() != 0;
-    case tool::kCaption:
+    case tool::Caption:
         return kind == kObjectCaption;
-    case tool::kAnimation:
+    case tool::Animation:
         return kind == kObjectPicture || kind == kObjectAnimation;
-    case tool::kZoom:
+    case tool::Zoom:
         return kind == kObjectPicture || kind == kObjectBitmapPicture ||
                kind == kObjectZoomPicture || kind == kObjectZoomBitmapPicture;
     default:
-        if (t >= tool::kNoFrame && t <= tool::kThickFrame)
+        if (t >= tool::NoFrame && t <= tool::ThickFrame)
             return picture && object.IsZoomAtRest() != 0;
         return false;
     }
@@ -472,7 +438,7 @@ void CCursorSet::UpdateForPosition(uint32_t /*flags*/, int32_t x, int32_t y) {
         return;
     }
     const int16_t t = context_->CurrentTool();
-    if (t == tool::kSelect) {
+    if (t == tool::Select) {
         if (!object || (!IsPictureKind(object->GetKind()) && object->GetKind() != kObjectCaption)) {
             SetSelectIdle();
             return;

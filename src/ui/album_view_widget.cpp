@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "editing/page_editor.h"
 #include "objects/ui_services.h"
 #include "platform/qt_convert.h"
+#include "ui/view_input.h"
 #include "view/dovu_view.h"
 
 namespace {
@@ -29,6 +31,10 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
     viewport()->setMouseTracking(true);
     view_.Compositor().SetScreenTarget(this);
     view_.Cursors().SetTarget(this);
+    // Clicks and drags go to the view's editing, which sees the window.
+    viewInput_ = std::make_unique<CViewInput>(*this, view_);
+    input_ = viewInput_.get();
+    view_.Editor().SetWindow(viewInput_.get());
     appliedEdit_ = view_.EditRect();
     shownSurround_ = SurroundColor();
     UpdateScrollSizes();
@@ -42,6 +48,12 @@ CAlbumViewWidget::~CAlbumViewWidget() {
         view_.Compositor().SetScreenTarget(nullptr);
     if (view_.Cursors().Target() == this)
         view_.Cursors().SetTarget(nullptr);
+    if (&view_.Editor().Window() == viewInput_.get())
+        view_.Editor().SetWindow(nullptr);
+}
+
+void CAlbumViewWidget::SetLogoHooks(std::function<bool()> shown, std::function<void()> end) {
+    viewInput_->SetLogoHooks(std::move(shown), std::move(end));
 }
 
 // ---- pointer and capture ----
@@ -100,7 +112,7 @@ COLORREF CAlbumViewWidget::SurroundColor() const {
                                                : CPageCompositor::kFirstMountColor);
 }
 
-void CAlbumViewWidget::Present(const QImage& /*page*/, const QRect& r) {
+void CAlbumViewWidget::CheckSurround() {
     // A page of another mount colour may need the other surround; copies of
     // the page alone would leave the old one around it.
     const COLORREF surround = SurroundColor();
@@ -108,17 +120,49 @@ void CAlbumViewWidget::Present(const QImage& /*page*/, const QRect& r) {
         shownSurround_ = surround;
         viewport()->update();
     }
-    // The page rectangle in viewport coordinates; painting copies it from the
-    // off-screen page.
-    const QRect area = r.translated(-ScrollPosition()).intersected(viewport()->rect());
-    if (area.isEmpty())
-        return;
-    // An effect shows its frames one by one; every other copy may wait for
-    // the next paint.
-    if (view_.IsEffectInProgress() && viewport()->isVisible())
-        viewport()->repaint(area);
-    else
+}
+
+QRect CAlbumViewWidget::ToViewport(const QRect& pageRect) const {
+    return pageRect.translated(-ScrollPosition()).intersected(viewport()->rect());
+}
+
+void CAlbumViewWidget::Present(const QImage& page, const QRect& r) {
+    CheckSurround();
+    if (shown_.Fit(page))
+        shown_.Copy(page, r);
+    const QRect area = ToViewport(r);
+    if (!area.isEmpty())
         viewport()->update(area);
+}
+
+bool CAlbumViewWidget::PresentBlock(const QImage& page, const QRect& r) {
+    // Without a buffer of its own the widget could only show the page whole.
+    if (!shown_.Fit(page) || !shown_.Copy(page, r))
+        return false;
+    pendingBlocks_ |= r;
+    return true;
+}
+
+bool CAlbumViewWidget::PresentPixels(const QImage& page, const uint32_t* pixels, size_t count) {
+    if (count == 0)
+        return true;
+    if (!shown_.Fit(page) || !shown_.CopyPixels(page, pixels, count))
+        return false;
+    // The rows from the first pixel to the last (they come in ascending order).
+    const int width = page.width();
+    const int first = static_cast<int>(pixels[0]) / width;
+    const int last = static_cast<int>(pixels[count - 1]) / width;
+    pendingBlocks_ |= QRect(0, first, width, last - first + 1);
+    return true;
+}
+
+void CAlbumViewWidget::Flush() {
+    CheckSurround();
+    const QRect area = ToViewport(pendingBlocks_);
+    pendingBlocks_ = QRect();
+    // Painted now: the effect goes on before the event loop runs again.
+    if (!area.isEmpty() && viewport()->isVisible())
+        viewport()->repaint(area);
 }
 
 void CAlbumViewWidget::RecomputeEditRect() {
@@ -186,7 +230,8 @@ void CAlbumViewWidget::MakeSharpPage() {
 
 void CAlbumViewWidget::PaintTo(QPainter& painter, const QRect& area) {
     const QPoint origin = -ScrollPosition();
-    const QImage& page = view_.Compositor().Page();
+    const QImage& offscreen = view_.Compositor().Page();
+    const QImage& page = shown_.Fit(offscreen) ? shown_.Image() : offscreen;
     const RECT& e = view_.EditRect();
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (!page.isNull()) {
@@ -243,30 +288,27 @@ QImage CAlbumViewWidget::Grab() {
     return out;
 }
 
-uint32_t CAlbumViewWidget::FlagsOf(const QMouseEvent* event) const {
+uint32_t CAlbumViewWidget::FlagsOf(Qt::MouseButtons b, Qt::KeyboardModifiers modifiers) {
     uint32_t flags = 0;
-    const Qt::MouseButtons b = event->buttons();
     if (b & Qt::LeftButton)
         flags |= mouse_flags::kLButton;
     if (b & Qt::RightButton)
         flags |= mouse_flags::kRButton;
     if (b & Qt::MiddleButton)
         flags |= mouse_flags::kMButton;
-    if (event->modifiers() & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier)
         flags |= mouse_flags::kShift;
-    if (event->modifiers() & Qt::ControlModifier)
+    if (modifiers & Qt::ControlModifier)
         flags |= mouse_flags::kControl;
     return flags;
 }
 
 void CAlbumViewWidget::SendMouse(IPageInput::Mouse kind, QMouseEvent* event) {
     const QPoint p = ToPage(event->position().toPoint());
-    input_->OnMouse(kind, FlagsOf(event), p.x(), p.y());
+    input_->OnMouse(kind, FlagsOf(event->buttons(), event->modifiers()), p.x(), p.y());
 }
 
 void CAlbumViewWidget::mousePressEvent(QMouseEvent* event) {
-    if (pressListener_)
-        pressListener_();
     if (event->button() == Qt::LeftButton)
         SendMouse(IPageInput::Mouse::LDown, event);
     else if (event->button() == Qt::RightButton)

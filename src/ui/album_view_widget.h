@@ -7,24 +7,18 @@
 #include <QImage>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "editing/cursor_context.h"
+#include "editing/page_window.h"
 #include "platform/win_types.h"
 #include "render/page_compositor.h"
+#include "render/screen_buffer.h"
 
 class CDovuView;
+class CViewInput;
 
-// Key-state flags of mouse input, as the page objects take them.
-namespace mouse_flags {
-constexpr uint32_t kLButton = 0x0001;
-constexpr uint32_t kRButton = 0x0002;
-constexpr uint32_t kShift = 0x0004;
-constexpr uint32_t kControl = 0x0008;
-constexpr uint32_t kMButton = 0x0010;
-} // namespace mouse_flags
-
-// Where the widget's input goes. The default does nothing: the view's editing
-// takes it over when it exists.
+// Where the widget's input goes: the view's editing unless set otherwise.
 class IPageInput {
 public:
     enum class Mouse { LDown, LUp, LDouble, RDown, RUp, RDouble, Move };
@@ -45,8 +39,13 @@ public:
 
     CDovuView& View() const { return view_; }
 
-    // ---- IScreenTarget: BlitToScreen repaints the page area `r` ----
+    // ---- IScreenTarget: the widget keeps what it shows (CScreenBuffer) ----
+    // BlitToScreen: `r` of the page is shown at the next paint.
     void Present(const QImage& page, const QRect& r) override;
+    // An effect's copies, painted together at its Flush.
+    bool PresentBlock(const QImage& page, const QRect& r) override;
+    bool PresentPixels(const QImage& page, const uint32_t* pixels, size_t count) override;
+    void Flush() override;
 
     // ---- ICursorTarget: the pointer over the page and the capture ----
     void SetPointer(const QCursor& cursor) override;
@@ -81,8 +80,11 @@ public:
 
     // nullptr: input goes nowhere.
     void SetInput(IPageInput* input) { input_ = input ? input : &defaultInput_; }
-    // Told of every mouse press in the view (before the input sees it).
-    void SetPressListener(std::function<void()> listener) { pressListener_ = std::move(listener); }
+    // Whether the logo window shows, and how a click in the view ends it.
+    void SetLogoHooks(std::function<bool()> shown, std::function<void()> end);
+
+    // The mouse_flags of a button and key state.
+    static uint32_t FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     // The out-of-memory state: the first paint shows message 2000 and asks
     // `onOutOfMemory` (the frame's close) to end the program.
@@ -118,18 +120,23 @@ protected:
 
 private:
     void PaintTo(QPainter& painter, const QRect& area);
+    // The surround follows the page's mount colour.
+    void CheckSurround();
+    // Page pixels in viewport coordinates, within the viewport.
+    QRect ToViewport(const QRect& pageRect) const;
     void ReportOutOfMemory();
-    uint32_t FlagsOf(const QMouseEvent* event) const;
     void SendMouse(IPageInput::Mouse kind, QMouseEvent* event);
     void ApplyCapture();
     void MakeSharpPage();
 
     CDovuView& view_;
     IPageInput defaultInput_;
+    std::unique_ptr<CViewInput> viewInput_;
     IPageInput* input_ = &defaultInput_;
-    std::function<void()> pressListener_;
     std::function<void()> onOutOfMemory_;
     QSize screenOverride_;
+    CScreenBuffer shown_;
+    QRect pendingBlocks_; // page pixels copied by an effect since its last Flush
     RECT appliedEdit_{};
     COLORREF shownSurround_ = 0;
     bool oomReported_ = false;

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "album/album_file.h"
+#include "album/album_limits.h"
 #include "album/program_values.h"
 #include "editing/cursor_set.h"
+#include "editing/edit_tool.h"
 #include "imaging/disc_services.h"
 #include "objects/object_list.h"
 #include "objects/page_host.h"
@@ -36,6 +38,7 @@ class CPageOperations;
 class CPageNavigation;
 class CPreferences;
 class CPrintCommands;
+class CPageEditor;
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
 class IAutoScroll {
@@ -282,6 +285,36 @@ public:
     void MovePageTo(uint32_t from, uint32_t to);
     void DeletePageAt(uint32_t n);
 
+    // ---- editing with the mouse and the item commands (CPageEditor,
+    // page_editor.cpp); points in page pixels, flags mouse_flags ----
+    CPageEditor& Editor() { return *editor_; }
+    const CPageEditor& Editor() const { return *editor_; }
+    void OnLButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnLButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnMouseMove(uint32_t flags, int32_t x, int32_t y);
+    void OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y);
+    EditTool CurrentTool() const;
+    void SetTool(EditTool tool);
+    bool IsTracking() const;
+    CPageObject* TrackedObject() const override;
+    bool TrackedAsOutline() const override;
+    void DrawTrackerBand(QPainter& painter, const RECT& outer) override;
+    CPageObject* CreateDiscPicture(int16_t imageNumber, const RECT& r, int32_t orientation);
+    CPageObject* CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                           int32_t orientation);
+    CPageObject* CreateBitmapPicture(const AnsiString& fileName, const RECT& r, const RECT& extent,
+                                     int32_t orientation);
+    CPageObject* CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
+                                             const RECT& extent, int32_t x, int32_t y,
+                                             int32_t orientation);
+    CPageObject* CreateCaption(int32_t x, int32_t y);
+    CPageObject* ConvertToAnimation(CPageObject* picture);
+    CPageObject* ConvertToZoom(CPageObject* picture);
+    static void ShowLimitMessage(AlbumLimit limit);
+
     // ---- page navigation (CPageNavigation, page_navigation.cpp) ----
     CPageNavigation& Navigation() { return *navigation_; }
     void PrevPage();
@@ -313,8 +346,7 @@ protected:
     // Steps of later parts of the program; empty until they arrive.
     virtual void PlaybackStep() {}
     // True when the item tracker is tracking and took the step.
-    virtual bool TrackerStep() { return false; }
-    virtual bool IsTracking() const { return false; }
+    virtual bool TrackerStep();
     virtual void SoundLoopStep() {}
 
 private:
@@ -341,7 +373,7 @@ private:
     CObjectList objects_;
     CIdleLists idle_;
     CPageCompositor compositor_;
-    CEffectRunner effects_{compositor_};
+    CEffectRunner effects_{compositor_, *this};
     CPagePresenter presenter_;
     QSize screenSize_;
     uint32_t currentPage_ = 1;
@@ -355,27 +387,9 @@ private:
     DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
 
-    // What the cursor set asks of the view until the editing takes it over:
-    // the select tool, nothing pressed; busy, playback and tracking as they are.
-    class CursorContext final : public ICursorContext {
-    public:
-        explicit CursorContext(CDovuView& view) : view_(view) {}
-        int16_t CurrentTool() const override { return 0; }
-        CPageObject* ObjectAtPoint(int32_t x, int32_t y) const override {
-            return view_.ObjectAt(x, y);
-        }
-        CPageObject* PressedObject() const override { return nullptr; }
-        bool IsTracking() const override { return view_.IsTracking(); }
-        HitCode TrackedHit() const override { return Hit::Body; }
-        bool IsLiveDrag() const override { return true; }
-        bool IsViewBusy() const override { return view_.IsBusy(); }
-        bool IsPlayback() const override { return view_.IsPlayback(); }
-
-    private:
-        CDovuView& view_;
-    };
-    CursorContext cursorContext_{*this};
-    CCursorSet cursors_{cursorContext_};
+    // The editing is the context the cursor set chooses its pointers by.
+    std::unique_ptr<CPageEditor> editor_;
+    CCursorSet cursors_;
     CDovuDoc doc_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;

@@ -9,12 +9,14 @@
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
+#include "editing/page_editor.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
 #include "shell/command_ids.h"
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
 #include "support/canned_ui.h"
+#include "support/manual_clock.h"
 #include "support/temp_dir.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
@@ -37,6 +39,8 @@ protected:
         o.assumeInFront = true;
         auto app = std::make_unique<CDovuApp>(o);
         app->InitInstance();
+        if (app->View())
+            app->View()->Effects().SetClock(&clock);
         app->RunUntilIdle();
         return app;
     }
@@ -53,6 +57,8 @@ protected:
         EXPECT_EQ(album.Write(), 0);
         return QString::fromStdString(dir.file(name));
     }
+
+    ManualClock clock; // effects run without waiting
 
     static QRgb ShownPixel(CDovuApp& app, QPoint at) {
         return app.ViewWidget()->viewport()->grab().toImage().pixel(at);
@@ -136,6 +142,21 @@ TEST_F(AppTest, TheAlbumOfTheCommandLineKeepsItsDiscResolutionLimit) {
     auto app = Start(SampleAlbum("fine.alb", kResolution16Base));
     EXPECT_EQ(app->View()->PageCount(), 3u);
     EXPECT_EQ(Program().discResolutionLimit, kResolution16Base);
+}
+
+TEST_F(AppTest, ThePageEffectCommandSetsTheEffectThatThePaneShows) {
+    auto app = Start(SampleAlbum()); // page 1 has no effect
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58000));
+    ASSERT_TRUE(Enabled(*app, cmd::PageEffectSettings));
+    ui.pageEffectAnswer = kPageEffectFadeIn;
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::PageEffectSettings));
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58005));
+    EXPECT_TRUE(Enabled(*app, cmd::FileSave));
+
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::Undo));
+    app->RunUntilIdle();
+    EXPECT_EQ(app->View()->Mount()->GetPageEffect(), kPageEffectNone);
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58000));
 }
 
 TEST_F(AppTest, GoToPageHoldsTheAnswerToTheAlbum) {
@@ -257,7 +278,52 @@ TEST_F(AppTest, AboutShowsTheLogoUntilAClickInTheView) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), viewport->mapToGlobal(QPoint(5, 5)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
+    EXPECT_TRUE(app->IsSplashVisible()); // the click only ends it, at the release
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                        viewport->mapToGlobal(QPoint(5, 5)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
     EXPECT_FALSE(app->IsSplashVisible());
+}
+
+TEST_F(AppTest, ToolsAreDisabledDuringPlaybackAndTheToolStaysChosen) {
+    auto app = Start();
+    CMainFrame& f = *app->Frame();
+    const int tools[] = {cmd::ToolSelect,        cmd::ToolDelete,      cmd::ToolToFront,
+                         cmd::ToolToBack,        cmd::ToolSquare,      cmd::ToolRounded,
+                         cmd::ToolCircle,        cmd::ToolHeart,       cmd::ToolRotate,
+                         cmd::ToolPictureEffect, cmd::ToolPaint,       cmd::ToolNoFrame,
+                         cmd::ToolThinFrame,     cmd::ToolMediumFrame, cmd::ToolThickFrame,
+                         cmd::ToolCaption,       cmd::ToolAnimation,   cmd::ToolZoom};
+    EXPECT_TRUE(f.QueryCommand(cmd::ToolSelect).checked);
+    ASSERT_TRUE(f.DispatchCommand(cmd::ToolHeart));
+    f.UpdateCommandUi();
+    EXPECT_TRUE(f.MenuAction(cmd::ToolHeart)->isChecked());
+    EXPECT_FALSE(f.MenuAction(cmd::ToolSelect)->isChecked());
+
+    Program().playback = 1;
+    for (int id : tools)
+        EXPECT_FALSE(f.QueryCommand(id).enabled) << id;
+    EXPECT_FALSE(f.QueryCommand(cmd::AnimationSwitch).enabled);
+    EXPECT_FALSE(f.QueryCommand(cmd::ZoomSwitch).enabled);
+    EXPECT_FALSE(f.DispatchCommand(cmd::ToolSelect));
+    Program().playback = 0;
+    for (int id : tools)
+        EXPECT_TRUE(f.QueryCommand(id).enabled) << id;
+    EXPECT_TRUE(f.QueryCommand(cmd::ToolHeart).checked);
+    EXPECT_EQ(app->View()->CurrentTool(), tool::Heart);
+
+    // The switches: animations run and zooms stay home at the start.
+    EXPECT_TRUE(f.QueryCommand(cmd::AnimationSwitch).checked);
+    EXPECT_FALSE(f.QueryCommand(cmd::ZoomSwitch).checked);
+    ASSERT_TRUE(f.DispatchCommand(cmd::AnimationSwitch));
+    ASSERT_TRUE(f.DispatchCommand(cmd::ZoomSwitch));
+    EXPECT_EQ(Program().animationHold, 1);
+    EXPECT_EQ(Program().zoomSwitch, 1);
+    EXPECT_FALSE(f.QueryCommand(cmd::AnimationSwitch).checked);
+    EXPECT_TRUE(f.QueryCommand(cmd::ZoomSwitch).checked);
+    Program().animationHold = 0;
+    Program().zoomSwitch = 0;
 }
 
 TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {
