@@ -186,10 +186,18 @@ public:
     void SetCurrentPage(uint32_t page) { currentPage_ = page; }
     uint32_t PageCount() const { return pageCount_; }
     void SetPageCount(uint32_t count) { pageCount_ = count; }
-    // Playback waits (ms).
+    // Playback waits (ms), as the album and the preferences set them.
     uint32_t waitNextPage = 20000;
     uint32_t waitZoom = 10000;
     uint32_t waitAnimation = 0;
+    // What playback waits for (ms): the next page, an animation's start and
+    // a zoom's start (the preferences hold the last two to the first).
+    struct PlaybackWaits {
+        uint32_t nextPage;
+        uint32_t animation;
+        uint32_t zoom;
+    };
+    PlaybackWaits Waits() const { return {waitNextPage, waitAnimation, waitZoom}; }
     // Writes the live objects back into the current page's record. 1 stored;
     // 0 not stored (playback, an effect in progress, the page still being
     // built, an empty page the album holds no record for); -1 stored without
