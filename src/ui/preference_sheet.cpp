@@ -110,7 +110,7 @@ CDirectoryProperty::CDirectoryProperty(QWidget* parent) : QWidget(parent) {
 }
 
 bool CDirectoryProperty::Leave() {
-    // The current folder is the album's while the sheet is open.
+    // Relative folders are found from the album's folder.
     for (auto [edit, sound] : {std::pair{sound_, true}, std::pair{bitmap_, false}}) {
         const prefs::FolderTest test =
             prefs::TestFolder(edit->text(), sound, Program().albumFolder);
@@ -150,6 +150,9 @@ CAutoplayProperty::CAutoplayProperty(QWidget* parent) : QWidget(parent) {
     grid->addWidget(new QLabel(QStringLiteral("(単位/秒)"), this), 0, 2);
     layout->addLayout(grid);
     layout->addStretch();
+    // The two others follow the next-page wait once it is typed in whole: a
+    // "12" typed over "20" would pull them down to the "1" on the way.
+    next_->setKeyboardTracking(false);
     connect(next_, &QSpinBox::valueChanged, this, &CAutoplayProperty::Couple);
 }
 
@@ -236,6 +239,8 @@ CPreferenceSheet::CPreferenceSheet(const PreferenceValues& values, QWidget* pare
     setWindowTitle(prefs::SheetTitle());
     setObjectName(QStringLiteral("preference-sheet"));
     tabs_ = new QTabWidget(this);
+    // All four tab titles show at once.
+    tabs_->setUsesScrollButtons(false);
     velkon_ = new CVelkonProperty(tabs_);
     directory_ = new CDirectoryProperty(tabs_);
     autoplay_ = new CAutoplayProperty(tabs_);

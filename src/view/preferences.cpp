@@ -128,10 +128,10 @@ void CPreferences::EditPreferences() {
     view_.StopPlayback();
     // Edits of the page are a step of their own, before this one.
     view_.StorePage();
-    // Relative folders typed in the sheet are found from the album's folder.
+    // Relative folders typed in the sheet are found from the album's folder:
+    // they are resolved against it, not against a current folder made the
+    // album's (the album's folder may itself be relative to the current one).
     const AnsiString albumFolder = Program().albumFolder;
-    CurrentFolderKeeper keeper;
-    SetCurrentFolder(WithoutTrailingSeparator(albumFolder));
 
     const AlbumSettingsSnapshot before = view_.SettingsSnapshot();
     PreferenceValues values = prefs::ValuesOf(before);

@@ -153,6 +153,12 @@ TEST_F(PreferencesTest, EmptyAndDotFoldersBecomeTheAlbumsFolder) {
     // A relative folder that is found stays relative, with its separator.
     Ok([](PreferenceValues& v) { v.soundFolder = QStringLiteral(".\\Sound"); });
     EXPECT_EQ(Program().soundFolder.bytes(), ".\\Sound\\");
+    // An album opened by a relative path: its folders are found below it.
+    ASSERT_TRUE(fs::create_directories(dir.path() / "sub" / "Tunes"));
+    Program().albumFolder = AnsiString::Ascii("sub\\");
+    Ok([](PreferenceValues& v) { v.soundFolder = QStringLiteral(".\\Tunes\\"); });
+    EXPECT_EQ(Program().soundFolder.bytes(), ".\\Tunes\\");
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(PreferencesTest, AFolderNotFoundOpensTheSheetAgainWithTheOldFolder) {
