@@ -43,6 +43,8 @@ public:
     std::unique_ptr<IProgress> BeginProgress(const QString&, int) override {
         return std::make_unique<SilentProgress>();
     }
+    bool SoundDialog(SoundDialogValues&) override { return false; }
+    void DeviceErrorBox(const QString&) override {}
 };
 
 SilentUi g_silent;

@@ -86,6 +86,13 @@ public:
     virtual bool Step(int done) = 0;
 };
 
+// The values the page-sound dialog carries.
+struct SoundDialogValues {
+    AnsiString file; // at most 255 bytes; without its ".wav"
+    int32_t soundOn = 0;
+    int32_t loop = 1;
+};
+
 class IUiServices {
 public:
     virtual ~IUiServices() = default;
@@ -123,6 +130,11 @@ public:
     virtual void PrinterSetup() = 0;
     // Long work of `total` steps, shown with `text` until the object goes.
     virtual std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) = 0;
+    // The page-sound dialog: the sound file, sound on and loop.
+    virtual bool SoundDialog(SoundDialogValues& values) = 0;
+    // The sound device's own reason why it cannot play, in a box titled
+    // "Error" with an OK button.
+    virtual void DeviceErrorBox(const QString& text) = 0;
 };
 
 // The program-wide services; never null (the silent default until one is set).

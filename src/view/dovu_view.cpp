@@ -11,6 +11,7 @@
 #include "view/document_commands.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
+#include "view/page_sound.h"
 #include "view/preferences.h"
 #include "view/print_commands.h"
 
@@ -26,9 +27,12 @@ CDovuView::CDovuView()
     navigation_ = std::make_unique<CPageNavigation>(*this);
     prefs_ = std::make_unique<CPreferences>(*this);
     print_ = std::make_unique<CPrintCommands>(*this);
+    sound_ = std::make_unique<CPageSound>(*this);
 }
 
 CDovuView::~CDovuView() {
+    // The sound goes first: its player may be told of its end meanwhile.
+    sound_->SetPlayer(nullptr);
     // No build or idle work outlives the view; the objects go while it exists.
     idle_.ClearIdleWorkers();
     idle_.ClearTables();
@@ -101,12 +105,6 @@ void CDovuView::ClearObjects() {
     idle_.ClearIdleWorkers();
     shownPage_.reset();
 }
-
-void CDovuView::ServiceSound(int /*ms*/) {}
-
-void CDovuView::StartPageSound() {}
-
-void CDovuView::StopPageSound() {}
 
 void CDovuView::StopPlayback() {}
 
@@ -312,7 +310,7 @@ IdleDemand CDovuView::PendingIdleWork() const {
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
     if (idle_.HasAnimations() || idle_.HasZooms() || IsPlayback() || idle_.HasIdleWorkers() ||
-        autoScroll_)
+        autoScroll_ || sound_->WantsIdlePasses())
         return IdleDemand::Timed;
     return IdleDemand::None;
 }

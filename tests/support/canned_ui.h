@@ -119,6 +119,12 @@ public:
         ++captionDialogs;
         return captionAnswer && captionAnswer(values);
     }
+    bool SoundDialog(SoundDialogValues& values) override {
+        ++soundDialogs;
+        soundOffered = values;
+        return soundAnswer && soundAnswer(values);
+    }
+    void DeviceErrorBox(const QString& text) override { deviceErrors.push_back(text); }
     std::optional<uint32_t> goToAnswer;
     uint32_t offeredLast = 0, offeredPage = 0;
     int goToDialogs = 0;
@@ -132,6 +138,11 @@ public:
     // Edits the values and gives true for OK; unset cancels.
     std::function<bool(CaptionDialogValues&)> captionAnswer;
     int captionDialogs = 0;
+    // Edits the values and gives true for OK; unset cancels.
+    std::function<bool(SoundDialogValues&)> soundAnswer;
+    SoundDialogValues soundOffered;
+    int soundDialogs = 0;
+    std::vector<QString> deviceErrors;
 
     // ---- the preferences sheet: edits the values and gives true for OK;
     // unset cancels. Every opening's values are kept as offered ----
