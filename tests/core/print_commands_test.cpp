@@ -207,6 +207,28 @@ TEST_F(PrintTest, SharpPrintHoldsMoreDetailThanTheStretchedScreenCopy) {
     EXPECT_NEAR(mean(sharp) / mean(copy), 1.0, 0.1);
 }
 
+TEST_F(PrintTest, ThePageForATwiceAsFineScreenHoldsTheFinerPicture) {
+    ShowPicturePage();
+    const QImage fine = View().SharpPage(2.0);
+    ASSERT_EQ(fine.size(), QSize(1280, 960));
+    // The page bitmap as a screen of two device pixels per page pixel showed
+    // it before: each pixel doubled.
+    const QImage doubled = View()
+                               .Compositor()
+                               .Page()
+                               .copy(0, 0, 640, 480)
+                               .scaled(1280, 960, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QRect area(2 * 80, 2 * 80, 2 * 240, 2 * 120); // inside the picture
+    const double fineEnergy = HighFrequencyEnergy(fine, area);
+    const double doubledEnergy = HighFrequencyEnergy(doubled, area);
+    EXPECT_GT(fineEnergy, 2 * doubledEnergy) << fineEnergy << " vs " << doubledEnergy;
+    // Outside the picture, the same page.
+    EXPECT_EQ(fine.pixel(1200, 900), doubled.pixel(1200, 900));
+    // The shown objects are left as they were.
+    EXPECT_EQ(View().PageObjects().size(), 2u);
+    EXPECT_TRUE(View().CanPrint());
+}
+
 TEST_F(PrintTest, FailedOrCancelledJobsSayWhyAndLeaveTheAlbum) {
     ui.printAnswer = PrintOutcome::Cancelled;
     View().FilePrint();
