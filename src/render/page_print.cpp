@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <span>
 
 #include "album/album_file.h"
+#include "platform/file_io.h"
 #include "platform/smooth_stretch.h"
 
 QSize PrintSourceSize(const QSize& pageBitmap, const RECT& editRect) {
@@ -68,10 +70,8 @@ PdfSheet DefaultPdfSheet() {
     return sheet;
 }
 
-PdfResult WriteAlbumPdf(const CAlbumFile& album, uint32_t pageCount, const RECT& pageArea,
-                        const QString& title, QByteArray& out,
-                        const std::function<bool(uint32_t)>& progress, const PdfSheet& sheet,
-                        const CSharpPage::ImageAllocator& allocator) {
+PdfResult DrawPdf(const PdfSheet& sheet, const QString& title, int sheets,
+                  const PdfSheetDrawer& draw, QByteArray& out) {
     out.clear();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -85,23 +85,13 @@ PdfResult WriteAlbumPdf(const CAlbumFile& album, uint32_t pageCount, const RECT&
     QPainter painter;
     if (!painter.begin(&writer))
         return PdfResult::NoMemory;
-    const QRect target = PrintTarget(QSize(pageArea.Width(), pageArea.Height()),
-                                     QSize(writer.width(), writer.height()));
-    for (uint32_t n = 1; n <= std::max<uint32_t>(pageCount, 1); ++n) {
+    for (int n = 1; n <= sheets; ++n) {
         if (n > 1)
             writer.newPage();
-        CSharpPage page(pageArea);
-        page.SetImageAllocator(allocator);
-        page.AddAlbumPage(album.FindPage(n));
-        const QImage drawn = page.Render(target.size());
-        if (drawn.isNull()) {
+        const PdfResult drawn = draw(painter, n, QSize(writer.width(), writer.height()));
+        if (drawn != PdfResult::Written) {
             painter.end();
-            return PdfResult::NoMemory;
-        }
-        painter.drawImage(target.topLeft(), drawn);
-        if (progress && !progress(n)) {
-            painter.end();
-            return PdfResult::Cancelled;
+            return drawn;
         }
     }
     if (!painter.end())
@@ -109,4 +99,33 @@ PdfResult WriteAlbumPdf(const CAlbumFile& album, uint32_t pageCount, const RECT&
     buffer.close();
     out = std::move(bytes);
     return PdfResult::Written;
+}
+
+bool WritePdfFile(const std::string& path, const QByteArray& bytes, std::string* reason) {
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                        static_cast<size_t>(bytes.size()));
+    return WriteFileAtomically(path, data, reason);
+}
+
+PdfResult WriteAlbumPdf(const CAlbumFile& album, uint32_t pageCount, const RECT& pageArea,
+                        const QString& title, QByteArray& out,
+                        const std::function<bool(uint32_t)>& progress, const PdfSheet& sheet,
+                        const CSharpPage::ImageAllocator& allocator) {
+    const int sheets = static_cast<int>(std::max<uint32_t>(pageCount, 1));
+    return DrawPdf(
+        sheet, title, sheets,
+        [&](QPainter& painter, int n, const QSize& printable) {
+            const QRect target = PrintTarget(QSize(pageArea.Width(), pageArea.Height()), printable);
+            CSharpPage page(pageArea);
+            page.SetImageAllocator(allocator);
+            page.AddAlbumPage(album.FindPage(static_cast<uint32_t>(n)));
+            const QImage drawn = page.Render(target.size());
+            if (drawn.isNull())
+                return PdfResult::NoMemory;
+            painter.drawImage(target.topLeft(), drawn);
+            if (progress && !progress(static_cast<uint32_t>(n)))
+                return PdfResult::Cancelled;
+            return PdfResult::Written;
+        },
+        out);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/dib.h"
 #include "platform/win_types.h"
@@ -49,6 +50,16 @@ struct PdfSheet {
 PdfSheet DefaultPdfSheet();
 
 enum class PdfResult { Written, Cancelled, NoMemory };
+
+// A PDF of `sheets` sheets laid out as `sheet`, drawn in memory: `draw` draws
+// sheet n (from 1) onto a painter over the printable area (`printable` device
+// pixels) and says how it went; anything but Written stops the work. `out`
+// stays empty unless written.
+using PdfSheetDrawer = std::function<PdfResult(QPainter& painter, int n, const QSize& printable)>;
+PdfResult DrawPdf(const PdfSheet& sheet, const QString& title, int sheets,
+                  const PdfSheetDrawer& draw, QByteArray& out);
+// Writes a PDF's bytes at `path` whole or not at all; `reason` says why not.
+bool WritePdfFile(const std::string& path, const QByteArray& bytes, std::string* reason);
 
 // Every page of the album (numbers 1 to `pageCount`) drawn over `pageArea`
 // like the sharp print, one page per sheet laid out as a print lays it, into

@@ -1,7 +1,6 @@
 #include "ui/widget_ui_services.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,7 +8,6 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -17,7 +15,7 @@
 #include <QPushButton>
 
 #include "album/program_values.h"
-#include "platform/file_io.h"
+#include "render/page_print.h"
 #include "ui/caption_dialog.h"
 #include "ui/choice_dialog.h"
 #include "ui/goto_page_dialog.h"
@@ -322,25 +320,20 @@ PrintOutcome CWidgetUiServices::PrintSheet(QPrinter& printer, const PrintRequest
     // aborted leaves no half-written file behind.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(printer.resolution());
-        writer.setPageLayout(printer.pageLayout());
-        writer.setTitle(printer.docName());
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return PrintOutcome::Failed;
-        const bool drawn =
-            request.drawSheet(painter, QSize(writer.width(), writer.height()), writer.resolution());
-        if (!painter.end())
-            return PrintOutcome::Failed;
-        if (!drawn)
+        const PdfResult drawn = DrawPdf(
+            PdfSheet{printer.pageLayout(), printer.resolution()}, printer.docName(), 1,
+            [&](QPainter& painter, int, const QSize& printable) {
+                return request.drawSheet(painter, printable, printer.resolution())
+                           ? PdfResult::Written
+                           : PdfResult::Cancelled;
+            },
+            bytes);
+        if (drawn == PdfResult::Cancelled)
             return PrintOutcome::Aborted;
-        const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                            static_cast<size_t>(bytes.size()));
-        if (!WriteFileAtomically(QFile::encodeName(printer.outputFileName()).toStdString(), data,
-                                 &reason))
+        if (drawn != PdfResult::Written)
+            return PrintOutcome::Failed;
+        if (!WritePdfFile(QFile::encodeName(printer.outputFileName()).toStdString(), bytes,
+                          &reason))
             return PrintOutcome::Failed;
         return PrintOutcome::Printed;
     }

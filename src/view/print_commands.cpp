@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "album/program_values.h"
-#include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
 #include "platform/win_path.h"
@@ -111,9 +110,7 @@ bool CPrintCommands::ExportPdfTo(const QString& nativePath) {
         return false;
     }
     std::string reason;
-    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                        static_cast<size_t>(bytes.size()));
-    if (!WriteFileAtomically(QFile::encodeName(nativePath).toStdString(), data, &reason)) {
+    if (!WritePdfFile(QFile::encodeName(nativePath).toStdString(), bytes, &reason)) {
         ShowFileMessage(print_msg::kPdfFailed, reason, MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }

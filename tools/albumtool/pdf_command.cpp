@@ -4,12 +4,10 @@
 // finds it (MOBRA_DISC names a disc folder).
 #include <QByteArray>
 #include <QGuiApplication>
-#include <span>
 #include <string>
 
 #include "album/album_file.h"
 #include "albumtool_commands.h"
-#include "platform/file_io.h"
 #include "platform/win_path.h"
 #include "render/page_print.h"
 
@@ -33,9 +31,7 @@ int RunPdf(const std::vector<std::string>& args) {
         return albumtool::kExitFailure;
     }
     std::string error;
-    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                        static_cast<size_t>(bytes.size()));
-    if (!WriteFileAtomically(args[1], data, &error)) {
+    if (!WritePdfFile(args[1], bytes, &error)) {
         albumtool::ReportError(args[1], error);
         return albumtool::kExitFailure;
     }
