@@ -1,11 +1,14 @@
-// The go-to-page and mount dialogs, alone and through the widget services.
+// The go-to-page, mount and speed dialogs, alone and through the widget
+// services.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/answer_dialog.h"
+#include "ui/choice_dialog.h"
 #include "ui/goto_page_dialog.h"
 #include "ui/mount_dialog.h"
 #include "ui/widget_ui_services.h"
@@ -158,6 +161,35 @@ TEST(MountDialog, ServicesKeepThePatternWhenNothingIsChosen) {
     EXPECT_EQ(pattern, 2);
 }
 
+TEST(SpeedDialogs, PresetChecksTheSpeedAndOkHandsBackTheOneChosen) {
+    struct Case {
+        const char* title;
+        std::function<bool(CWidgetUiServices&, int16_t&)> run;
+    };
+    const Case cases[] = {
+        {"アニメーション設定",
+         [](CWidgetUiServices& ui, int16_t& s) { return ui.AnimationSpeedDialog(s); }},
+        {"ズーム設定", [](CWidgetUiServices& ui, int16_t& s) { return ui.ZoomSpeedDialog(s); }},
+    };
+    for (const Case& c : cases) {
+        CWidgetUiServices ui;
+        int16_t speed = 2;
+        const QString title = QString::fromUtf8(c.title);
+        AnswerNextDialog<CChoiceDialog>(
+            [title](CChoiceDialog& d) {
+                EXPECT_EQ(d.windowTitle(), title);
+                EXPECT_TRUE(d.Button(2)->isChecked());
+                d.Button(0)->click();
+            },
+            true);
+        ASSERT_TRUE(c.run(ui, speed)) << c.title;
+        EXPECT_EQ(speed, 0);
+        AnswerNextDialog<CChoiceDialog>([](CChoiceDialog& d) { d.Button(1)->click(); }, false);
+        EXPECT_FALSE(c.run(ui, speed));
+        EXPECT_EQ(speed, 0);
+    }
+}
+
 TEST(ModalDialogs, TheWindowTheyWereOverGetsTheKeyboardBack) {
     // Without a window manager nobody else hands the keyboard back, and the
     // main window's shortcuts would go nowhere after the dialog.
@@ -174,4 +206,40 @@ TEST(ModalDialogs, TheWindowTheyWereOverGetsTheKeyboardBack) {
     EXPECT_FALSE(ui.MountDialog(pattern));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &frame);
+}
+
+TEST(ChoiceDialogs, PresetChecksItsButtonAndMinusOneChecksNone) {
+    struct Case {
+        const ChoiceTemplate& t;
+        const char* title;
+        const char* first; // the first button, mnemonic marked
+        size_t count;
+        int firstId;
+    } cases[] = {
+        {choice::kPictureEffect, "ピクチャー効果", "カラー(&Cｶ)", 3, 101},
+        {choice::kAnimationSpeed, "アニメーション設定", "速い(&Fﾊ)", 3, 132},
+        {choice::kZoomSpeed, "ズーム設定", "速い(&Fﾊ)", 3, 135},
+        {choice::kPageEffect, "改ページ効果", "効果なし(&Nﾅ)", 6, 141},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CChoiceDialog d(c.t);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(d.Button(0)->text(), QString::fromUtf8(c.first));
+        EXPECT_EQ(d.Button(0)->objectName(), QStringLiteral("control-%1").arg(c.firstId));
+        ASSERT_NE(d.Button(static_cast<int>(c.count) - 1), nullptr);
+        EXPECT_EQ(d.Button(static_cast<int>(c.count)), nullptr);
+
+        d.SetChoice(-1);
+        for (size_t i = 0; i < c.count; ++i)
+            EXPECT_FALSE(d.Button(static_cast<int>(i))->isChecked());
+        d.accept();
+        EXPECT_EQ(d.Choice(), -1);
+
+        d.SetChoice(1);
+        EXPECT_TRUE(d.Button(1)->isChecked());
+        d.Button(2)->click();
+        d.accept();
+        EXPECT_EQ(d.Choice(), 2);
+    }
 }
