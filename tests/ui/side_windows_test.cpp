@@ -273,6 +273,27 @@ TEST_F(DiscWindowTest, ADropOutsideTheViewOrOnTheThumbnailFliesBackAndMakesNothi
     EXPECT_EQ(view.Document().Undo().count(), 0);
 }
 
+TEST_F(DiscWindowTest, AThumbnailDroppedOnAnAnimationBecomesItsFrame) {
+    AnimationRecord a;
+    a.frame.rect = RECT{200, 200, 500, 400};
+    a.imageNumber = 1;
+    edit_page::ShowRecords(view, {CObjectRecord(a)});
+    CPageObject* animation = view.PageObjects().back();
+    ASSERT_EQ(animation->GetKind(), kObjectAnimation);
+    const size_t before = view.PageObjects().size();
+    const QPoint press = ThumbCentre(0);
+    window.OnMouseDown(mouse_flags::kLButton, press.x(), press.y());
+    window.OnDragReleased(0, OnPage({300, 300}));
+    EXPECT_EQ(view.PageObjects().size(), before);
+    EXPECT_EQ(animation->GetFrameCount(), 1);
+    EXPECT_EQ(view.Document().Undo().count(), 1);
+    // With Control held it is put on the page over the animation instead.
+    window.OnMouseDown(mouse_flags::kLButton, press.x(), press.y());
+    window.OnDragReleased(mouse_flags::kControl, OnPage({300, 300}));
+    EXPECT_EQ(view.PageObjects().size(), before + 1);
+    EXPECT_EQ(animation->GetFrameCount(), 1);
+}
+
 TEST_F(DiscWindowTest, ScrollingShiftsTheStripAsDrawingItAfreshWould) {
     window.HScroll(CBrowserWindow::ScrollCode::LineRight);
     window.HScroll(CBrowserWindow::ScrollCode::PageRight);
