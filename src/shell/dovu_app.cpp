@@ -19,6 +19,7 @@
 #include "shell/app_settings.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "sidewindows/side_windows.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
 #include "ui/widget_ui_services.h"
@@ -102,6 +103,7 @@ CDovuApp::~CDovuApp() {
         idle_->Stop();
     if (view_)
         view_->SetObserver(nullptr);
+    sideWindows_.reset();
     if (ui_ && &Ui() == ui_.get())
         SetUi(nullptr);
     delete splash_.data();
@@ -236,6 +238,16 @@ bool CDovuApp::CreateView() {
     viewWidget_->SetLogoHooks([this] { return IsSplashVisible(); }, [this] { EndLogo(); });
     frame_->SetView(viewWidget_);
     view_->SetObserver(this);
+    if (!sideWindowFactory_) {
+        sideWindowFactory_ = [this] {
+            sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *viewWidget_);
+            return sideWindows_->Create();
+        };
+        sideWindowHider_ = [this] {
+            if (sideWindows_)
+                sideWindows_->HideAll();
+        };
+    }
 
     startTime_.start();
     startDelayMs_ = options_.skipSplashWaits ? 0 : kStartDelayMs;
@@ -277,6 +289,29 @@ void CDovuApp::PageDisplayChanged() {
 void CDovuApp::EditRectChanged() {
     if (viewWidget_)
         viewWidget_->SyncEditRect();
+    // The miniatures show the page area anew.
+    if (sideWindows_)
+        sideWindows_->ContentsChanged(true);
+}
+
+void CDovuApp::ContentsChanged(bool rebuild) {
+    if (sideWindows_)
+        sideWindows_->ContentsChanged(rebuild);
+}
+
+void CDovuApp::DiscChanged() {
+    if (sideWindows_)
+        sideWindows_->DiscChanged();
+}
+
+void CDovuApp::BitmapFolderChanged() {
+    if (sideWindows_)
+        sideWindows_->BitmapFolderChanged();
+}
+
+void CDovuApp::BitmapListRebuilt() {
+    if (sideWindows_)
+        sideWindows_->BitmapListRebuilt();
 }
 
 std::function<void()> CDovuApp::ViewCommand(std::function<void()> command) {

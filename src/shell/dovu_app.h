@@ -20,6 +20,7 @@ class CAlbumViewWidget;
 class CAppSettings;
 class CDovuView;
 class CMainFrame;
+class CSideWindows;
 class CSplashWindow;
 class CWidgetUiServices;
 
@@ -114,6 +115,14 @@ public:
     void PageChanged() override;
     void PageDisplayChanged() override;
     void EditRectChanged() override;
+    void ContentsChanged(bool rebuild) override;
+    void DiscChanged() override;
+    void BitmapFolderChanged() override;
+    void BitmapListRebuilt() override;
+
+    // The side windows once they exist (nullptr before, or when a factory
+    // of the tests stands in).
+    CSideWindows* SideWindows() const { return sideWindows_.get(); }
 
 private:
     void ApplyDialogColours();
@@ -136,6 +145,7 @@ private:
     CAlbumViewWidget* viewWidget_ = nullptr;
     QPointer<CSplashWindow> splash_;
     std::unique_ptr<CIdleDriver> idle_;
+    std::unique_ptr<CSideWindows> sideWindows_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;
 
