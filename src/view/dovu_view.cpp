@@ -11,6 +11,7 @@
 #include "view/document_commands.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
+#include "view/playback_controller.h"
 
 CDovuView::CDovuView()
     : objects_(this), compositor_(*this), editor_(std::make_unique<CPageEditor>(*this)),
@@ -22,9 +23,12 @@ CDovuView::CDovuView()
     docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
     pageOps_ = std::make_unique<CPageOperations>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
+    playback_ = std::make_unique<CPlaybackController>(*this);
+    navigation_->restartPlaybackClock = [this] { playback_->RestartClock(); };
 }
 
 CDovuView::~CDovuView() {
+    playback_.reset();
     // No build or idle work outlives the view; the objects go while it exists.
     idle_.ClearIdleWorkers();
     idle_.ClearTables();
@@ -104,7 +108,25 @@ void CDovuView::StartPageSound() {}
 
 void CDovuView::StopPageSound() {}
 
-void CDovuView::StopPlayback() {}
+void CDovuView::StartPlayback() {
+    playback_->StartPlayback();
+}
+
+void CDovuView::StopPlayback() {
+    playback_->StopPlayback();
+}
+
+void CDovuView::PlaybackNextPage() {
+    playback_->PlaybackNextPage();
+}
+
+void CDovuView::PlaybackStep() {
+    playback_->PlaybackStep();
+}
+
+bool CDovuView::AlbumUsesDisc() const {
+    return playback_->AlbumUsesDisc();
+}
 
 void CDovuView::DiscHost::ServiceSound(uint32_t leadMs) {
     view_.ServiceSound(static_cast<int>(leadMs));

@@ -37,6 +37,7 @@ class CDocumentCommands;
 class CPageOperations;
 class CPageNavigation;
 class CPageEditor;
+class CPlaybackController;
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
 class IAutoScroll {
@@ -174,10 +175,14 @@ public:
     // One wait ends; after the last, the pointer for the mouse position.
     void RestoreCursor() override;
 
-    // ---- playback ----
+    // ---- automatic playback (CPlaybackController, playback_controller.cpp) ----
     bool IsPlayback() const override { return Program().playback != 0; }
+    CPlaybackController& Playback() { return *playback_; }
+    void StartPlayback();
     // Ends automatic playback (nothing while none runs).
     void StopPlayback();
+    void PlaybackNextPage();
+    bool AlbumUsesDisc() const;
 
     // ---- pages ----
     uint32_t CurrentPage() const { return currentPage_; }
@@ -323,8 +328,8 @@ public:
     void GoToPage(uint32_t n);
 
 protected:
+    void PlaybackStep();
     // Steps of later parts of the program; empty until they arrive.
-    virtual void PlaybackStep() {}
     // True when the item tracker is tracking and took the step.
     virtual bool TrackerStep();
     virtual void SoundLoopStep() {}
@@ -374,4 +379,5 @@ private:
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageNavigation> navigation_;
+    std::unique_ptr<CPlaybackController> playback_;
 };
