@@ -20,6 +20,8 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "ui/album_view_widget.h"
+#include "ui/playback_window.h"
+#include "ui/screen_saver_hold.h"
 #include "ui/splash_window.h"
 #include "ui/widget_ui_services.h"
 #include "view/document_commands.h"
@@ -99,8 +101,12 @@ CDovuApp::CDovuApp(AppOptions options, QObject* parent)
 CDovuApp::~CDovuApp() {
     if (idle_)
         idle_->Stop();
-    if (view_)
+    if (view_) {
+        view_->StopPlayback();
+        view_->Playback().SetScreen(nullptr);
+        view_->Playback().SetScreenSaver(nullptr);
         view_->SetObserver(nullptr);
+    }
     if (ui_ && &Ui() == ui_.get())
         SetUi(nullptr);
     delete splash_.data();
@@ -234,6 +240,15 @@ bool CDovuApp::CreateView() {
     viewWidget_->SetLogoHooks([this] { return IsSplashVisible(); }, [this] { EndLogo(); });
     frame_->SetView(viewWidget_);
     view_->SetObserver(this);
+    playbackScreen_ = std::make_unique<CPlaybackScreen>(*view_, [this] { return frame_.data(); });
+    playbackScreen_->SetAfterCommand([this] {
+        UpdatePanes();
+        if (idle_)
+            idle_->Wake();
+    });
+    screenSaver_ = std::make_unique<CScreenSaverHold>();
+    view_->Playback().SetScreen(playbackScreen_.get());
+    view_->Playback().SetScreenSaver(screenSaver_.get());
 
     startTime_.start();
     startDelayMs_ = options_.skipSplashWaits ? 0 : kStartDelayMs;
@@ -275,6 +290,22 @@ void CDovuApp::PageDisplayChanged() {
 void CDovuApp::EditRectChanged() {
     if (viewWidget_)
         viewWidget_->SyncEditRect();
+}
+
+void CDovuApp::PlaybackChanged() {
+    if (!frame_ || !view_)
+        return;
+    // Nothing of the editor is reachable while playback runs; all of it
+    // comes back as it was.
+    frame_->setEnabled(!view_->IsPlayback());
+    frame_->UpdateCommandUi();
+    if (!view_->IsPlayback()) {
+        frame_->activateWindow();
+        if (viewWidget_)
+            viewWidget_->setFocus();
+    }
+    if (idle_)
+        idle_->Wake();
 }
 
 std::function<void()> CDovuApp::ViewCommand(std::function<void()> command) {
@@ -377,6 +408,12 @@ void CDovuApp::RegisterCommands() {
     f.RegisterCommand(cmd::ZoomSwitch, ViewCommand([&ed] { ed.ToggleZoomSwitch(); }), [&ed] {
         return CommandState{ed.CanToggleSwitches(), ed.IsZoomChecked()};
     });
+
+    // Automatic playback.
+    f.RegisterCommand(cmd::StartPlayback, ViewCommand([&v] { v.StartPlayback(); }),
+                      rule([&v] { return !v.IsPlayback(); }));
+    f.RegisterCommand(cmd::StopPlayback, ViewCommand([&v] { v.StopPlayback(); }),
+                      rule([&v] { return v.IsPlayback(); }));
 
     f.RegisterCommand(
         cmd::About, [this] { OnAbout(); }, always);

@@ -92,6 +92,8 @@ void CPlaybackController::StartPlayback() {
     view_.BlitToScreen(view_.EditRect());
     view_.SetCurrentPage(0);
     PlaybackNextPage();
+    if (!wasPlaying)
+        view_.Observer().PlaybackChanged();
 }
 
 void CPlaybackController::PlaybackNextPage() {
@@ -244,4 +246,5 @@ void CPlaybackController::StopPlayback() {
     view_.RepaintPage();
     view_.Observer().PageChanged();
     view_.Observer().PageDisplayChanged();
+    view_.Observer().PlaybackChanged();
 }
