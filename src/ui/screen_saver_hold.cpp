@@ -2,13 +2,20 @@
 
 #ifdef MOBRA_HAVE_DBUS
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 
 namespace {
 
 // A bus that does not answer must not hold up the start of playback.
 constexpr int kCallTimeoutMs = 1000;
+
+QDBusMessage Call(const char* method) {
+    return QDBusMessage::createMethodCall(QString::fromLatin1(CScreenSaverHold::kService),
+                                          QString::fromLatin1(CScreenSaverHold::kPath),
+                                          QString::fromLatin1(CScreenSaverHold::kService),
+                                          QString::fromLatin1(method));
+}
 
 } // namespace
 
@@ -21,11 +28,9 @@ bool CScreenSaverHold::Hold() {
         error_ = QStringLiteral("no session bus");
         return false;
     }
-    QDBusInterface saver(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-                         QString::fromLatin1(kService), bus);
-    saver.setTimeout(kCallTimeoutMs);
-    const QDBusReply<uint32_t> reply = saver.call(
-        QStringLiteral("Inhibit"), QStringLiteral("mobra"), QStringLiteral("automatic playback"));
+    QDBusMessage inhibit = Call("Inhibit");
+    inhibit << QStringLiteral("mobra") << QStringLiteral("automatic playback");
+    const QDBusReply<uint32_t> reply = bus.call(inhibit, QDBus::Block, kCallTimeoutMs);
     if (!reply.isValid()) {
         error_ = reply.error().message();
         return false;
@@ -42,10 +47,9 @@ void CScreenSaverHold::Release() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusInterface saver(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-                         QString::fromLatin1(kService), bus);
-    saver.setTimeout(kCallTimeoutMs);
-    saver.call(QStringLiteral("UnInhibit"), cookie_);
+    QDBusMessage uninhibit = Call("UnInhibit");
+    uninhibit << cookie_;
+    bus.call(uninhibit, QDBus::Block, kCallTimeoutMs);
 }
 
 #else

@@ -10,6 +10,7 @@
 #include "objects/ui_services.h"
 #include "view/document_commands.h"
 #include "view/page_navigation.h"
+#include "view/page_look_ahead.h"
 #include "view/page_operations.h"
 #include "view/playback_controller.h"
 
@@ -24,6 +25,8 @@ CDovuView::CDovuView()
     pageOps_ = std::make_unique<CPageOperations>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
     playback_ = std::make_unique<CPlaybackController>(*this);
+    lookAhead_ = std::make_unique<CPageLookAhead>(album_);
+    playback_->SetLookAhead(lookAhead_.get());
     navigation_->restartPlaybackClock = [this] { playback_->RestartClock(); };
 }
 

@@ -38,6 +38,7 @@ class CPageOperations;
 class CPageNavigation;
 class CPageEditor;
 class CPlaybackController;
+class CPageLookAhead;
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
 class IAutoScroll {
@@ -379,5 +380,6 @@ private:
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageNavigation> navigation_;
+    std::unique_ptr<CPageLookAhead> lookAhead_;
     std::unique_ptr<CPlaybackController> playback_;
 };
