@@ -28,6 +28,7 @@
 #include "view/dovu_view.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
+#include "view/page_sound.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ bool CDovuApp::CreateView() {
     if (!view_->CreateOffscreenPage(screen))
         outOfMemory_ = true;
 
+    view_->SetWavePlayer(&ProgramWavePlayer());
     viewWidget_ = new CAlbumViewWidget(*view_, frame_);
     viewWidget_->SetOutOfMemory(outOfMemory_);
     viewWidget_->SetOutOfMemoryHandler([this] {
@@ -334,6 +336,15 @@ void CDovuApp::RegisterCommands() {
                       rule([&v] { return v.IsModified(); }));
     f.RegisterCommand(cmd::FileSaveAs, ViewCommand([&v] { v.SaveAlbumAs(true); }), always);
 
+    // Printing the shown page, the album as a PDF, and the album's preferences.
+    auto printable = rule([&v] { return v.CanPrint(); });
+    f.RegisterCommand(cmd::Print, ViewCommand([&v] { v.FilePrint(); }), printable);
+    f.RegisterCommand(cmd::PrintPreview, ViewCommand([&v] { v.FilePrintPreview(); }), printable);
+    f.RegisterCommand(
+        cmd::PrintSetup, [&v] { v.FilePrintSetup(); }, always);
+    f.RegisterCommand(cmd::ExportPdf, ViewCommand([&v] { v.ExportPdf(); }), always);
+    f.RegisterCommand(cmd::Preferences, ViewCommand([&v] { v.EditPreferences(); }), always);
+
     // Undo and redo name the step they take.
     f.RegisterCommand(cmd::Undo, ViewCommand([&v] { v.Undo(); }), [&v] {
         return CommandState{v.CanUndo(), false, v.Document().Undo().undoText()};
@@ -374,6 +385,9 @@ void CDovuApp::RegisterCommands() {
                       rule([&ops] { return ops.CanDeletePage(); }));
     f.RegisterCommand(cmd::MountSettings, ViewCommand([&ops] { ops.MountSettings(); }),
                       rule([&ops] { return ops.CanMountSettings(); }));
+    CPageSound& sound = v.PageSound();
+    f.RegisterCommand(cmd::SoundSettings, ViewCommand([&v] { v.SoundSettings(); }),
+                      rule([&sound] { return sound.CanSoundSettings(); }));
     f.RegisterCommand(cmd::PageEffectSettings, ViewCommand([&ops] { ops.PageEffectSettings(); }),
                       rule([&ops] { return ops.CanPageEffectSettings(); }));
     f.RegisterCommand(cmd::SoundSwitch, ViewCommand([&ops] { ops.ToggleSound(); }), [&ops] {
@@ -424,7 +438,8 @@ bool CDovuApp::CloseRequested() {
         // A modified album is not lost without asking.
         if (!view_->CanCloseAlbum())
             return false;
-        // The view prepares to close: its live objects go.
+        // The view prepares to close: the page sound stops, the live objects go.
+        view_->StopPageSound();
         view_->ClearObjects();
     }
     if (idle_)
@@ -442,7 +457,9 @@ bool CDovuApp::ProgramInFront() const {
     const QWidget* active = QApplication::activeWindow();
     if (!active)
         return false;
-    return active == frame_.data() || active->windowType() == Qt::Tool;
+    // A dialog of the program's own is the program in front too.
+    return active == frame_.data() || active->windowType() == Qt::Tool ||
+           active == QApplication::activeModalWidget();
 }
 
 void CDovuApp::IdlePass() {
@@ -455,6 +472,7 @@ void CDovuApp::IdlePass() {
     if (IsSplashVisible() && startTime_.elapsed() >= startDelayMs_)
         CloseSplash();
     view_->SetProgramInFront(ProgramInFront());
+    view_->SetMainWindowMinimized(frame_ && frame_->isMinimized());
     view_->IdlePass();
     if (viewWidget_)
         viewWidget_->SyncEditRect();

@@ -63,6 +63,7 @@ const std::vector<TopMenu>& MenuResource() {
           {cmd::Print, "印刷(" MN("P") "ｲ)...", nullptr},
           {cmd::PrintPreview, "印刷プレビュー(" MN("V") "ﾌ)", nullptr},
           {cmd::PrintSetup, "プリンタの設定(" MN("R") "ｾ)...", nullptr},
+          {cmd::ExportPdf, "PDFに書き出し(" MN("E") "ﾋﾟ)...", nullptr},
           {kSeparator, nullptr, nullptr},
           {cmd::Preferences, "環境設定(" MN("F") "ｶ)...", nullptr},
           {kSeparator, nullptr, nullptr},

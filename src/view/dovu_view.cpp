@@ -9,10 +9,13 @@
 #include "objects/record_mapping.h"
 #include "objects/ui_services.h"
 #include "view/document_commands.h"
-#include "view/page_navigation.h"
 #include "view/page_look_ahead.h"
+#include "view/page_navigation.h"
 #include "view/page_operations.h"
+#include "view/page_sound.h"
 #include "view/playback_controller.h"
+#include "view/preferences.h"
+#include "view/print_commands.h"
 
 CDovuView::CDovuView()
     : objects_(this), compositor_(*this), editor_(std::make_unique<CPageEditor>(*this)),
@@ -24,14 +27,21 @@ CDovuView::CDovuView()
     docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
     pageOps_ = std::make_unique<CPageOperations>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
+    prefs_ = std::make_unique<CPreferences>(*this);
+    print_ = std::make_unique<CPrintCommands>(*this);
+    sound_ = std::make_unique<CPageSound>(*this);
     playback_ = std::make_unique<CPlaybackController>(*this);
     lookAhead_ = std::make_unique<CPageLookAhead>(album_);
     playback_->SetLookAhead(lookAhead_.get());
+    playback_->SetSound(sound_.get());
     navigation_->restartPlaybackClock = [this] { playback_->RestartClock(); };
 }
 
 CDovuView::~CDovuView() {
+    // Playback ends with the view: its windows and the screen saver's hold.
     playback_.reset();
+    // The sound goes first: its player may be told of its end meanwhile.
+    sound_->SetPlayer(nullptr);
     // No build or idle work outlives the view; the objects go while it exists.
     idle_.ClearIdleWorkers();
     idle_.ClearTables();
@@ -104,12 +114,6 @@ void CDovuView::ClearObjects() {
     idle_.ClearIdleWorkers();
     shownPage_.reset();
 }
-
-void CDovuView::ServiceSound(int /*ms*/) {}
-
-void CDovuView::StartPageSound() {}
-
-void CDovuView::StopPageSound() {}
 
 void CDovuView::StartPlayback() {
     playback_->StartPlayback();
@@ -333,7 +337,7 @@ IdleDemand CDovuView::PendingIdleWork() const {
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
     if (idle_.HasAnimations() || idle_.HasZooms() || IsPlayback() || idle_.HasIdleWorkers() ||
-        autoScroll_)
+        autoScroll_ || sound_->WantsIdlePasses())
         return IdleDemand::Timed;
     return IdleDemand::None;
 }

@@ -36,9 +36,13 @@ class QRegion;
 class CDocumentCommands;
 class CPageOperations;
 class CPageNavigation;
+class CPreferences;
+class CPrintCommands;
 class CPageEditor;
-class CPlaybackController;
+class CPageSound;
 class CPageLookAhead;
+class CPlaybackController;
+class CWavePlayer;
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
 class IAutoScroll {
@@ -161,12 +165,19 @@ public:
     // A page-turn effect in progress, or the presenter still building a page.
     bool IsBusy() const override { return IsEffectInProgress() || presenter_.IsBusy() != 0; }
 
-    // ---- sound (filled in by the sound player) ----
+    // ---- the page sound (CPageSound, page_sound.cpp) ----
+    CPageSound& PageSound() { return *sound_; }
+    // The player the page sounds go through (not owned); none until one is
+    // given: a view without one is silent.
+    void SetWavePlayer(CWavePlayer* player);
     // Keeps the page sound fed, `ms` milliseconds ahead.
     void ServiceSound(int ms) override;
     // Starts the sound of the shown page's mount.
     void StartPageSound() override;
     void StopPageSound();
+    void FadeOutSound();
+    // The sound-settings command (the sound dialog on the page's mount).
+    void SoundSettings();
 
     // ---- cursors (CCursorSet) ----
     CCursorSet& Cursors() { return cursors_; }
@@ -184,16 +195,28 @@ public:
     void StopPlayback();
     void PlaybackNextPage();
     bool AlbumUsesDisc() const;
+    // The page sound ended by itself during automatic playback. Nothing runs
+    // from inside the sound's service: the next playback step sees the
+    // sound gone (the last page waits for it) and turns to page 1.
+    virtual void PlaybackSoundFinished() {}
 
     // ---- pages ----
     uint32_t CurrentPage() const { return currentPage_; }
     void SetCurrentPage(uint32_t page) { currentPage_ = page; }
     uint32_t PageCount() const { return pageCount_; }
     void SetPageCount(uint32_t count) { pageCount_ = count; }
-    // Playback waits (ms).
+    // Playback waits (ms), as the album and the preferences set them.
     uint32_t waitNextPage = 20000;
     uint32_t waitZoom = 10000;
     uint32_t waitAnimation = 0;
+    // What playback waits for (ms): the next page, an animation's start and
+    // a zoom's start (the preferences hold the last two to the first).
+    struct PlaybackWaits {
+        uint32_t nextPage;
+        uint32_t animation;
+        uint32_t zoom;
+    };
+    PlaybackWaits Waits() const { return {waitNextPage, waitAnimation, waitZoom}; }
     // Writes the live objects back into the current page's record. 1 stored;
     // 0 not stored (playback, an effect in progress, the page still being
     // built, an empty page the album holds no record for); -1 stored without
@@ -232,6 +255,9 @@ public:
     // sound of editing stops then. Building and idle work go on regardless.
     void SetProgramInFront(bool inFront) { inFront_ = inFront; }
     bool IsProgramInFront() const { return inFront_ || IsPlayback(); }
+    // The main window is minimized: the page sound of editing stops too.
+    void SetMainWindowMinimized(bool minimized) { minimized_ = minimized; }
+    bool IsMainWindowMinimized() const { return minimized_; }
     // The window that holds the auto-scroll slot (not owned), or nullptr.
     void SetAutoScrollSlot(IAutoScroll* window) { autoScroll_ = window; }
     IAutoScroll* AutoScrollSlot() const { return autoScroll_; }
@@ -328,12 +354,30 @@ public:
     void GoToPageDialog();
     void GoToPage(uint32_t n);
 
+    // ---- the preferences (CPreferences, preferences.cpp) ----
+    CPreferences& Preferences() { return *prefs_; }
+    void EditPreferences();
+    // The album's settings put in place (the preferences, their undo).
+    void ApplyAlbumSettings(const AlbumSettingsSnapshot& settings);
+
+    // ---- printing and the album as a PDF (CPrintCommands, print_commands.cpp) ----
+    CPrintCommands& Printing() { return *print_; }
+    bool CanPrint() const;
+    void FilePrint();
+    void FilePrintPreview();
+    void FilePrintSetup();
+    void ExportPdf();
+    // The shown page drawn `scale` times finer than its page pixels, for a
+    // screen of more device pixels than page pixels; pictures are read no
+    // finer than the editing limit. A null image when memory is short.
+    QImage SharpPage(double scale);
+
 protected:
     void PlaybackStep();
     // Steps of later parts of the program; empty until they arrive.
     // True when the item tracker is tracking and took the step.
     virtual bool TrackerStep();
-    virtual void SoundLoopStep() {}
+    virtual void SoundLoopStep();
 
 private:
     // The view as the disc services' host.
@@ -369,6 +413,7 @@ private:
     std::optional<CAlbumPage> shownPage_;
     bool MakePageRecord(CAlbumPage& page) const;
     bool inFront_ = true;
+    bool minimized_ = false;
     IAutoScroll* autoScroll_ = nullptr;
     DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
@@ -380,6 +425,9 @@ private:
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageNavigation> navigation_;
+    std::unique_ptr<CPreferences> prefs_;
+    std::unique_ptr<CPrintCommands> print_;
+    std::unique_ptr<CPageSound> sound_;
     std::unique_ptr<CPageLookAhead> lookAhead_;
     std::unique_ptr<CPlaybackController> playback_;
 };
