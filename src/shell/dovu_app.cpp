@@ -301,6 +301,13 @@ void CDovuApp::PlaybackChanged() {
     // comes back as it was.
     frame_->setEnabled(!view_->IsPlayback());
     frame_->UpdateCommandUi();
+    // A message of playback (a picture that cannot be read) comes up over
+    // the playback window, not hidden behind it.
+    if (ui_) {
+        QWidget* playbackWindow = playbackScreen_ ? playbackScreen_->Window() : nullptr;
+        ui_->SetParent(view_->IsPlayback() && playbackWindow ? playbackWindow
+                                                             : static_cast<QWidget*>(frame_));
+    }
     if (!view_->IsPlayback()) {
         frame_->activateWindow();
         if (viewWidget_)

@@ -296,7 +296,10 @@ bool CPlaybackScreen::IsActive() const {
     if (!window_)
         return false;
     const QWidget* active = QApplication::activeWindow();
-    if (active == window_.data()) {
+    // A message shown over playback belongs to it.
+    const bool ownDialog =
+        active && active->parentWidget() && active->parentWidget()->window() == window_.data();
+    if (active == window_.data() || ownDialog) {
         seenActive_ = true;
         away_.invalidate();
         return true;
