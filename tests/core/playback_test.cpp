@@ -386,3 +386,46 @@ TEST_F(PlaybackTest, NoDiscAndCancelLeavesTheProgramEditing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlaybackTest, ADiscThatGoesAwayLeavesPlaceholdersAndThePagesTurn) {
+    TempDir tmp;
+    disc_fixture::DiscLayout layout;
+    layout.pictures = 2;
+    disc_fixture::MakeDisc(tmp.path(), layout);
+    disc_fixture::DiscDrives drives({tmp.path().string()});
+    DiscDrive().clear();
+    view.SetObjectFactory(nullptr);
+    Waits(100, 0, 0);
+    view.Album().ClearPages();
+    for (uint32_t n = 1; n <= 2; ++n) {
+        auto page = std::make_unique<CAlbumPage>(n);
+        MountRecord m;
+        m.rect = view.EditRect();
+        page->records.emplace_back(m);
+        PictureRecord p;
+        p.frame.rect = RECT{100, 100, 500, 370};
+        p.imageNumber = static_cast<int16_t>(n);
+        page->records.emplace_back(p);
+        view.Album().ReplacePage(std::move(page));
+    }
+    view.SetPageCount(2);
+    view.SetCurrentPage(1);
+    view.ShowPage();
+    tv.RunUntilShown();
+    view.StartPlayback();
+    ASSERT_TRUE(view.IsPlayback());
+    drives.Set({}); // the disc is taken out
+    DiscDrive().clear();
+    for (int i = 0; i < 400 && view.CurrentPage() != 2; ++i)
+        After(20);
+    EXPECT_EQ(view.CurrentPage(), 2u);
+    for (int i = 0; i < 400 && view.CurrentPage() != 1; ++i)
+        After(20);
+    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_TRUE(view.IsPlayback());
+    EXPECT_NE(view.Album().FindPage(2), nullptr); // the album is whole
+}
+
+} // namespace
