@@ -73,9 +73,12 @@ void CPlaybackController::StartPlayback() {
     }
     zoomStarted_ = animationStarted_ = endReached_ = false;
     lookAheadAsked_ = false;
-    savedZoomSwitch_ = Program().zoomSwitch;
+    // Saved once: a start while playing would save playback's own values.
+    if (!wasPlaying) {
+        savedZoomSwitch_ = Program().zoomSwitch;
+        savedAnimationHold_ = Program().animationHold;
+    }
     Program().zoomSwitch = 0;
-    savedAnimationHold_ = Program().animationHold;
     Program().animationHold = 1;
     view_.startSoundEarly = 0;
     view_.Compositor().FillEditRect(RGB(0, 0, 0));

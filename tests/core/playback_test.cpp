@@ -325,6 +325,8 @@ TEST_F(PlaybackTest, TheSwitchesComeBackAsTheyWere) {
         view.StartPlayback();
         Build();
         After(20001);
+        view.StartPlayback(); // again while playing: from page 1
+        EXPECT_EQ(view.CurrentPage(), 1u);
         view.StopPlayback();
         EXPECT_EQ(Program().zoomSwitch, c.zoom);
         EXPECT_EQ(Program().animationHold, c.hold);
