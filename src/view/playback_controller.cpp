@@ -3,6 +3,7 @@
 #include "album/program_values.h"
 #include "platform/tick_count.h"
 #include "view/dovu_view.h"
+#include "view/page_motion.h"
 
 namespace {
 
@@ -10,10 +11,6 @@ class TickClock final : public IPlaybackClock {
 public:
     uint32_t NowMs() override { return GetTickCount(); }
 };
-
-bool IsZoomKind(int kind) {
-    return kind == kObjectZoomPicture || kind == kObjectZoomBitmapPicture;
-}
 
 } // namespace
 
@@ -78,8 +75,8 @@ void CPlaybackController::StartPlayback() {
         savedZoomSwitch_ = Program().zoomSwitch;
         savedAnimationHold_ = Program().animationHold;
     }
-    Program().zoomSwitch = 0;
-    Program().animationHold = 1;
+    CPageMotion::SetZoomSwitch(0);
+    CPageMotion::SetAnimationHold(1);
     view_.startSoundEarly = 0;
     view_.Compositor().FillEditRect(RGB(0, 0, 0));
     Program().playback = 1;
@@ -100,7 +97,7 @@ void CPlaybackController::StartPlayback() {
 }
 
 void CPlaybackController::PlaybackNextPage() {
-    Program().zoomSwitch = 0;
+    CPageMotion::SetZoomSwitch(0);
     zoomStarted_ = animationStarted_ = false;
     lookAheadAsked_ = false;
     pageTime_ = clock_->NowMs();
@@ -127,32 +124,6 @@ void CPlaybackController::CancelLookAhead() {
         lookAhead_->Cancel();
 }
 
-bool CPlaybackController::PageHasKind(int kindA, int kindB) const {
-    for (const CPageObject* o : view_.PageObjects()) {
-        const int kind = o->GetKind();
-        if (kind == kindA || kind == kindB)
-            return true;
-    }
-    return false;
-}
-
-bool CPlaybackController::PicturesBusy() const {
-    for (const CPageObject* o : view_.PageObjects()) {
-        if (o->IsPicture() && o->IsBusy())
-            return true;
-        if (IsZoomKind(o->GetKind()) && o->IsZoomCopyBusy())
-            return true;
-    }
-    return false;
-}
-
-bool CPlaybackController::ZoomsDone() const {
-    for (const CPageObject* o : view_.PageObjects())
-        if (IsZoomKind(o->GetKind()) && o->GetZoomPercent() < 100)
-            return false;
-    return true;
-}
-
 void CPlaybackController::PlaybackStep() {
     if (!IsPlaying())
         return;
@@ -168,7 +139,7 @@ void CPlaybackController::PlaybackStep() {
         return;
     }
     uint32_t now = clock_->NowMs();
-    if (view_.IsBusy() || PicturesBusy()) {
+    if (view_.IsBusy() || view_.IsPagePictureRefining()) {
         // The waits count from the moment the page is complete.
         pageTime_ = zoomTime_ = animationTime_ = now;
         return;
@@ -179,31 +150,24 @@ void CPlaybackController::PlaybackStep() {
             lookAhead_->Prepare(lastPage ? 1 : view_.CurrentPage() + 1);
     }
     now = clock_->NowMs();
-    if (!zoomStarted_ && !PageHasKind(kObjectZoomPicture, kObjectZoomBitmapPicture))
+    if (!zoomStarted_ && !view_.PageHasZoomPictures())
         zoomStarted_ = true;
-    if (!animationStarted_ && !PageHasKind(kObjectAnimation))
+    if (!animationStarted_ && !view_.PageHasAnimations())
         animationStarted_ = true;
     if (!zoomStarted_ && Passed(zoomTime_, view_.waitZoom, now)) {
         zoomStarted_ = true;
-        // A copy: a zoom that starts may reach back into the view.
-        const std::vector<CPageObject*> objects = view_.PageObjects();
-        for (CPageObject* o : objects)
-            if (IsZoomKind(o->GetKind()))
-                o->StartZoom();
-        Program().zoomSwitch = 1;
+        view_.StartPageZooms();
+        CPageMotion::SetZoomSwitch(1);
     }
     if (!animationStarted_ && Passed(animationTime_, view_.waitAnimation, now)) {
         animationStarted_ = true;
-        const std::vector<CPageObject*> objects = view_.PageObjects();
-        for (CPageObject* o : objects)
-            if (o->GetKind() == kObjectAnimation)
-                o->StartAnimation();
-        Program().animationHold = 0;
+        view_.StartPageAnimations();
+        CPageMotion::SetAnimationHold(0);
     }
     if (!zoomStarted_ || !animationStarted_)
         pageTime_ = now; // the wait to the next page begins once both have started
     if (zoomStarted_ && animationStarted_ && Passed(pageTime_, view_.waitNextPage, now) &&
-        ZoomsDone()) {
+        view_.PageZoomsReachedFull()) {
         if (lastPage && sound_->IsPlaying()) {
             sound_->StopAtEnd();
             endReached_ = true;
@@ -220,8 +184,8 @@ void CPlaybackController::ReleaseWindows() {
         screenSaver_->Release();
     if (screen_)
         screen_->Destroy();
-    Program().zoomSwitch = savedZoomSwitch_;
-    Program().animationHold = savedAnimationHold_;
+    CPageMotion::SetZoomSwitch(savedZoomSwitch_);
+    CPageMotion::SetAnimationHold(savedAnimationHold_);
     Program().playback = 0;
 }
 
@@ -231,8 +195,8 @@ void CPlaybackController::StopPlayback() {
     CancelLookAhead();
     if (screenSaver_)
         screenSaver_->Release();
-    Program().zoomSwitch = savedZoomSwitch_;
-    Program().animationHold = savedAnimationHold_;
+    CPageMotion::SetZoomSwitch(savedZoomSwitch_);
+    CPageMotion::SetAnimationHold(savedAnimationHold_);
     Program().playback = 0;
     if (CPageObject* mount = view_.Mount())
         mount->SetRect(view_.EditRect());

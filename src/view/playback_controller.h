@@ -102,10 +102,6 @@ public:
     bool EndReached() const { return endReached_; }
 
 private:
-    bool PageHasKind(int kindA, int kindB = -1) const;
-    // A picture of the page is still refining its image.
-    bool PicturesBusy() const;
-    bool ZoomsDone() const;
     // `start` + `wait` < now on the wrapping tick count.
     bool Passed(uint32_t start, uint32_t wait, uint32_t now) const;
     void ReleaseWindows();
