@@ -3,12 +3,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <sched.h>
 
 namespace vkd {
 
+namespace {
+
+// The cores this process may run on (its affinity, as a container or
+// taskset limits it), else all the machine has.
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+} // namespace
+
 LookAhead& LookAhead::Instance() {
     static LookAhead instance([] {
-        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned cores = UsableCores();
         return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
     }());
     return instance;
