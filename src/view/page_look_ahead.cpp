@@ -18,7 +18,10 @@ RECT Inner(const FrameAttributes& frame, const RECT& outer) {
 } // namespace
 
 CPageLookAhead::~CPageLookAhead() {
+    // A read still running stops at its next tile; it is not left running
+    // into the program's end, when what it uses goes away.
     Cancel();
+    VkdWaitReadAhead(2000);
 }
 
 std::vector<CPageLookAhead::Read> CPageLookAhead::ReadsOf(const CAlbumPage& page) {
