@@ -308,11 +308,8 @@ void CDovuApp::PlaybackChanged() {
         ui_->SetParent(view_->IsPlayback() && playbackWindow ? playbackWindow
                                                              : static_cast<QWidget*>(frame_));
     }
-    if (!view_->IsPlayback()) {
-        frame_->activateWindow();
-        if (viewWidget_)
-            viewWidget_->setFocus();
-    }
+    if (!view_->IsPlayback() && viewWidget_)
+        viewWidget_->setFocus();
     if (idle_)
         idle_->Wake();
 }

@@ -168,7 +168,6 @@ CPlaybackWindow::CPlaybackWindow(CDovuView& view, QRect screen, std::function<vo
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       view_(view), afterCommand_(std::move(afterCommand)) {
     setWindowTitle(QStringLiteral("モブラ"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

@@ -24,7 +24,10 @@ CPlaybackController::CPlaybackController(CDovuView& view)
 
 CPlaybackController::~CPlaybackController() {
     // The windows and the screen saver are not left behind by a view that goes.
-    ReleaseWindows();
+    if (IsPlaying()) {
+        LeavePlaying();
+        ReleaseWindows();
+    }
 }
 
 void CPlaybackController::SetClock(IPlaybackClock* clock) {
@@ -138,7 +141,7 @@ void CPlaybackController::PlaybackStep() {
             PlaybackNextPage();
         return;
     }
-    uint32_t now = clock_->NowMs();
+    const uint32_t now = clock_->NowMs();
     if (view_.IsBusy() || view_.IsPagePictureRefining()) {
         // The waits count from the moment the page is complete.
         pageTime_ = zoomTime_ = animationTime_ = now;
@@ -149,7 +152,6 @@ void CPlaybackController::PlaybackStep() {
         if (lookAhead_)
             lookAhead_->Prepare(lastPage ? 1 : view_.CurrentPage() + 1);
     }
-    now = clock_->NowMs();
     if (!zoomStarted_ && !view_.PageHasZoomPictures())
         zoomStarted_ = true;
     if (!animationStarted_ && !view_.PageHasAnimations())
@@ -177,34 +179,30 @@ void CPlaybackController::PlaybackStep() {
     }
 }
 
-void CPlaybackController::ReleaseWindows() {
-    if (!IsPlaying())
-        return;
-    if (screenSaver_)
-        screenSaver_->Release();
-    if (screen_)
-        screen_->Destroy();
-    CPageMotion::SetZoomSwitch(savedZoomSwitch_);
-    CPageMotion::SetAnimationHold(savedAnimationHold_);
-    Program().playback = 0;
-}
-
-void CPlaybackController::StopPlayback() {
-    if (!IsPlaying())
-        return;
+void CPlaybackController::LeavePlaying() {
     CancelLookAhead();
     if (screenSaver_)
         screenSaver_->Release();
     CPageMotion::SetZoomSwitch(savedZoomSwitch_);
     CPageMotion::SetAnimationHold(savedAnimationHold_);
     Program().playback = 0;
-    if (CPageObject* mount = view_.Mount())
-        mount->SetRect(view_.EditRect());
+    endReached_ = false;
+}
+
+void CPlaybackController::ReleaseWindows() {
     if (screen_)
         screen_->Destroy();
     view_.Compositor().SetPlaybackTarget(savedPlaybackTarget_);
     savedPlaybackTarget_ = nullptr;
-    endReached_ = false;
+}
+
+void CPlaybackController::StopPlayback() {
+    if (!IsPlaying())
+        return;
+    LeavePlaying();
+    if (CPageObject* mount = view_.Mount())
+        mount->SetRect(view_.EditRect());
+    ReleaseWindows();
     view_.StopPageSound();
     view_.StartPageSound();
     // The page that was playing stays current; it is built again for editing.

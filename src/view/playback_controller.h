@@ -104,6 +104,10 @@ public:
 private:
     // `start` + `wait` < now on the wrapping tick count.
     bool Passed(uint32_t start, uint32_t wait, uint32_t now) const;
+    // The program-wide state of playback undone: the screen saver, the
+    // switches, the flag; what was read ahead dropped.
+    void LeavePlaying();
+    // The playback windows go; the page copies go where they went before.
     void ReleaseWindows();
 
     CDovuView& view_;
