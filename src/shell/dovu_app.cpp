@@ -19,6 +19,7 @@
 #include "shell/app_settings.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "sidewindows/side_windows.h"
 #include "ui/album_view_widget.h"
 #include "ui/playback_window.h"
 #include "ui/screen_saver_hold.h"
@@ -108,6 +109,7 @@ CDovuApp::~CDovuApp() {
         view_->Playback().SetScreenSaver(nullptr);
         view_->SetObserver(nullptr);
     }
+    sideWindows_.reset();
     if (ui_ && &Ui() == ui_.get())
         SetUi(nullptr);
     delete splash_.data();
@@ -251,6 +253,16 @@ bool CDovuApp::CreateView() {
     screenSaver_ = std::make_unique<CScreenSaverHold>();
     view_->Playback().SetScreen(playbackScreen_.get());
     view_->Playback().SetScreenSaver(screenSaver_.get());
+    if (!sideWindowFactory_) {
+        sideWindowFactory_ = [this] {
+            sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *viewWidget_);
+            return sideWindows_->Create();
+        };
+        sideWindowHider_ = [this] {
+            if (sideWindows_)
+                sideWindows_->HideAll();
+        };
+    }
 
     startTime_.start();
     startDelayMs_ = options_.skipSplashWaits ? 0 : kStartDelayMs;
@@ -292,6 +304,29 @@ void CDovuApp::PageDisplayChanged() {
 void CDovuApp::EditRectChanged() {
     if (viewWidget_)
         viewWidget_->SyncEditRect();
+    // The miniatures show the page area anew.
+    if (sideWindows_)
+        sideWindows_->ContentsChanged(true);
+}
+
+void CDovuApp::ContentsChanged(bool rebuild) {
+    if (sideWindows_)
+        sideWindows_->ContentsChanged(rebuild);
+}
+
+void CDovuApp::DiscChanged() {
+    if (sideWindows_)
+        sideWindows_->DiscChanged();
+}
+
+void CDovuApp::BitmapFolderChanged() {
+    if (sideWindows_)
+        sideWindows_->BitmapFolderChanged();
+}
+
+void CDovuApp::BitmapListRebuilt() {
+    if (sideWindows_)
+        sideWindows_->BitmapListRebuilt();
 }
 
 void CDovuApp::PlaybackChanged() {

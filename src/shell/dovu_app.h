@@ -22,6 +22,7 @@ class CDovuView;
 class CMainFrame;
 class CPlaybackScreen;
 class CScreenSaverHold;
+class CSideWindows;
 class CSplashWindow;
 class CWidgetUiServices;
 
@@ -121,6 +122,14 @@ public:
     // The windows of automatic playback (tests look at them).
     CPlaybackScreen* PlaybackScreen() const { return playbackScreen_.get(); }
     CScreenSaverHold* ScreenSaver() const { return screenSaver_.get(); }
+    void ContentsChanged(bool rebuild) override;
+    void DiscChanged() override;
+    void BitmapFolderChanged() override;
+    void BitmapListRebuilt() override;
+
+    // The side windows once they exist (nullptr before, or when a factory
+    // of the tests stands in).
+    CSideWindows* SideWindows() const { return sideWindows_.get(); }
 
 private:
     void ApplyDialogColours();
@@ -145,6 +154,7 @@ private:
     std::unique_ptr<CIdleDriver> idle_;
     std::unique_ptr<CPlaybackScreen> playbackScreen_;
     std::unique_ptr<CScreenSaverHold> screenSaver_;
+    std::unique_ptr<CSideWindows> sideWindows_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;
 
