@@ -20,6 +20,8 @@ class CAlbumViewWidget;
 class CAppSettings;
 class CDovuView;
 class CMainFrame;
+class CPlaybackScreen;
+class CScreenSaverHold;
 class CSideWindows;
 class CSplashWindow;
 class CWidgetUiServices;
@@ -115,6 +117,11 @@ public:
     void PageChanged() override;
     void PageDisplayChanged() override;
     void EditRectChanged() override;
+    void PlaybackChanged() override;
+
+    // The windows of automatic playback (tests look at them).
+    CPlaybackScreen* PlaybackScreen() const { return playbackScreen_.get(); }
+    CScreenSaverHold* ScreenSaver() const { return screenSaver_.get(); }
     void ContentsChanged(bool rebuild) override;
     void DiscChanged() override;
     void BitmapFolderChanged() override;
@@ -145,6 +152,8 @@ private:
     CAlbumViewWidget* viewWidget_ = nullptr;
     QPointer<CSplashWindow> splash_;
     std::unique_ptr<CIdleDriver> idle_;
+    std::unique_ptr<CPlaybackScreen> playbackScreen_;
+    std::unique_ptr<CScreenSaverHold> screenSaver_;
     std::unique_ptr<CSideWindows> sideWindows_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;
