@@ -28,12 +28,15 @@ private:
 
 // One drawImage of a whole 1024 x 768 page: the scale for the others.
 inline void DrawImageWholePage(benchmark::State& state) {
-    QImage source(1024, 768, QImage::Format_RGB32);
+    // The source's rows are a little longer than the target's: with equal
+    // strides both buffers can lie a multiple of 4 KiB apart, and the copy
+    // then runs ten times slower in one program than in another.
+    QImage source(1024 + 16, 768, QImage::Format_RGB32);
     source.fill(qRgb(10, 20, 30));
     QImage target(1024, 768, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&target);
-        painter.drawImage(QPoint(0, 0), source);
+        painter.drawImage(QPoint(0, 0), source, QRect(0, 0, 1024, 768));
         painter.end();
         benchmark::ClobberMemory();
     }
