@@ -217,9 +217,17 @@ int CDovuView::StorePage(const QString& editText) {
         page = std::make_unique<CAlbumPage>(currentPage_);
         album_.BuildHeader(pageCount_, SettingsSnapshot());
         allMade = MakePageRecord(*page);
+        const CAlbumPage* stored = album_.FindPage(currentPage_);
+        // What is put on a page the file held no record for gets a mount
+        // before it, as every page made here has (a page read without one is
+        // kept as it was).
+        const auto startsWithMount = [](const CAlbumPage& p) {
+            return !p.records.empty() && p.records[0].Get<MountRecord>();
+        };
+        if (!startsWithMount(*page) && (!stored || startsWithMount(*stored)))
+            page->records.insert(page->records.begin(), CObjectRecord(NewMountRecord(EditRect())));
         // A store that changes the page is an edit, whichever command made
         // it: one undo step from the record as the album holds it.
-        const CAlbumPage* stored = album_.FindPage(currentPage_);
         const CAlbumPage* shown = shownPage_ ? &*shownPage_ : stored;
         if (IsPageChange(shown, *page)) {
             std::optional<CAlbumPage> before;

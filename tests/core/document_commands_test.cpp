@@ -294,6 +294,30 @@ TEST_F(DocTest, AnAlbumWithoutPagesOpensOnAPageWithItsMount) {
     }
 }
 
+TEST_F(DocTest, WhatIsPutOnAPageTheFileHoldsNoRecordForIsStoredWithAMount) {
+    const std::string path = tmp.file("SHORT.ALB");
+    CAlbumFile album;
+    AlbumSettingsSnapshot s;
+    s.editRect = RECT{0, 0, 1024, 768};
+    album.BuildHeader(2, s); // two pages counted, none in the file
+    album.SetFilePath(AnsiString::Ascii(path));
+    ASSERT_EQ(album.Write(), 0);
+    view.OpenAlbumFile(AnsiString::Ascii(path));
+    tv.RunUntilBuilt();
+    view.NextPage();
+    tv.RunUntilBuilt();
+    ASSERT_EQ(view.Album().FindPage(2), nullptr);
+    auto caption = std::make_unique<CCaptionItem>();
+    caption->SetRect(RECT{100, 100, 300, 150});
+    ASSERT_NE(view.ObjectList().AddObject(std::move(caption)), nullptr);
+    view.StorePage();
+    const CAlbumPage* second = view.Album().FindPage(2);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->records.size(), 2u);
+    EXPECT_NE(second->records[0].Get<MountRecord>(), nullptr);
+    EXPECT_NE(second->records[1].Get<CaptionRecord>(), nullptr);
+}
+
 TEST_F(DocTest, MissingDiscAndCancelLeaveANewAlbum) {
     const std::string path = tmp.file("DISC.ALB");
     WriteAlbum(path, Spec(3, "TESTDISC-0001"));
