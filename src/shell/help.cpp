@@ -101,8 +101,11 @@ QString HelpFolder() {
     candidates << qEnvironmentVariable("MOBRA_HELP_DIR");
     if (QCoreApplication::instance()) {
         const QString app = QCoreApplication::applicationDirPath();
-        candidates << app + "/help" << app + "/docs/help" << app + "/../share/mobra/help"
-                   << app + "/../docs/help";
+        candidates << app + "/help" << app + "/docs/help";
+#ifdef MOBRA_INSTALLED_HELP_DIR
+        candidates << app + "/" MOBRA_INSTALLED_HELP_DIR;
+#endif
+        candidates << app + "/../share/mobra/help" << app + "/../docs/help";
     }
 #ifdef MOBRA_SOURCE_HELP_DIR
     candidates << QString::fromUtf8(MOBRA_SOURCE_HELP_DIR);
