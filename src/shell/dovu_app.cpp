@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -69,6 +71,8 @@ AppOptions ParseCommandLine(const QStringList& args) {
             o.skipSplashWaits = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.showHelp = true;
+        } else if (a == QLatin1String("--version")) {
+            o.showVersion = true;
         } else if (a == QLatin1String("--")) {
             words << args.mid(i + 1);
             break;
@@ -78,15 +82,32 @@ AppOptions ParseCommandLine(const QStringList& args) {
     }
     // The album is the whole rest of the command line, as it was typed.
     o.albumPath = AlbumArgument(words.join(u' '));
+    // A disc's overview file (what a file manager hands over when it is
+    // opened) stands for its disc: a new album over that disc.
+    const QFileInfo named(o.albumPath);
+    if (named.fileName().compare(QLatin1String("overview.vkd"), Qt::CaseInsensitive) == 0 &&
+        named.dir().dirName().compare(QLatin1String("velkon"), Qt::CaseInsensitive) == 0) {
+        const QString disc = QFileInfo(named.absolutePath()).absolutePath();
+        o.discFolders.push_back(QDir::cleanPath(disc).toStdString());
+        o.albumPath.clear();
+    }
     return o;
 }
 
 QString CommandLineUsage() {
     return QStringLiteral(
         "usage: mobra [--disc DIR]... [--no-splash-wait] [--settings FILE] [ALBUM.ALB]\n"
+        "Edits photo albums and plays them full screen; opens ALBUM.ALB when one is named,\n"
+        "or a new album over the disc of DIR/velkon/overview.vkd when that is named.\n"
         "  --disc DIR        a folder that holds an image disc (repeatable; MOBRA_DISC too)\n"
         "  --no-splash-wait  start without the logo waits (MOBRA_NO_SPLASH_WAIT=1 too)\n"
-        "  --settings FILE   keep the window settings in FILE instead of the user's profile\n");
+        "  --settings FILE   keep the window settings in FILE instead of the user's profile\n"
+        "  --help, -h        show this text and end\n"
+        "  --version         show the program's version and end\n");
+}
+
+QString VersionText() {
+    return QStringLiteral("mobra " MOBRA_VERSION "\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -34,8 +34,9 @@ struct AppOptions {
     bool skipSplashWaits = false;
     // --settings FILE: an ini file instead of the user's profile.
     QString settingsPath;
-    bool showHelp = false;
-    QString error; // a malformed command line: what is wrong
+    bool showHelp = false;    // --help, -h: print the usage text and end
+    bool showVersion = false; // --version: print the version and end
+    QString error;            // a malformed command line: what is wrong
 
     // Tests: keep the IUiServices they installed; count the program as in
     // front whether or not a window of it is active.
@@ -50,6 +51,8 @@ QString AlbumArgument(const QString& commandLine);
 AppOptions ParseCommandLine(const QStringList& args);
 // The usage text of the program.
 QString CommandLineUsage();
+// "mobra 1.2.3" and a line break: the project's version.
+QString VersionText();
 
 class CDovuApp : public QObject, public IViewObserver {
     Q_OBJECT

@@ -86,6 +86,26 @@ TEST(CommandLine, TheAlbumIsTheRestOfTheLineWithoutItsQuotes) {
     EXPECT_TRUE(o.skipSplashWaits);
     EXPECT_FALSE(ParseCommandLine({"--disc"}).error.isEmpty());
     EXPECT_EQ(AlbumArgument("\"\""), QString());
+    EXPECT_TRUE(ParseCommandLine({"--version"}).showVersion);
+    EXPECT_TRUE(ParseCommandLine({"-h"}).showHelp);
+}
+
+TEST(CommandLine, ADiscsOverviewFileStartsANewAlbumOverThatDisc) {
+    struct Case {
+        QString arg;
+        QString album;
+        std::vector<std::string> discs;
+    } cases[] = {
+        {"/media/cd/velkon/overview.vkd", "", {"/media/cd"}},
+        {"/media/cd/VELKON/OVERVIEW.VKD", "", {"/media/cd"}},
+        // Only the disc's own place names a disc.
+        {"/home/a/overview.vkd", "/home/a/overview.vkd", {}},
+    };
+    for (const Case& c : cases) {
+        const AppOptions o = ParseCommandLine({c.arg});
+        EXPECT_EQ(o.albumPath, c.album) << c.arg.toStdString();
+        EXPECT_EQ(o.discFolders, c.discs) << c.arg.toStdString();
+    }
 }
 
 TEST_F(AppTest, ANewAlbumOfOnePageHasNavigationDisabled) {
