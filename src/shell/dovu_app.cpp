@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
@@ -23,6 +24,7 @@
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
 #include "ui/widget_ui_services.h"
+#include "view/autosave.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
 #include "view/page_navigation.h"
@@ -103,7 +105,9 @@ QString CommandLineUsage() {
         "  --no-splash-wait  start without the logo waits (MOBRA_NO_SPLASH_WAIT=1 too)\n"
         "  --settings FILE   keep the window settings in FILE instead of the user's profile\n"
         "  --help, -h        show this text and end\n"
-        "  --version         show the program's version and end\n");
+        "  --version         show the program's version and end\n"
+        "Unsaved work is kept every minute in $XDG_STATE_HOME/mobra (~/.local/state/mobra)\n"
+        "and offered back at the next start after a crash.\n");
 }
 
 QString VersionText() {
@@ -119,6 +123,8 @@ CDovuApp::CDovuApp(AppOptions options, QObject* parent)
 CDovuApp::~CDovuApp() {
     if (idle_)
         idle_->Stop();
+    autosaveTimer_.stop();
+    autosave_.reset();
     if (view_)
         view_->SetObserver(nullptr);
     if (ui_ && &Ui() == ui_.get())
@@ -190,6 +196,9 @@ bool CDovuApp::InitInstance() {
         else
             ShowStringMessage(2018);
     }
+    // Work that a crash or a power loss kept from being saved is offered back.
+    if (created)
+        autosave_->OfferRecovery();
 
     idle_ =
         std::make_unique<CIdleDriver>([this] { IdlePass(); }, [this] { return PendingIdleWork(); });
@@ -255,6 +264,14 @@ bool CDovuApp::CreateView() {
             CloseSplash();
     });
     frame_->SetView(viewWidget_);
+    autosave_ = std::make_unique<CAutosave>(
+        *view_, QFile::encodeName(options_.autosaveFolder).toStdString());
+    autosaveTimer_.setInterval(1000);
+    connect(&autosaveTimer_, &QTimer::timeout, this, [this] {
+        // Not under a dialog: the page may be in the middle of a command.
+        if (!QApplication::activeModalWidget())
+            autosave_->Tick();
+    });
     view_->SetObserver(this);
 
     startTime_.start();
@@ -281,6 +298,13 @@ void CDovuApp::TitleChanged() {
 void CDovuApp::ModifiedChanged() {
     if (frame_)
         frame_->UpdateCommandUi();
+    if (!autosave_ || !view_)
+        return;
+    autosave_->ModifiedChanged();
+    if (!view_->IsModified())
+        autosaveTimer_.stop();
+    else if (!autosaveTimer_.isActive())
+        autosaveTimer_.start();
 }
 
 void CDovuApp::PageChanged() {
@@ -382,6 +406,8 @@ bool CDovuApp::CloseRequested() {
         // A modified album is not lost without asking.
         if (!view_->CanCloseAlbum())
             return false;
+        // Saved or given up: nothing is left to offer back at the next start.
+        autosave_->Discard();
         // The view prepares to close: its live objects go.
         view_->ClearObjects();
     }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 
 class CAlbumViewWidget;
 class CAppSettings;
+class CAutosave;
 class CDovuView;
 class CMainFrame;
 class CSplashWindow;
@@ -34,6 +36,8 @@ struct AppOptions {
     bool skipSplashWaits = false;
     // --settings FILE: an ini file instead of the user's profile.
     QString settingsPath;
+    // Where unsaved work is kept; empty: the user's state folder.
+    QString autosaveFolder;
     bool showHelp = false;    // --help, -h: print the usage text and end
     bool showVersion = false; // --version: print the version and end
     QString error;            // a malformed command line: what is wrong
@@ -78,6 +82,8 @@ public:
     CAlbumViewWidget* ViewWidget() const { return viewWidget_; }
     CSplashWindow* Splash() const;
     CIdleDriver* IdleDriver() const { return idle_.get(); }
+    // Keeps the modified album from being lost; null without a view.
+    CAutosave* Autosave() const { return autosave_.get(); }
 
     // ---- idle processing ----
     // One idle pass: the deferred-start check until the side windows exist,
@@ -137,6 +143,9 @@ private:
     CAlbumViewWidget* viewWidget_ = nullptr;
     QPointer<CSplashWindow> splash_;
     std::unique_ptr<CIdleDriver> idle_;
+    std::unique_ptr<CAutosave> autosave_;
+    // Looks at the album about once a second while it is modified.
+    QTimer autosaveTimer_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;
 

@@ -233,3 +233,23 @@ SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
         return SaveChoice::Cancel;
     }
 }
+
+RecoveryChoice CWidgetUiServices::AskRestoreAutosave(const QString& text) {
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, parent_);
+    QPushButton* restore = box.addButton(QStringLiteral("復元する(&R)"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("後で(&L)"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    // Escape or the close box decide nothing: the work is offered again.
+    box.setEscapeButton(later);
+    {
+        ModalScope modal(*this);
+        box.exec();
+    }
+    if (box.clickedButton() == restore)
+        return RecoveryChoice::Restore;
+    if (box.clickedButton() == discard)
+        return RecoveryChoice::Discard;
+    return RecoveryChoice::Later;
+}

@@ -32,6 +32,7 @@ public:
     bool PictureEffectDialog(int16_t& effect) override;
     bool CaptionDialog(CaptionDialogValues& values) override;
     SaveChoice AskSaveChanges(const QString& text) override;
+    RecoveryChoice AskRestoreAutosave(const QString& text) override;
 
     int WaitCursorDepth() const { return waitDepth_; }
 

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
@@ -18,6 +21,8 @@
 #include "support/temp_dir.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
+#include "view/autosave.h"
+#include "view/document_commands.h"
 #include "view/dovu_view.h"
 
 namespace {
@@ -33,6 +38,7 @@ protected:
         o.albumPath = album;
         o.skipSplashWaits = true;
         o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+        o.autosaveFolder = QString::fromStdString(dir.file("state"));
         o.installUi = false;
         o.assumeInFront = true;
         auto app = std::make_unique<CDovuApp>(o);
@@ -290,6 +296,45 @@ TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {
     ui.saveChoice = SaveChoice::Discard;
     EXPECT_TRUE(app->Frame()->close());
     EXPECT_EQ(ui.saveQuestions, 2);
+}
+
+TEST_F(AppTest, WorkOfAProgramKilledAfterAnEditComesBackAsItWouldHaveBeenSaved) {
+    const QString path = SampleAlbum();
+    const std::vector<uint8_t> onDisk = ReadAllBytes(path.toStdString());
+    const std::string expected = dir.file("as-saved.alb");
+    auto killedAfterAnEdit = [&] {
+        auto app = Start(path);
+        int64_t now = 0;
+        app->Autosave()->SetClock([&now] { return now; });
+        app->Frame()->DispatchCommand(cmd::NewPage);
+        app->RunUntilIdle();
+        app->Autosave()->Tick();
+        now = CAutosave::kIntervalMs;
+        app->Autosave()->Tick();
+        std::vector<uint8_t> bytes;
+        app->View()->DocumentCommands().SavedBytes(bytes);
+        WriteAllBytes(expected, bytes);
+        ::kill(::getpid(), SIGKILL); // nothing of the program's own end runs
+    };
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child shares this folder
+    EXPECT_EXIT(killedAfterAnEdit(), ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_FALSE(ReadAllBytes(expected).empty());
+
+    ui.recoveryChoice = RecoveryChoice::Restore;
+    auto app = Start();
+    ASSERT_EQ(ui.recoveryTexts.size(), 1u);
+    EXPECT_TRUE(ui.recoveryTexts[0].contains(path));
+    EXPECT_TRUE(app->View()->IsModified());
+    EXPECT_EQ(app->View()->CurrentPage(), 4u); // the page appended and shown
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("sample.alb - モブラ"));
+    EXPECT_EQ(ReadAllBytes(path.toStdString()), onDisk); // the album itself untouched
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileSave));
+    EXPECT_EQ(ReadAllBytes(path.toStdString()), ReadAllBytes(expected));
+    // A save, then a clean exit: nothing is left to offer at the next start.
+    EXPECT_FALSE(app->Autosave()->HasCopy());
+    EXPECT_TRUE(app->Frame()->close());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("state")));
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(AppTest, AMaximisedWindowReopensMaximised) {
