@@ -16,7 +16,9 @@
 
 #include "objects/ui_services.h"
 #include "platform/file_io.h"
+#include "platform/native_path.h"
 #include "platform/string_table.h"
+#include "platform/win_path.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
 
@@ -71,12 +73,22 @@ bool ReadSmallFile(const std::string& path, size_t limit, std::vector<uint8_t>& 
     return ok;
 }
 
+// The album's path as the next start finds it from any folder: a relative
+// one (an album named on the command line) is taken from the current folder,
+// as every read and write of it is.
+AnsiString WherePathLeads(const AnsiString& path) {
+    const std::string& b = path.bytes();
+    if (b.empty() || StartsWithDrive(path) || IsPathSeparator(b[0]))
+        return path;
+    return AnsiString(GetCurrentFolder().bytes() + b);
+}
+
 std::vector<uint8_t> InfoBytes(const AnsiString& albumPath, bool hasFileName, uint32_t page) {
     std::string text(kInfoTag);
     text += kNamed[hasFileName ? 1 : 0];
     text += "page " + std::to_string(page) + "\n";
     text += kPathKey;
-    text += albumPath.bytes();
+    text += WherePathLeads(albumPath).bytes();
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -289,7 +301,22 @@ void CAutosave::RemoveKept(const KeptAlbum& kept) const {
     ::unlink(FileOf(kept.id, ".lock").c_str());
 }
 
+void CAutosave::RemoveStaleLocks() const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::filesystem::path& name = entry.path();
+        const std::string id = name.stem().string();
+        // The lock of a program that ended with nothing kept (a crash after
+        // a save): no copy to offer, and nobody holds it.
+        if (name.extension() == ".lock" && id != id_ &&
+            !std::filesystem::exists(FileOf(id, ".info"), ec) &&
+            !std::filesystem::exists(FileOf(id, ".alb"), ec) && !IsLockHeld(name.string()))
+            ::unlink(name.c_str());
+    }
+}
+
 bool CAutosave::OfferRecovery() {
+    RemoveStaleLocks();
     for (const KeptAlbum& kept : FindKeptAlbums()) {
         // Its lock while it is offered: a program starting meanwhile does
         // not offer it too.

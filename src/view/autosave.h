@@ -98,6 +98,7 @@ private:
     // Stores the page and writes the copy; false with `reason` on failure.
     bool Write(std::string& reason);
     bool HoldLock(std::string& reason);
+    void RemoveStaleLocks() const;
     void RemoveOwnCopy();
 
     CDovuView& view_;

@@ -171,6 +171,37 @@ TEST_F(AutosaveTest, ARunningProgramsCopyIsNotOfferedAndACleanExitLeavesNone) {
     EXPECT_TRUE(StateFiles().empty());
 }
 
+TEST_F(AutosaveTest, TheLockOfAProgramThatEndedWithNothingKeptIsCleanedUp) {
+    OpenSample(view);
+    Edit();
+    TickAt(0);
+    TickAt(kMinute);
+    view.SaveAlbum();
+    keeper->ModifiedChanged();
+    keeper.reset(); // a crash after the save: only its lock is left
+    ASSERT_EQ(StateFiles().size(), 1u);
+    TestView next;
+    EXPECT_FALSE(Make(next.view)->OfferRecovery());
+    EXPECT_TRUE(StateFiles().empty());
+    EXPECT_TRUE(ui.recoveryTexts.empty());
+}
+
+TEST_F(AutosaveTest, AnAlbumNamedRelativeToTheFolderIsFoundFromAnyFolder) {
+    OpenSample(view);
+    const AnsiString folder = GetCurrentFolder();
+    ASSERT_TRUE(SetCurrentFolder(AnsiString(dir.path().string())));
+    view.Document().SetAlbumPath(AnsiString::Ascii("album.alb")); // as a command line names it
+    Edit();
+    TickAt(0);
+    TickAt(kMinute);
+    SetCurrentFolder(folder);
+    keeper.reset(); // as in a crash
+    TestView next;
+    const std::vector<KeptAlbum> kept = Make(next.view)->FindKeptAlbums();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].albumPath.bytes(), albumPath);
+}
+
 // What each answer at the next start does with the copy of a program that
 // ended without saving (its CAutosave goes without Discard, as in a crash).
 TEST_F(AutosaveTest, EachAnswerAtTheNextStart) {
