@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QCursor>
+#include <QPoint>
 #include <cstdint>
+#include <optional>
 
 #include "objects/page_object.h"
 
@@ -39,4 +41,6 @@ public:
     virtual void SetPointer(const QCursor& cursor) = 0;
     // Mouse capture for the page's window, on or off.
     virtual void CaptureMouse(bool on) = 0;
+    // Where the mouse is, in page pixels (nullopt: not known).
+    virtual std::optional<QPoint> PointerPosition() const { return std::nullopt; }
 };

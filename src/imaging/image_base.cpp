@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/disc_access.h"
+#include "platform/smooth_stretch.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ QImage AsDeviceBitmap(const QImage& bitmap) {
 bool StretchInto(QImage& dst, const QRectF& to, const QImage& src, const QRect& from) {
     if (dst.isNull() || src.isNull() || to.isEmpty() || from.isEmpty())
         return false;
-    QPainter p;
-    if (!p.begin(&dst))
-        return false;
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(to, src, QRectF(from));
-    return p.end();
+    return SmoothStretch(dst, to, AsDeviceBitmap(src), from);
 }
 
 int ContextBitsPerPixel(QPainter* dc) {
@@ -282,15 +277,6 @@ ImageStatus CImageBase::CopyBitmap(QPainter* /*dc*/, QImage& out, const QImage& 
     return Img::Ok;
 }
 
-QSize CImageBase::ScaleIntermediate(int w, int h, int W, int H) {
-    if (W >= w / 10 && H >= h / 10) {
-        if (W <= 10 * w && H <= 10 * h)
-            return QSize();
-        return QSize(5 * w, 5 * h);
-    }
-    return QSize(w / 2, h / 2);
-}
-
 ImageStatus CImageBase::ScaleBitmap(QPainter* /*dc*/, QImage& out, QImage& source,
                                     const Palette& /*palette*/, int16_t width, int16_t height) {
     // The palette matters only on displays of 8 bits or fewer, which this
@@ -299,30 +285,15 @@ ImageStatus CImageBase::ScaleBitmap(QPainter* /*dc*/, QImage& out, QImage& sourc
         return Img::Failed;
     const QImage src = AsDeviceBitmap(source);
     source = QImage(); // consumed from here on
-    const int w = src.width();
-    const int h = src.height();
+    // One pass, whatever the factor: the resampling needs no bitmap between.
     out = int64_t{width} * height > kMaxBitmapPixels ? QImage() : MakeDeviceBitmap(width, height);
-    ImageStatus status = Img::Ok;
-    if (out.isNull()) {
-        status = Img::Failed;
-    } else {
-        const QSize between = ScaleIntermediate(w, h, width, height);
-        const QRect target(0, 0, width, height);
-        if (!between.isValid()) {
-            if (!StretchInto(out, target, src, src.rect()))
-                status = Img::StretchFailed;
-        } else {
-            QImage middle = MakeDeviceBitmap(between.width(), between.height());
-            if (middle.isNull())
-                status = Img::Failed;
-            else if (!StretchInto(middle, middle.rect(), src, src.rect()) ||
-                     !StretchInto(out, target, middle, middle.rect()))
-                status = Img::StretchFailed;
-        }
-    }
-    if (status != Img::Ok)
+    if (out.isNull())
+        return Img::Failed;
+    if (!StretchInto(out, QRectF(out.rect()), src, src.rect())) {
         out = QImage();
-    return status;
+        return Img::StretchFailed;
+    }
+    return Img::Ok;
 }
 
 void CImageBase::TrimRect(const Trimming& t, RECT& rect) {

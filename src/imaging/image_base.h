@@ -25,8 +25,10 @@ class QPainter;
 // Bits per pixel of a device context (the screen's for a null one).
 int ContextBitsPerPixel(QPainter* dc);
 
-// `from` of `src` stretched into `to` of the bitmap `dst`, nearest pixel
-// ("colour on colour"), replacing what was there; false when nothing could be drawn.
+// `from` of `src` stretched into `to` of the bitmap `dst`, replacing what was
+// there: smoothly where the original platform stretched nearest-pixel ("colour
+// on colour"), a plain copy between rectangles of one size, and no pixel of
+// `src` outside `from` is read. False when nothing could be drawn.
 bool StretchInto(QImage& dst, const QRectF& to, const QImage& src, const QRect& from);
 
 class CImageBase : public CPageObject {
@@ -64,13 +66,12 @@ public:
     static ImageStatus RotateQuarter(QPainter* dc, QImage& bitmap);
     // A new bitmap with the same pixels.
     static ImageStatus CopyBitmap(QPainter* dc, QImage& out, const QImage& source);
-    // Stretches `source` to width x height into `out`. The source is consumed
-    // (left empty) once the work has started, whatever the outcome.
+    // Stretches `source` to width x height into `out`, in one pass whatever
+    // the factor (no bitmap between, so nothing larger than `out` is made).
+    // The source is consumed (left empty) once the work has started, whatever
+    // the outcome.
     static ImageStatus ScaleBitmap(QPainter* dc, QImage& out, QImage& source,
                                    const Palette& palette, int16_t width, int16_t height);
-    // The size of the intermediate bitmap ScaleBitmap goes through to get from
-    // w x h to W x H, or QSize() (invalid) when it stretches in one step.
-    static QSize ScaleIntermediate(int w, int h, int W, int H);
 
     // The visible part of a rectangle under a trimming.
     static void TrimRect(const Trimming& trimming, RECT& rect);

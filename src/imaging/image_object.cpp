@@ -13,6 +13,7 @@
 #include "objects/page_host.h"
 #include "platform/file_io.h"
 #include "platform/native_path.h"
+#include "platform/smooth_stretch.h"
 
 namespace {
 
@@ -49,19 +50,6 @@ RECT As16(const RECT& r) {
                 static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
 }
 
-// A stretch like StretchInto onto a device context; its own state (clip, origin) is
-// kept and restored.
-bool StretchOnto(QPainter* dc, const QRect& to, const QImage& src, const QRect& from) {
-    if (!dc || !dc->isActive() || src.isNull() || to.isEmpty() || from.isEmpty())
-        return false;
-    dc->save();
-    dc->setCompositionMode(QPainter::CompositionMode_Source);
-    dc->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    dc->drawImage(to, src, from);
-    dc->restore();
-    return true;
-}
-
 bool CopyOnto(QPainter* dc, const QPoint& at, const QImage& src, const QRect& from) {
     if (!dc || !dc->isActive() || src.isNull() || from.isEmpty())
         return false;
@@ -70,6 +58,28 @@ bool CopyOnto(QPainter* dc, const QPoint& at, const QImage& src, const QRect& fr
     dc->drawImage(at, src, from);
     dc->restore();
     return true;
+}
+
+// `from` of `src` stretched onto `to` of a device context as StretchInto
+// stretches (between rectangles of one size a plain copy), drawing only the
+// part `part` of `to` (all of it when null). The context's own state (clip,
+// origin) is kept.
+bool StretchOnto(QPainter* dc, const QRect& to, const QImage& src, const QRect& from,
+                 const QRect& part = QRect()) {
+    if (!dc || !dc->isActive() || src.isNull() || to.isEmpty() || from.isEmpty())
+        return false;
+    const QRect drawn = part.isNull() ? to : part & to;
+    if (drawn.isEmpty())
+        return true;
+    if (to.size() == from.size())
+        return CopyOnto(dc, drawn.topLeft(), src, drawn.translated(from.topLeft() - to.topLeft()));
+    QImage piece(drawn.size(), kDeviceFormat);
+    const QImage source = src.depth() == 32 ? src : src.convertToFormat(kDeviceFormat);
+    if (piece.isNull() ||
+        !SmoothResample(piece, piece.rect(), QRectF(to.translated(-drawn.topLeft())), source,
+                        QRectF(from), from))
+        return false;
+    return CopyOnto(dc, drawn.topLeft(), piece, piece.rect());
 }
 
 // Frees a DIB of the library; false when the library refuses.
@@ -216,16 +226,21 @@ void CImageObject::ReleaseImage() {
 int16_t CImageObject::DrawImagePalette(QPainter* dc) {
     if (displayBitmap_.isNull())
         return Img::Failed;
+    return DrawBitmap(dc, displayBitmap_) ? Img::Ok : Img::StretchFailed;
+}
+
+bool CImageObject::DrawBitmap(QPainter* dc, const QImage& bitmap, const QRect& part) const {
     RECT source = imageRect_;
     TrimRect(trimming_, source);
-    bool ok;
     if (source == imageRect_) {
-        ok = CopyOnto(dc, QPoint(displayRect_.left, displayRect_.top), displayBitmap_,
-                      QRect(0, 0, displayRect_.Width(), displayRect_.Height()));
-    } else {
-        ok = StretchOnto(dc, ToQRect(displayRect_), displayBitmap_, ToQRect(source));
+        // Untrimmed, the bitmap is at the display rectangle's scale already.
+        const QRect whole = ToQRect(displayRect_);
+        const QRect shown = part.isNull() ? whole : part & whole;
+        if (!part.isNull() && shown.isEmpty())
+            return true;
+        return CopyOnto(dc, shown.topLeft(), bitmap, shown.translated(-whole.topLeft()));
     }
-    return ok ? Img::Ok : Img::StretchFailed;
+    return StretchOnto(dc, ToQRect(displayRect_), bitmap, ToQRect(source), part);
 }
 
 int16_t CImageObject::DrawImageDirect(QPainter* dc) {
@@ -531,6 +546,9 @@ void CImageObject::ResetRefinement() {
     refineComplete_ = false;
     bitmapRefinement_ = false;
     bitmapHeaders_.clear();
+    refinedImage_ = QImage();
+    folded_ = QRect();
+    refinedFrom_ = 0;
 }
 
 namespace {
@@ -546,10 +564,12 @@ RECT Transpose(const RECT& r) {
 }
 
 // Grows or shrinks `end` (and `doneEnd`) so that end - start is a multiple
-// of 4, without going past `limit`.
+// of 4, without going past `limit`. An end that lies on the limit stays: the
+// last strip reaches the area's end whatever the rounding, or its last rows
+// (and, across, its last columns) would never be decoded.
 void Align(int32_t start, int32_t& end, int32_t& doneEnd, int32_t limit) {
     const int32_t r = (end - start) % 4;
-    if (r == 0)
+    if (r == 0 || end >= limit)
         return;
     if (end - r + 4 < limit) {
         end += 4 - r;
@@ -634,7 +654,8 @@ ImageStatus CImageObject::BeginRefineDecode(QPainter* /*dc*/, DiscResolution res
              std::min(B.right, target.right + 8), std::min(B.bottom, target.bottom + 8)};
     refineSource_ = MapToRefinement(widenedTarget_, B, S);
     refineTargetArea_ = MapToRefinement(target, B, S);
-    if (MakePlaceholder(refineBitmap_, S.right - S.left, S.bottom - S.top) != Img::Ok) {
+    if (MakePlaceholder(refineBitmap_, S.right - S.left, S.bottom - S.top) != Img::Ok ||
+        !StartFolding()) {
         ResetRefinement();
         return Img::Failed;
     }
@@ -657,6 +678,7 @@ ImageStatus CImageObject::RefineDecodeStep(QPainter* dc) {
             return status;
         }
         lastStrip_ = strip;
+        FoldDecodedStrips();
     }
     if (step_ + 1 >= stepCount_) {
         refineComplete_ = true;
@@ -666,28 +688,68 @@ ImageStatus CImageObject::RefineDecodeStep(QPainter* dc) {
     return Img::Ok;
 }
 
+bool CImageObject::StartFolding() {
+    refinedImage_ = displayBitmap_.convertToFormat(kDeviceFormat);
+    refinedImage_.detach();
+    folded_ = QRect();
+    refinedFrom_ = 0;
+    return !refinedImage_.isNull();
+}
+
+void CImageObject::FoldDecodedStrips() {
+    if (refinedImage_.isNull() || decoded_.IsEmpty())
+        return;
+    // The whole refinement bitmap lands on the whole display bitmap; the
+    // display pixels whose centres fall in the decoded area are resampled
+    // from it, never from rows or columns not decoded yet.
+    const QRectF to(refinedImage_.rect());
+    const QRectF from(refineBitmap_.rect());
+    const double fx = to.width() / from.width();
+    const double fy = to.height() / from.height();
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    PixelsWithCentresIn(decoded_.left * fx, decoded_.right * fx, &x0, &x1);
+    PixelsWithCentresIn(decoded_.top * fy, decoded_.bottom * fy, &y0, &y1);
+    const bool rows = orientation_ == kOrientation0 || orientation_ == kOrientation180;
+    int& along0 = rows ? y0 : x0;
+    const int along1 = rows ? y1 : x1;
+    along0 = std::max(along0, refinedFrom_);
+    const QRect write = QRect(x0, y0, x1 - x0, y1 - y0) & refinedImage_.rect();
+    if (write.isEmpty())
+        return;
+    SmoothResample(refinedImage_, write, to, refineBitmap_, from, ToQRect(decoded_));
+    folded_ |= write;
+    // The pixels whose reach ends inside the decoded strips are final; those
+    // nearer the strips' edge are resampled again with the next strip.
+    const int32_t decodedEnd = rows ? decoded_.bottom : decoded_.right;
+    if (decodedEnd >= (rows ? refineSource_.bottom : refineSource_.right)) {
+        refinedFrom_ = along1;
+        return;
+    }
+    auto reach = [&](int i) {
+        return rows ? LastSourcePixel(i, 0, to.height(), 0, from.height())
+                    : LastSourcePixel(i, 0, to.width(), 0, from.width());
+    };
+    refinedFrom_ = along0;
+    while (refinedFrom_ < along1 && reach(refinedFrom_) < decodedEnd)
+        ++refinedFrom_;
+}
+
 ImageStatus CImageObject::FinishRefineDecode(QPainter* /*dc*/) {
-    ImageStatus status = Img::Ok;
-    // Only a refinement whose last strip was decoded is folded in; a partial
-    // one would stretch what it has over the whole target. The decoded area
-    // goes back to exactly the place it maps from: the 4-pixel alignment and
-    // the truncating map make it differ a little from the widened target,
-    // and stretching it over that would shift the picture by a pixel or two.
+    // Only a refinement whose last strip was decoded is folded in.
     if (!refineBitmap_.isNull() && !decoded_.IsEmpty() && refineComplete_ &&
-        !displayBitmap_.isNull()) {
-        const double fx = static_cast<double>(displayBitmap_.width()) / refineBitmap_.width();
-        const double fy = static_cast<double>(displayBitmap_.height()) / refineBitmap_.height();
-        const QRectF to(decoded_.left * fx, decoded_.top * fy, decoded_.Width() * fx,
-                        decoded_.Height() * fy);
-        if (!StretchInto(displayBitmap_, to, refineBitmap_, ToQRect(decoded_)))
-            status = Img::Failed;
+        !displayBitmap_.isNull() && refinedImage_.size() == displayBitmap_.size()) {
+        const QRect part = folded_ & displayBitmap_.rect();
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(displayBitmap_.scanLine(y) + size_t(part.left()) * 4,
+                        refinedImage_.constScanLine(y) + size_t(part.left()) * 4,
+                        size_t(part.width()) * 4);
     }
     ResetRefinement();
-    return status;
+    return Img::Ok;
 }
 
 int16_t CImageObject::DrawImageOverlay(QPainter* dc) {
-    if (refineBitmap_.isNull() || decoded_.IsEmpty())
+    if (refineBitmap_.isNull() || decoded_.IsEmpty() || refinedImage_.isNull())
         return Img::Ok;
     const RECT& Z = refineTargetArea_;
     RECT P = Intersect(covered_, decoded_);
@@ -713,8 +775,8 @@ int16_t CImageObject::DrawImageOverlay(QPainter* dc) {
     const int32_t h = rows ? M.bottom - M.top : dh - M.top;
     if (w <= 0 || h <= 0)
         return Img::Ok;
-    return StretchOnto(dc, QRect(displayRect_.left, displayRect_.top, w, h), refineBitmap_,
-                       ToQRect(P))
+    // What the strips have folded in so far, drawn as the picture is drawn.
+    return DrawBitmap(dc, refinedImage_, QRect(displayRect_.left, displayRect_.top, w, h))
                ? Img::Ok
                : Img::Failed;
 }
@@ -871,7 +933,7 @@ ImageStatus CImageObject::BeginBitmapRefineDecode(QPainter* /*dc*/, const RECT& 
              std::min(B.right, target.right + 8), std::min(B.bottom, target.bottom + 8)};
     refineSource_ = MapToRefinement(widenedTarget_, B, S);
     refineTargetArea_ = MapToRefinement(target, B, S);
-    if (MakePlaceholder(refineBitmap_, S.right, S.bottom) != Img::Ok)
+    if (MakePlaceholder(refineBitmap_, S.right, S.bottom) != Img::Ok || !StartFolding())
         return fail(Img::Failed);
     if (info.compression == kBiRle4 || info.compression == kBiRle8) {
         // Runs cannot be entered in the middle: the whole picture is decoded

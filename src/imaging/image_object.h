@@ -186,6 +186,14 @@ protected:
     void KeepSoundFed(int ms) const;
     // One strip of a BMP refinement into the refinement bitmap.
     ImageStatus DecodeBitmapStrip(QPainter* dc, const RECT& strip);
+    // Draws `bitmap` (the display bitmap or one of its size) as
+    // DrawImagePalette draws the display bitmap, only the part `part` of the
+    // display rectangle (all of it when null).
+    bool DrawBitmap(QPainter* dc, const QImage& bitmap, const QRect& part = QRect()) const;
+    // The refined picture starts as the display bitmap; false without memory.
+    bool StartFolding();
+    // Resamples what the strips decoded so far into the refined picture.
+    void FoldDecodedStrips();
 
     QImage displayBitmap_;
     Palette palette_;
@@ -218,4 +226,11 @@ protected:
     bool bitmapRefinement_ = false;
     // The last strip has been decoded: only then is the refinement folded in.
     bool refineComplete_ = false;
+    // The display bitmap with the decoded strips resampled into it (what the
+    // overlay shows, and the display bitmap once the refinement is done); the
+    // part of it written; along the strips, the first row (or column) that
+    // the next strip may still change.
+    QImage refinedImage_;
+    QRect folded_;
+    int32_t refinedFrom_ = 0;
 };

@@ -13,14 +13,6 @@
 
 namespace {
 
-// True when some byte of the text is above 32 (something visible).
-bool HasVisibleByte(const AnsiString& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text.at(i) > 32)
-            return true;
-    return false;
-}
-
 // The lines of the text, broken at CR LF only; a lone CR or LF stays inside
 // its line. The layout counts a line per CR, so it never has too few.
 std::vector<AnsiString> SplitLines(const AnsiString& text) {
@@ -44,6 +36,13 @@ CCaptionItem::CCaptionItem() {
     backColor_ = 0xFFFFFF;
     text_ = DefaultText();
     ResetFont();
+}
+
+bool CCaptionItem::HasVisibleText(const AnsiString& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text.at(i) > 32)
+            return true;
+    return false;
 }
 
 AnsiString CCaptionItem::DefaultText() {
@@ -180,7 +179,7 @@ void CCaptionItem::Edit(uint32_t, int32_t, int32_t) {
         CaptionDialogValues values{text_, font_, color_, backColor_, backgroundOn_};
         if (!Ui().CaptionDialog(values))
             return;
-        if (!HasVisibleByte(values.text))
+        if (!HasVisibleText(values.text))
             continue; // only blanks: ask again with the stored values
         text_ = values.text;
         font_ = values.font;

@@ -40,6 +40,8 @@ public:
     static LOGFONT DefaultFont(int16_t size);
     // "キャプション" in CP932.
     static AnsiString DefaultText();
+    // Some byte of the text is above 32: it is more than blanks.
+    static bool HasVisibleText(const AnsiString& text);
     // The box the layout gives the text at (left, top), whether or not attached.
     static RECT LayoutBox(const AnsiString& text, const LOGFONT& font, int16_t size, int32_t left,
                           int32_t top);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <new>
 
+#include "editing/page_editor.h"
 #include "objects/page_mount.h"
 #include "objects/ui_services.h"
 #include "platform/ansi_string.h"
@@ -259,10 +260,8 @@ bool CDovuApp::CreateView() {
         if (frame_)
             frame_->close();
     });
-    viewWidget_->SetPressListener([this] {
-        if (sideWindowsCreated_ && IsSplashVisible())
-            CloseSplash();
-    });
+    // A click in the view while the logo shows only ends it.
+    viewWidget_->SetLogoHooks([this] { return IsSplashVisible(); }, [this] { EndLogo(); });
     frame_->SetView(viewWidget_);
     autosave_ = std::make_unique<CAutosave>(
         *view_, QFile::encodeName(options_.autosaveFolder).toStdString());
@@ -397,6 +396,31 @@ void CDovuApp::RegisterCommands() {
             return CommandState{ops.CanTogglePageEffects(), ops.IsPageEffectsChecked()};
         });
 
+    // The editing tools: disabled during playback, the current one checked.
+    CPageEditor& ed = v.Editor();
+    const std::pair<int, EditTool> tools[] = {
+        {cmd::ToolSelect, tool::Select},         {cmd::ToolDelete, tool::Delete},
+        {cmd::ToolToFront, tool::ToFront},       {cmd::ToolToBack, tool::ToBack},
+        {cmd::ToolSquare, tool::Square},         {cmd::ToolRounded, tool::Rounded},
+        {cmd::ToolCircle, tool::Circle},         {cmd::ToolHeart, tool::Heart},
+        {cmd::ToolRotate, tool::Rotate},         {cmd::ToolPictureEffect, tool::PictureEffect},
+        {cmd::ToolPaint, tool::Paint},           {cmd::ToolNoFrame, tool::NoFrame},
+        {cmd::ToolThinFrame, tool::ThinFrame},   {cmd::ToolMediumFrame, tool::MediumFrame},
+        {cmd::ToolThickFrame, tool::ThickFrame}, {cmd::ToolCaption, tool::Caption},
+        {cmd::ToolAnimation, tool::Animation},   {cmd::ToolZoom, tool::Zoom},
+    };
+    for (const auto& [id, t] : tools)
+        f.RegisterCommand(id, ViewCommand([&ed, t = t] { ed.SetTool(t); }), [&ed, t = t] {
+            return CommandState{ed.CanSetTool(), ed.IsToolChecked(t)};
+        });
+    f.RegisterCommand(cmd::AnimationSwitch, ViewCommand([&ed] { ed.ToggleAnimationHold(); }),
+                      [&ed] {
+                          return CommandState{ed.CanToggleSwitches(), ed.IsAnimationChecked()};
+                      });
+    f.RegisterCommand(cmd::ZoomSwitch, ViewCommand([&ed] { ed.ToggleZoomSwitch(); }), [&ed] {
+        return CommandState{ed.CanToggleSwitches(), ed.IsZoomChecked()};
+    });
+
     f.RegisterCommand(
         cmd::About, [this] { OnAbout(); }, always);
 }
@@ -488,6 +512,15 @@ void CDovuApp::DeferredStartCheck() {
     // The panes exist now; show them afresh.
     panesStale_ = true;
     UpdatePanes();
+}
+
+void CDovuApp::EndLogo() {
+    // The deferred start follows at the next idle pass when it has not run.
+    if (viewWidget_)
+        viewWidget_->releaseMouse();
+    CloseSplash();
+    if (view_)
+        view_->RepaintPage();
 }
 
 void CDovuApp::OnAbout() {

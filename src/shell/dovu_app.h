@@ -110,6 +110,8 @@ public:
     // Shows the logo window until the next click in the view or the delay.
     void OnAbout();
     bool IsSplashVisible() const;
+    // A click in the view ended the logo: it goes at once.
+    void EndLogo();
 
     // The frame's title and status panes from the view's state.
     void UpdateTitle();

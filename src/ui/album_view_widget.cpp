@@ -1,6 +1,7 @@
 #include "ui/album_view_widget.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -9,8 +10,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "editing/page_editor.h"
 #include "objects/ui_services.h"
 #include "platform/qt_convert.h"
+#include "ui/view_input.h"
 #include "view/dovu_view.h"
 
 namespace {
@@ -25,6 +28,11 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     view_.Compositor().SetScreenTarget(this);
+    view_.Cursors().SetTarget(this);
+    // Clicks and drags go to the view's editing, which sees the window.
+    viewInput_ = std::make_unique<CViewInput>(*this, view_);
+    input_ = viewInput_.get();
+    view_.Editor().SetWindow(viewInput_.get());
     appliedEdit_ = view_.EditRect();
     shownSurround_ = SurroundColor();
     UpdateScrollSizes();
@@ -33,6 +41,47 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
 CAlbumViewWidget::~CAlbumViewWidget() {
     if (view_.Compositor().ScreenTarget() == this)
         view_.Compositor().SetScreenTarget(nullptr);
+    if (view_.Cursors().Target() == this)
+        view_.Cursors().SetTarget(nullptr);
+    if (&view_.Editor().Window() == viewInput_.get())
+        view_.Editor().SetWindow(nullptr);
+}
+
+void CAlbumViewWidget::SetLogoHooks(std::function<bool()> shown, std::function<void()> end) {
+    viewInput_->SetLogoHooks(std::move(shown), std::move(end));
+}
+
+// ---- pointer and capture ----
+
+void CAlbumViewWidget::SetPointer(const QCursor& cursor) {
+    viewport()->setCursor(cursor);
+}
+
+void CAlbumViewWidget::CaptureMouse(bool on) {
+    captureWanted_ = on;
+    ApplyCapture();
+}
+
+void CAlbumViewWidget::ApplyCapture() {
+    // Qt already sends the moves of a press to the pressed widget; the
+    // explicit grab adds presses that began elsewhere (a thumbnail dragged
+    // in from a side window).
+    const bool grab = captureWanted_ && QGuiApplication::mouseButtons() != Qt::NoButton &&
+                      viewport()->isVisible() && !QApplication::activeModalWidget() &&
+                      !QApplication::activePopupWidget();
+    const bool held = QWidget::mouseGrabber() == viewport();
+    if (grab && !held)
+        viewport()->grabMouse();
+    else if (!grab && held)
+        viewport()->releaseMouse();
+}
+
+std::optional<QPoint> CAlbumViewWidget::PointerPosition() const {
+    // Elsewhere the page's pointer does not show.
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(p))
+        return std::nullopt;
+    return ToPage(p);
 }
 
 QSize CAlbumViewWidget::sizeHint() const {
@@ -172,30 +221,27 @@ QImage CAlbumViewWidget::Grab() {
     return out;
 }
 
-uint32_t CAlbumViewWidget::FlagsOf(const QMouseEvent* event) const {
+uint32_t CAlbumViewWidget::FlagsOf(Qt::MouseButtons b, Qt::KeyboardModifiers modifiers) {
     uint32_t flags = 0;
-    const Qt::MouseButtons b = event->buttons();
     if (b & Qt::LeftButton)
         flags |= mouse_flags::kLButton;
     if (b & Qt::RightButton)
         flags |= mouse_flags::kRButton;
     if (b & Qt::MiddleButton)
         flags |= mouse_flags::kMButton;
-    if (event->modifiers() & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier)
         flags |= mouse_flags::kShift;
-    if (event->modifiers() & Qt::ControlModifier)
+    if (modifiers & Qt::ControlModifier)
         flags |= mouse_flags::kControl;
     return flags;
 }
 
 void CAlbumViewWidget::SendMouse(IPageInput::Mouse kind, QMouseEvent* event) {
     const QPoint p = ToPage(event->position().toPoint());
-    input_->OnMouse(kind, FlagsOf(event), p.x(), p.y());
+    input_->OnMouse(kind, FlagsOf(event->buttons(), event->modifiers()), p.x(), p.y());
 }
 
 void CAlbumViewWidget::mousePressEvent(QMouseEvent* event) {
-    if (pressListener_)
-        pressListener_();
     if (event->button() == Qt::LeftButton)
         SendMouse(IPageInput::Mouse::LDown, event);
     else if (event->button() == Qt::RightButton)
@@ -204,6 +250,10 @@ void CAlbumViewWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void CAlbumViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    // The last button up ends any grab before the view acts on the release
+    // (which may open a dialog).
+    if (event->buttons() == Qt::NoButton && QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
     if (event->button() == Qt::LeftButton)
         SendMouse(IPageInput::Mouse::LUp, event);
     else if (event->button() == Qt::RightButton)

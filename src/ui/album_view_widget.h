@@ -5,23 +5,17 @@
 
 #include <QAbstractScrollArea>
 #include <functional>
+#include <memory>
 
+#include "editing/cursor_context.h"
+#include "editing/page_window.h"
 #include "platform/win_types.h"
 #include "render/page_compositor.h"
 
 class CDovuView;
+class CViewInput;
 
-// Key-state flags of mouse input, as the page objects take them.
-namespace mouse_flags {
-constexpr uint32_t kLButton = 0x0001;
-constexpr uint32_t kRButton = 0x0002;
-constexpr uint32_t kShift = 0x0004;
-constexpr uint32_t kControl = 0x0008;
-constexpr uint32_t kMButton = 0x0010;
-} // namespace mouse_flags
-
-// Where the widget's input goes. The default does nothing: the view's editing
-// takes it over when it exists.
+// Where the widget's input goes: the view's editing unless set otherwise.
 class IPageInput {
 public:
     enum class Mouse { LDown, LUp, LDouble, RDown, RUp, RDouble, Move };
@@ -32,11 +26,11 @@ public:
     virtual bool OnKey(int /*key*/, Qt::KeyboardModifiers /*modifiers*/) { return false; }
 };
 
-class CAlbumViewWidget : public QAbstractScrollArea, public IScreenTarget {
+class CAlbumViewWidget : public QAbstractScrollArea, public IScreenTarget, public ICursorTarget {
     Q_OBJECT
 public:
-    // Becomes the view's screen target (not owned; must outlive the widget's
-    // use of it).
+    // Becomes the view's screen target and its cursor set's target (not
+    // owned; must outlive the widget's use of it).
     explicit CAlbumViewWidget(CDovuView& view, QWidget* parent = nullptr);
     ~CAlbumViewWidget() override;
 
@@ -44,6 +38,14 @@ public:
 
     // ---- IScreenTarget: BlitToScreen repaints the page area `r` ----
     void Present(const QImage& page, const QRect& r) override;
+
+    // ---- ICursorTarget: the pointer over the page and the capture ----
+    void SetPointer(const QCursor& cursor) override;
+    // Holds only while a mouse button is down (a grab that outlived the
+    // press would shut out every other window, modal dialogs too).
+    void CaptureMouse(bool on) override;
+    // In page pixels while the mouse is over the viewport.
+    std::optional<QPoint> PointerPosition() const override;
 
     // Edit rectangle := (0, 0, edit width, edit height), each held to the
     // screen's size; then the scroll sizes follow.
@@ -70,8 +72,11 @@ public:
 
     // nullptr: input goes nowhere.
     void SetInput(IPageInput* input) { input_ = input ? input : &defaultInput_; }
-    // Told of every mouse press in the view (before the input sees it).
-    void SetPressListener(std::function<void()> listener) { pressListener_ = std::move(listener); }
+    // Whether the logo window shows, and how a click in the view ends it.
+    void SetLogoHooks(std::function<bool()> shown, std::function<void()> end);
+
+    // The mouse_flags of a button and key state.
+    static uint32_t FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     // The out-of-memory state: the first paint shows message 2000 and asks
     // `onOutOfMemory` (the frame's close) to end the program.
@@ -101,17 +106,18 @@ protected:
 private:
     void PaintTo(QPainter& painter, const QRect& area);
     void ReportOutOfMemory();
-    uint32_t FlagsOf(const QMouseEvent* event) const;
     void SendMouse(IPageInput::Mouse kind, QMouseEvent* event);
+    void ApplyCapture();
 
     CDovuView& view_;
     IPageInput defaultInput_;
+    std::unique_ptr<CViewInput> viewInput_;
     IPageInput* input_ = &defaultInput_;
-    std::function<void()> pressListener_;
     std::function<void()> onOutOfMemory_;
     QSize screenOverride_;
     RECT appliedEdit_{};
     COLORREF shownSurround_ = 0;
     bool oomReported_ = false;
     bool outOfMemory_ = false;
+    bool captureWanted_ = false;
 };

@@ -39,7 +39,8 @@ QMessageBox::Icon ToQIcon(MsgIcon icon) {
 // wait cursor, which would hide that the program waits for an answer.
 class CWidgetUiServices::ModalScope {
 public:
-    explicit ModalScope(const CWidgetUiServices& ui) : arrow_(ui.waitDepth_ > 0) {
+    explicit ModalScope(const CWidgetUiServices& ui)
+        : arrow_(ui.waitDepth_ > 0), parent_(ui.parent_) {
         if (ui.logo_)
             ui.logo_->hide();
         if (arrow_)
@@ -48,12 +49,17 @@ public:
     ~ModalScope() {
         if (arrow_)
             QApplication::restoreOverrideCursor();
+        // Without a window manager nobody gives the keyboard back to the
+        // window the dialog was over, and its shortcuts would go nowhere.
+        if (parent_ && parent_->isVisible())
+            parent_->activateWindow();
     }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
 private:
     bool arrow_;
+    QPointer<QWidget> parent_;
 };
 
 CWidgetUiServices::~CWidgetUiServices() {

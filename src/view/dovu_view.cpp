@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "editing/page_editor.h"
 #include "imaging/disc_access.h"
 #include "objects/page_mount.h"
 #include "objects/record_mapping.h"
@@ -11,7 +12,9 @@
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
 
-CDovuView::CDovuView() : objects_(this), compositor_(*this) {
+CDovuView::CDovuView()
+    : objects_(this), compositor_(*this), editor_(std::make_unique<CPageEditor>(*this)),
+      cursors_(*editor_) {
     // A new view searches for the disc and identifies it afresh.
     DiscDrive().clear();
     DiscIdentity().clear();
@@ -54,8 +57,10 @@ bool CDovuView::CreateOffscreenPage(QSize screenSize) {
 
 std::unique_ptr<CPageObject> CDovuView::RemoveObject(CPageObject* object) {
     std::unique_ptr<CPageObject> removed = objects_.RemoveObject(object);
-    if (removed)
+    if (removed) {
         idle_.Forget(removed.get());
+        editor_->Forget(removed.get());
+    }
     return removed;
 }
 
@@ -63,16 +68,19 @@ std::unique_ptr<CPageObject> CDovuView::ReplaceObject(CPageObject* old,
                                                       std::unique_ptr<CPageObject> replacement) {
     // The old object leaves the page: nothing idle may keep pointing at it.
     std::unique_ptr<CPageObject> replaced = objects_.ReplaceObject(old, std::move(replacement));
-    if (replaced)
+    if (replaced) {
         idle_.Forget(replaced.get());
+        editor_->Forget(replaced.get());
+    }
     return replaced;
 }
 
 void CDovuView::DeleteObject(CPageObject* object) {
     if (!object)
         return;
-    // No idle list or table may keep pointing at a deleted object.
+    // No idle list, table or editing may keep pointing at a deleted object.
     idle_.Forget(object);
+    editor_->Forget(object);
     objects_.DeleteObject(object);
 }
 
@@ -82,6 +90,7 @@ void CDovuView::ClearObjects() {
         presenter_.AbortPage();
     for (CPageObject* o : objects_.Objects())
         idle_.Forget(o);
+    editor_->ForgetAll();
     objects_.ClearObjects();
     idle_.ClearIdleWorkers();
     shownPage_.reset();
@@ -104,12 +113,10 @@ void CDovuView::DiscHost::RedrawEditArea() {
     view_.UpdateRect(RECT{0, 0, edit.right - edit.left, edit.bottom - edit.top});
 }
 
-void CDovuView::BeginWaitCursor() {
-    Ui().SetWaitCursor(true);
-}
-
 void CDovuView::RestoreCursor() {
-    Ui().SetWaitCursor(false);
+    cursors_.EndWait();
+    if (!cursors_.IsWaiting())
+        cursors_.UpdateForPointer();
 }
 
 AlbumSettingsSnapshot CDovuView::SettingsSnapshot() const {
@@ -292,7 +299,9 @@ void CDovuView::IdlePass() {
 }
 
 IdleDemand CDovuView::PendingIdleWork() const {
-    if (IsEffectInProgress())
+    // A drag takes the passes from the idle workers; it repeats its move at
+    // the frame rate while auto-scrolling.
+    if (IsEffectInProgress() || IsTracking())
         return IdleDemand::Timed;
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;

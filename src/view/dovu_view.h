@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "album/album_file.h"
+#include "album/album_limits.h"
 #include "album/program_values.h"
+#include "editing/cursor_set.h"
+#include "editing/edit_tool.h"
 #include "imaging/disc_services.h"
 #include "objects/object_list.h"
 #include "objects/page_host.h"
@@ -33,6 +36,7 @@ class QRegion;
 class CDocumentCommands;
 class CPageOperations;
 class CPageNavigation;
+class CPageEditor;
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
 class IAutoScroll {
@@ -162,11 +166,12 @@ public:
     void StartPageSound() override;
     void StopPageSound();
 
-    // ---- cursors (filled in by the cursor set) ----
-    void BeginWaitCursor() override;
-    // The presenter's end of a page: the cursor set refreshes the cursor.
-    void RefreshCursor() override {}
-    // The cursor for the mouse position.
+    // ---- cursors (CCursorSet) ----
+    CCursorSet& Cursors() { return cursors_; }
+    void BeginWaitCursor() override { cursors_.BeginWait(); }
+    // The presenter's end of a page: the pointer for the mouse position.
+    void RefreshCursor() override { cursors_.UpdateForPointer(); }
+    // One wait ends; after the last, the pointer for the mouse position.
     void RestoreCursor() override;
 
     // ---- playback ----
@@ -283,6 +288,36 @@ public:
     void MovePageTo(uint32_t from, uint32_t to);
     void DeletePageAt(uint32_t n);
 
+    // ---- editing with the mouse and the item commands (CPageEditor,
+    // page_editor.cpp); points in page pixels, flags mouse_flags ----
+    CPageEditor& Editor() { return *editor_; }
+    const CPageEditor& Editor() const { return *editor_; }
+    void OnLButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnLButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnMouseMove(uint32_t flags, int32_t x, int32_t y);
+    void OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y);
+    EditTool CurrentTool() const;
+    void SetTool(EditTool tool);
+    bool IsTracking() const;
+    CPageObject* TrackedObject() const override;
+    bool TrackedAsOutline() const override;
+    void DrawTrackerBand(QPainter& painter, const RECT& outer) override;
+    CPageObject* CreateDiscPicture(int16_t imageNumber, const RECT& r, int32_t orientation);
+    CPageObject* CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                           int32_t orientation);
+    CPageObject* CreateBitmapPicture(const AnsiString& fileName, const RECT& r, const RECT& extent,
+                                     int32_t orientation);
+    CPageObject* CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
+                                             const RECT& extent, int32_t x, int32_t y,
+                                             int32_t orientation);
+    CPageObject* CreateCaption(int32_t x, int32_t y);
+    CPageObject* ConvertToAnimation(CPageObject* picture);
+    CPageObject* ConvertToZoom(CPageObject* picture);
+    static void ShowLimitMessage(AlbumLimit limit);
+
     // ---- page navigation (CPageNavigation, page_navigation.cpp) ----
     CPageNavigation& Navigation() { return *navigation_; }
     void PrevPage();
@@ -296,8 +331,7 @@ protected:
     // Steps of later parts of the program; empty until they arrive.
     virtual void PlaybackStep() {}
     // True when the item tracker is tracking and took the step.
-    virtual bool TrackerStep() { return false; }
-    virtual bool IsTracking() const { return false; }
+    virtual bool TrackerStep();
     virtual void SoundLoopStep() {}
 
 private:
@@ -337,6 +371,10 @@ private:
     IAutoScroll* autoScroll_ = nullptr;
     DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
+
+    // The editing is the context the cursor set chooses its pointers by.
+    std::unique_ptr<CPageEditor> editor_;
+    CCursorSet cursors_;
     CDovuDoc doc_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;

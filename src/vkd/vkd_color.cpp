@@ -30,12 +30,18 @@ ColorAdjuster::ColorAdjuster(const int16_t values[7]) {
         return; // the tables are not used (every read makes an adjuster)
     const int brightness = Clamp(values[0], -255, 255);
     // Colour balance: each channel moves by its value less the mean of the
-    // three, so the balance never changes the brightness.
+    // three, so the balance never changes the brightness. The move is whole at
+    // mid-grey and fades to nothing towards black and white, so that a tint
+    // (sepia) keeps black black and white white instead of shifting them.
     const int red = Clamp(values[1], -255, 255), green = Clamp(values[2], -255, 255),
               blue = Clamp(values[3], -255, 255);
     const double mean = (red + green + blue) / 3.0;
-    const int balance[3] = {int(std::lround(blue - mean)), int(std::lround(green - mean)),
-                            int(std::lround(red - mean))}; // blue, green, red
+    const double balance[3] = {blue - mean, green - mean, red - mean}; // blue, green, red
+    for (int y = 0; y < 256; ++y) {
+        const double weight = 4.0 * y * (255 - y) / (255.0 * 255.0);
+        for (int ch = 0; ch < 3; ++ch)
+            tone_[ch][y] = static_cast<int16_t>(std::lround(balance[ch] * weight));
+    }
     const int saturation = Clamp(values[4], -200, 200);
     const int contrast = Clamp(values[5], -200, 200);
     const int gamma = Clamp(values[6], -200, 200);
@@ -47,15 +53,9 @@ ColorAdjuster::ColorAdjuster(const int16_t values[7]) {
         pre_[c] = Clamp8(int(std::lround(v)));
     }
     const double exponent = std::pow(2.0, -gamma / 100.0);
-    for (int ch = 0; ch < 3; ++ch) {
-        for (int c = 0; c < 256; ++c) {
-            const int shifted = Clamp(c + balance[ch], 0, 255);
-            const int out = gamma == 0
-                                ? shifted
-                                : int(std::lround(255.0 * std::pow(shifted / 255.0, exponent)));
-            post_[ch][c] = Clamp8(out);
-        }
-    }
+    for (int c = 0; c < 256; ++c)
+        post_[c] = gamma == 0 ? uint8_t(c)
+                              : Clamp8(int(std::lround(255.0 * std::pow(c / 255.0, exponent))));
 }
 
 void ColorAdjuster::ApplyBgr(uint8_t* p, size_t count) const {
@@ -65,12 +65,12 @@ void ColorAdjuster::ApplyBgr(uint8_t* p, size_t count) const {
     for (size_t i = 0; i < count; ++i, p += 3) {
         const int b = pre_[p[0]], g = pre_[p[1]], r = pre_[p[2]];
         const int y = (29 * b + 150 * g + 77 * r + 128) >> 8;
-        const int nb = y + (((b - y) * s) >> 8);
-        const int ng = y + (((g - y) * s) >> 8);
-        const int nr = y + (((r - y) * s) >> 8);
-        p[0] = post_[0][Clamp8(nb)];
-        p[1] = post_[1][Clamp8(ng)];
-        p[2] = post_[2][Clamp8(nr)];
+        const int nb = y + (((b - y) * s) >> 8) + tone_[0][y];
+        const int ng = y + (((g - y) * s) >> 8) + tone_[1][y];
+        const int nr = y + (((r - y) * s) >> 8) + tone_[2][y];
+        p[0] = post_[Clamp8(nb)];
+        p[1] = post_[Clamp8(ng)];
+        p[2] = post_[Clamp8(nr)];
     }
 }
 

@@ -18,7 +18,8 @@ private:
     bool identity_ = true;
     int saturation256_ = 256; // colour scale in 1/256
     uint8_t pre_[256];        // brightness and contrast
-    uint8_t post_[3][256];    // balance and gamma per channel (blue, green, red)
+    int16_t tone_[3][256];    // balance per channel (blue, green, red) by luma
+    uint8_t post_[256];       // gamma
 };
 
 // Palette of format 13: a 6x6x6 colour cube (entries 0..215, index

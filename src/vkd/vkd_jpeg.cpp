@@ -38,6 +38,23 @@ tjhandle Encoder() {
     return c.encoder;
 }
 
+// A call that failed can leave the handle in its error state, so that every
+// later call on it fails too (a bad Huffman table in one picture would spoil
+// all the pictures after it): the thread's handle is dropped and made anew.
+void DropDecoder() {
+    Codec& c = ThreadCodec();
+    if (c.decoder)
+        tjDestroy(c.decoder);
+    c.decoder = nullptr;
+}
+
+void DropEncoder() {
+    Codec& c = ThreadCodec();
+    if (c.encoder)
+        tjDestroy(c.encoder);
+    c.encoder = nullptr;
+}
+
 unsigned Be16(const uint8_t* p) {
     return unsigned(p[0]) << 8 | p[1];
 }
@@ -77,8 +94,12 @@ bool JpegSize(const uint8_t* data, size_t size, int* width, int* height) {
     if (!h || size > 0x7FFFFFFF)
         return false;
     int subsamp = 0, colorspace = 0;
-    return tjDecompressHeader3(h, data, static_cast<unsigned long>(size), width, height, &subsamp,
-                               &colorspace) == 0;
+    if (tjDecompressHeader3(h, data, static_cast<unsigned long>(size), width, height, &subsamp,
+                            &colorspace) != 0) {
+        DropDecoder();
+        return false;
+    }
+    return true;
 }
 
 JpegResult DecodeBgr(const uint8_t* data, size_t size, int width, int height, uint8_t* dst,
@@ -93,21 +114,30 @@ JpegResult DecodeBgr(const uint8_t* data, size_t size, int width, int height, ui
         return JpegResult::Damaged;
     const int flags = TJFLAG_STOPONWARNING | (bottomUp ? TJFLAG_BOTTOMUP : 0);
     if (tjDecompress2(h, data, static_cast<unsigned long>(size), dst, width, pitch, height,
-                      TJPF_BGR, flags) != 0)
+                      TJPF_BGR, flags) != 0) {
+        DropDecoder();
         return JpegResult::Damaged;
+    }
     return JpegResult::Ok;
 }
 
-bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
-                     std::vector<uint8_t>* rgb, int* width, int* height) {
+JpegResult DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
+                           std::vector<uint8_t>* rgb, int* width, int* height) {
     tjhandle h = Decoder();
-    if (!h || size > 0x7FFFFFFF)
-        return false;
+    if (!h)
+        return JpegResult::Memory;
+    if (size > 0x7FFFFFFF)
+        return JpegResult::Damaged;
     int w = 0, hh = 0, subsamp = 0, colorspace = 0;
     if (tjDecompressHeader3(h, data, static_cast<unsigned long>(size), &w, &hh, &subsamp,
-                            &colorspace) != 0 ||
-        w <= 0 || hh <= 0)
-        return false;
+                            &colorspace) != 0) {
+        DropDecoder();
+        return JpegResult::Damaged;
+    }
+    if (w <= 0 || hh <= 0)
+        return JpegResult::Damaged;
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
+        return JpegResult::Unsupported;
     int count = 0;
     tjscalingfactor* factors = tjGetScalingFactors(&count);
     int bestW = w, bestH = hh;
@@ -123,16 +153,20 @@ bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeig
     try {
         rgb->assign(size_t(bestW) * bestH * 3, 0);
     } catch (const std::bad_alloc&) {
-        return false;
+        return JpegResult::Memory;
     }
-    // Warnings (a slightly truncated photo) still give a usable picture here.
+    // A warning is no lesser failure here: a cut or damaged photo "decodes"
+    // with a warning into grey or garbage. (Nor can the error code tell the
+    // two apart: it says warning for a fatal error after any warning.)
     if (tjDecompress2(h, data, static_cast<unsigned long>(size), rgb->data(), bestW, bestW * 3,
-                      bestH, TJPF_RGB, 0) != 0 &&
-        tjGetErrorCode(h) != TJERR_WARNING)
-        return false;
+                      bestH, TJPF_RGB, TJFLAG_STOPONWARNING) != 0) {
+        DropDecoder();
+        rgb->clear();
+        return JpegResult::Damaged;
+    }
     *width = bestW;
     *height = bestH;
-    return true;
+    return JpegResult::Ok;
 }
 
 bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality, bool fullChroma,
@@ -146,6 +180,7 @@ bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality
                     fullChroma ? TJSAMP_444 : TJSAMP_420, quality, 0) != 0) {
         if (buf)
             tjFree(buf);
+        DropEncoder();
         return false;
     }
     out->assign(buf, buf + len);

@@ -7,7 +7,8 @@
 
 namespace vkd {
 
-enum class JpegResult { Ok, Damaged, Memory };
+// Unsupported: a JPEG of a kind TurboJPEG cannot turn into RGB (CMYK, YCCK).
+enum class JpegResult { Ok, Damaged, Memory, Unsupported };
 
 // True when the data begin like a baseline (or extended sequential) JPEG: SOI
 // and well-formed marker segments up to a SOF0/SOF1 frame. Progressive and
@@ -24,9 +25,11 @@ JpegResult DecodeBgr(const uint8_t* data, size_t size, int width, int height, ui
                      int pitch, bool bottomUp);
 
 // Decodes a whole JPEG to RGB, reduced by the largest TurboJPEG scaling factor
-// that keeps both sides at least minWidth x minHeight (0 for full size).
-bool DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
-                     std::vector<uint8_t>* rgb, int* width, int* height);
+// that keeps both sides at least minWidth x minHeight (0 for full size). Any
+// complaint of the decoder (damaged or missing data, which it would fill with
+// grey) makes it Damaged.
+JpegResult DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
+                           std::vector<uint8_t>* rgb, int* width, int* height);
 
 // Encodes top-down RGB pixels (rows `pitch` bytes apart) as a baseline JPEG,
 // with the colour at full resolution or halved both ways.

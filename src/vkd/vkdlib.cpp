@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 #include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "vkd/crc32.h"
@@ -499,6 +503,31 @@ bool ReadDibShape(HVKDDIB dib, DibShape* shape) {
     return true;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The first pixels of a 24-bit row as 0xFFRRGGBB, four to a byte shuffle, as
+// far as loads of 16 bytes stay inside the row; how many were done.
+__attribute__((target("ssse3"))) int ConvertBgrRowSsse3(const uint8_t* s, uint32_t* d, int width) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                         _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
+    }
+    return x;
+}
+
+int ConvertBgrRowFast(const uint8_t* s, uint32_t* d, int width) {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return ssse3 ? ConvertBgrRowSsse3(s, d, width) : 0;
+}
+#else
+int ConvertBgrRowFast(const uint8_t*, uint32_t*, int) {
+    return 0;
+}
+#endif
+
 // The DIB's pixels as top-down rows of 0xFFRRGGBB, `bpl` bytes apart.
 void ConvertDib(HVKDDIB dib, const DibShape& shape, uint8_t* out, size_t bpl) {
     const uint8_t* h = dib->data.get();
@@ -509,7 +538,8 @@ void ConvertDib(HVKDDIB dib, const DibShape& shape, uint8_t* out, size_t bpl) {
         const uint8_t* s = h + shape.pixelsAt + size_t(srcRow) * shape.stride;
         uint32_t* d = reinterpret_cast<uint32_t*>(out + size_t(y) * bpl);
         if (shape.bits == 24) {
-            int x = 0;
+            int x = ConvertBgrRowFast(s, d, width);
+            s += 3 * size_t(x);
             if constexpr (std::endian::native == std::endian::little) {
                 // Four pixels from three 32-bit loads; the rest of the row
                 // byte by byte, so nothing past the row is read.

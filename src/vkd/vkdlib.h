@@ -57,7 +57,9 @@ constexpr int32_t VKD_ORIENT_CW270 = 4;
 //   [0] brightness: added to every channel, in levels (-255..255)
 //   [1] red, [2] green, [3] blue: colour balance after the saturation step;
 //       each channel moves by its value less the mean of the three, in levels
-//       (-255..255), so the balance keeps the brightness
+//       (-255..255), so the balance keeps the brightness; the move is whole at
+//       mid-grey and weighted by 4 Y (255 - Y) / 255^2 for a pixel of luma Y,
+//       so black stays black and white stays white
 //   [4] saturation: colour is scaled by 1 + v/200 (-200 grey .. 200 double)
 //   [5] contrast: distance from mid-grey is scaled by 1 + v/200 (-200..200)
 //   [6] gamma: mid-tones brightened by positive values; out = in^(2^(-v/100))

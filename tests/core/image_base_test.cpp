@@ -2,6 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "imaging/image_base.h"
 #include "platform/dib.h"
@@ -92,27 +96,44 @@ TEST(CopyBitmap, CopiesIntoANewBitmapEvenOverItself) {
     EXPECT_EQ(CImageBase::CopyBitmap(nullptr, out, none), -2);
 }
 
-TEST(ScaleBitmap, IntermediatesAvoidMoreThanTenTimesInOneStep) {
-    struct Case {
-        int W, H;
-        QSize between;
-    } cases[] = {
-        {1001, 50, QSize(500, 500)}, // enlarging past 10x on one axis
-        {9, 9, QSize(50, 50)},       // reducing below a tenth
-        {10, 1000, QSize()},         // exactly the limits: one step
-        {300, 200, QSize()},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CImageBase::ScaleIntermediate(100, 100, c.W, c.H), c.between)
-            << c.W << "x" << c.H;
+TEST(ScaleBitmap, EveryFactorTakesOneStep) {
+    const QSize sizes[] = {{1001, 50}, {9, 9}, {10, 1000}, {300, 200}};
+    for (const QSize& size : sizes) {
         QImage src = Numbered(100, 100);
         QImage out;
-        ASSERT_EQ(CImageBase::ScaleBitmap(nullptr, out, src, Palette(), static_cast<int16_t>(c.W),
-                                          static_cast<int16_t>(c.H)),
+        ASSERT_EQ(CImageBase::ScaleBitmap(nullptr, out, src, Palette(),
+                                          static_cast<int16_t>(size.width()),
+                                          static_cast<int16_t>(size.height())),
                   0);
-        EXPECT_EQ(out.size(), QSize(c.W, c.H));
+        EXPECT_EQ(out.size(), size);
         EXPECT_TRUE(src.isNull()) << "the source is consumed";
     }
+}
+
+// Scales a 3000 x 6000 picture to 30927 x 600 with 1 GB more address space
+// than the process has now; 0 when that worked.
+int HugeEnlargementUnderALimit() {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t limit =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::getpagesize()) + (rlim_t{1} << 30);
+    const rlimit both{limit, limit};
+    ::setrlimit(RLIMIT_AS, &both);
+    QImage src = MakeDeviceBitmap(3000, 6000);
+    QImage out;
+    const ImageStatus status = CImageBase::ScaleBitmap(nullptr, out, src, Palette(), 30927, 600);
+    return status == Img::Ok && out.size() == QSize(30927, 600) ? 0 : 1;
+}
+
+TEST(ScaleBitmap, AHugeEnlargementMakesNoBitmapBesideItsOutput) {
+    // A 3000 x 6000 BMP picture trimmed to a sliver of its width (0.50485 from
+    // either side) on a 300 x 600 rectangle: 30927 x 600, 74 MB. Going through
+    // 5 w x 5 h (15000 x 30000, 1.8 GB) on the way fails within 1 GB more.
+    EXPECT_EXIT(std::_Exit(HugeEnlargementUnderALimit()), testing::ExitedWithCode(0), "");
 }
 
 TEST(ScaleBitmap, FailureLeavesNoOutBitmap) {

@@ -247,25 +247,27 @@ TEST_F(ImageObjectTest, RescaleStretchesThePresentBitmapToTheNewDisplayRectangle
 TEST(RefineStrips, TenStepsOverAHundredRowsGoDownInAlignedStripsToTheBottom) {
     for (int32_t rowsHigh : {100, 101, 37}) {
         SCOPED_TRACE(rowsHigh);
-        const RECT area{3, 10, 3 + 64, 10 + rowsHigh};
+        const RECT area{3, 10, 3 + 65, 10 + rowsHigh}; // 65 columns: none may be cut either
         RECT done{};
         int32_t reached = area.top;
         for (int32_t k = 0; k < 10; ++k) {
             const RECT s = CImageObject::NextStrip(area, done, k, 10, true);
             EXPECT_EQ(s.left, area.left);
-            EXPECT_EQ(s.Width() % 4, 0);
+            EXPECT_EQ(s.right, area.right);
             if (s.Height() <= 0)
                 continue;
             EXPECT_EQ(s.top, reached) << "strips follow each other";
-            EXPECT_EQ(s.Height() % 4, 0);
+            if (s.bottom < area.bottom) {
+                EXPECT_EQ(s.Height() % 4, 0);
+            }
             if (k < 9) {
                 EXPECT_LE(s.Height(), 12); // h = 10 rows, aligned
             }
             reached = s.bottom;
         }
-        // The last strip reaches the area's bottom, less what alignment cuts.
-        EXPECT_EQ(reached, area.bottom - rowsHigh % 4);
-        EXPECT_EQ(done.bottom, area.bottom - rowsHigh % 4);
+        // The last strip reaches the area's bottom whatever the rounding.
+        EXPECT_EQ(reached, area.bottom);
+        EXPECT_EQ(done, area);
     }
 }
 

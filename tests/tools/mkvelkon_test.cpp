@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <turbojpeg.h>
+
 #include "support/temp_dir.h"
 #include "vkd/vkd_jpeg.h"
 #include "vkd/vkdlib.h"
@@ -53,12 +55,8 @@ QImage Bands(int w, int h) {
     return img;
 }
 
-// A JPEG of the picture with an EXIF orientation tag (written by hand, as a camera does).
-std::vector<uint8_t> JpegWithExif(const QImage& picture, int exif) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> jpeg;
-    EXPECT_TRUE(vkd::EncodeRgb(rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()),
-                               90, false, &jpeg));
+// The JPEG with an EXIF orientation tag (written by hand, as a camera does).
+std::vector<uint8_t> WithExif(std::vector<uint8_t> jpeg, int exif) {
     // APP1 "Exif\0\0", big-endian TIFF, one IFD entry: Orientation (0x0112), SHORT, 1.
     const std::vector<uint8_t> app1 = {
         0xFF, 0xE1, 0x00, 0x22, 'E',  'x',           'i',  'f',  0,    0,    'M',  'M',
@@ -66,6 +64,42 @@ std::vector<uint8_t> JpegWithExif(const QImage& picture, int exif) {
         0x00, 0x00, 0x00, 0x01, 0x00, uint8_t(exif), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
     return jpeg;
+}
+
+// A JPEG of the picture with an EXIF orientation tag.
+std::vector<uint8_t> JpegWithExif(const QImage& picture, int exif) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<uint8_t> jpeg;
+    EXPECT_TRUE(vkd::EncodeRgb(rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()),
+                               90, false, &jpeg));
+    return WithExif(std::move(jpeg), exif);
+}
+
+// A CMYK JPEG of the picture (as Adobe programs write them: inverted, the way
+// Qt reads them back) with an EXIF orientation tag. TurboJPEG cannot turn
+// these into RGB, so mkvelkon reads them through Qt.
+std::vector<uint8_t> CmykJpegWithExif(const QImage& picture, int exif) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<uint8_t> cmyk(size_t(rgb.width()) * rgb.height() * 4);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const uint8_t* in = rgb.constScanLine(y) + 3 * x;
+            uint8_t* out = cmyk.data() + (size_t(y) * rgb.width() + x) * 4;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
+        }
+    tjhandle tj = tjInitCompress();
+    unsigned char* buf = nullptr;
+    unsigned long len = 0;
+    EXPECT_EQ(tjCompress2(tj, cmyk.data(), rgb.width(), 0, rgb.height(), TJPF_CMYK, &buf, &len,
+                          TJSAMP_444, 90, 0),
+              0);
+    std::vector<uint8_t> jpeg(buf, buf + len);
+    tjFree(buf);
+    tjDestroy(tj);
+    return WithExif(std::move(jpeg), exif);
 }
 
 // The picture as stored rotated so that EXIF `exif` (6: turn clockwise to show) shows `upright`.
@@ -90,6 +124,21 @@ int Dominant(const QImage& img, int x, int y) {
     if (c.red() > c.green() && c.red() > c.blue())
         return 0;
     return c.green() > c.blue() ? 1 : 2;
+}
+
+// The red, green and blue bands of Bands() from top to bottom.
+void ExpectUprightBands(const QImage& img) {
+    const int cx = img.width() / 2;
+    // Padded photos leave black bars; the bands are measured inside the photo.
+    EXPECT_EQ(Dominant(img, cx, img.height() / 2), 1);
+    int top = 0;
+    while (top < img.height() && qGray(img.pixel(cx, top)) < 30)
+        ++top;
+    int bottom = img.height() - 1;
+    while (bottom > 0 && qGray(img.pixel(cx, bottom)) < 30)
+        --bottom;
+    EXPECT_EQ(Dominant(img, cx, top + 10), 0);
+    EXPECT_EQ(Dominant(img, cx, bottom - 10), 2);
 }
 
 double Psnr(const QImage& a, const QImage& b) {
@@ -142,17 +191,7 @@ TEST(Mkvelkon, MakesADiscFromJpegPngAndBmpInNameOrder) {
         const QStringList turn = n == 2 ? QStringList{"--orientation", "7"} : QStringList{};
         const QImage img = Extract(disc, n, 3, dir.path() / "x.png", turn);
         ASSERT_EQ(img.size(), n == 2 ? QSize(512, 768) : QSize(768, 512));
-        const int cx = img.width() / 2;
-        // Padded photos leave black bars; the bands are measured inside the photo.
-        EXPECT_EQ(Dominant(img, cx, img.height() / 2), 1);
-        int top = 0;
-        while (top < img.height() && qGray(img.pixel(cx, top)) < 30)
-            ++top;
-        int bottom = img.height() - 1;
-        while (bottom > 0 && qGray(img.pixel(cx, bottom)) < 30)
-            --bottom;
-        EXPECT_EQ(Dominant(img, cx, top + 10), 0);
-        EXPECT_EQ(Dominant(img, cx, bottom - 10), 2);
+        ExpectUprightBands(img);
     }
 
     // The library reads the identity the tool wrote.
@@ -174,6 +213,47 @@ TEST(Mkvelkon, MakesADiscFromJpegPngAndBmpInNameOrder) {
     EXPECT_FALSE(fs::exists(disc / "velkon" / "IMAGES" / "img0003.vkd"));
     const ToolRun info2 = Mkvelkon({"--info", Q(disc)});
     EXPECT_NE(info2.out.find("identity: DISC-0002-"), std::string::npos) << info2.out;
+}
+
+TEST(Mkvelkon, JpegsThatCannotBeDecodedAreNamedAndLeftOut) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    fs::create_directories(photos);
+    // Detail everywhere, so that the damage falls on coded picture data.
+    QImage detail = Bands(900, 600);
+    for (int y = 0; y < detail.height(); ++y)
+        for (int x = 0; x < detail.width(); ++x)
+            if ((x * 7 + y * 13) % 5 == 0)
+                detail.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const std::vector<uint8_t> jpeg = JpegWithExif(detail, 1);
+    std::vector<uint8_t> flipped = jpeg;
+    for (size_t i = jpeg.size() / 3; i < jpeg.size(); i += jpeg.size() / 20)
+        flipped[i] ^= 0x5A;
+    const std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + jpeg.size() * 3 / 100);
+    ASSERT_TRUE(Bands(600, 400).save(Q(photos / "a.png")));
+    WriteAllBytes((photos / "flipped.jpg").string(), flipped);
+    WriteAllBytes((photos / "cut.jpg").string(), cut);
+
+    const ToolRun r = Mkvelkon({Q(photos), Q(disc)});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("flipped.jpg"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cut.jpg"), std::string::npos) << r.err;
+    const ToolRun info = Mkvelkon({"--info", Q(disc)});
+    EXPECT_NE(info.out.find("pictures: 1"), std::string::npos) << info.out;
+}
+
+TEST(Mkvelkon, CmykJpegIsTurnedByItsExifOrientationToo) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    fs::create_directories(photos);
+    WriteAllBytes((photos / "c.jpg").string(), CmykJpegWithExif(StoredFor(Bands(640, 480), 6), 6));
+    const ToolRun r = Mkvelkon({Q(photos), Q(disc)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const ToolRun info = Mkvelkon({"--info", Q(disc)});
+    EXPECT_NE(info.out.find("1  levels 1,2,3,4    orientation 0"), std::string::npos) << info.out;
+    const QImage img = Extract(disc, 1, 3, dir.path() / "x.png");
+    ASSERT_EQ(img.size(), QSize(768, 512));
+    ExpectUprightBands(img);
 }
 
 TEST(Mkvelkon, FitPadOrCropAndLargePhotosGetLevelFive) {

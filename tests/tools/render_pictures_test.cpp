@@ -209,8 +209,19 @@ TEST(AlbumtoolRender, DrawsFramedDiscPicturesAndABitmapPicture) {
             const QRgb c = shown.pixel((core.left + core.right) / 2, core.top + 20);
             EXPECT_LE(std::abs(qRed(c) - qBlue(c)), 6);
         } else if (p.effect == kEffectSepia) {
-            const QRgb c = shown.pixel((core.left + core.right) / 2, core.bottom - 20);
-            EXPECT_GT(qRed(c), qBlue(c) + 10);
+            // The mid-tones are warm (near white and black the tint fades).
+            int mid = 0, warm = 0;
+            for (const QRect& r : inner)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const QRgb c = shown.pixel(x, y);
+                        if (qGray(c) > 70 && qGray(c) < 180) {
+                            ++mid;
+                            warm += qRed(c) > qBlue(c) + 10;
+                        }
+                    }
+            EXPECT_GT(mid, 1000);
+            EXPECT_GT(warm, mid * 9 / 10);
         }
         // Between the outer and the inner shape: the frame's colour.
         if (p.width) {

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "album/album_file.h"
@@ -195,4 +197,52 @@ TEST(AlbumView, OutOfMemoryIsReportedAtTheFirstPaintAndEndsTheProgram) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, QStringLiteral("メモリ不足です。起動できません。"));
     EXPECT_EQ(closes, 1);
+}
+
+namespace {
+
+// Takes the view's capture when the button goes down, as a drag does, and
+// notes who holds the mouse when the view sees the release.
+class CapturingInput : public IPageInput {
+public:
+    explicit CapturingInput(CDovuView& view) : view_(view) {}
+    void OnMouse(Mouse kind, uint32_t, int32_t, int32_t) override {
+        if (kind == Mouse::LDown)
+            view_.Cursors().Capture();
+        else if (kind == Mouse::LUp)
+            grabberAtRelease = QWidget::mouseGrabber();
+    }
+    QWidget* grabberAtRelease = nullptr;
+
+private:
+    CDovuView& view_;
+};
+
+} // namespace
+
+TEST_F(AlbumViewTest, TheViewsPointerAndCaptureReachTheViewportOnlyWhileAButtonIsDown) {
+    view.Cursors().SetHandle(Hit::BottomRight);
+    EXPECT_EQ(widget.viewport()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(widget.viewport()->cursor().hotSpot(), QPoint(15, 15));
+
+    // A capture without a button (a wait) grabs nothing.
+    view.Cursors().Capture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    view.Cursors().ReleaseCapture();
+
+    CapturingInput input(view);
+    widget.SetInput(&input);
+    QWindow* window = widget.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = widget.viewport()->mapTo(widget.window(), QPoint(20, 20));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(QWidget::mouseGrabber(), widget.viewport());
+    // The grab ends with the button, before the view handles the release
+    // (which may open a dialog), even while the view still holds its level.
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(input.grabberAtRelease, nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(view.Cursors().CaptureCount(), 1);
+    view.Cursors().ReleaseCapture();
+    widget.SetInput(nullptr);
 }

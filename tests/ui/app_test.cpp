@@ -12,6 +12,7 @@
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
+#include "editing/page_editor.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
 #include "shell/command_ids.h"
@@ -283,7 +284,52 @@ TEST_F(AppTest, AboutShowsTheLogoUntilAClickInTheView) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), viewport->mapToGlobal(QPoint(5, 5)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
+    EXPECT_TRUE(app->IsSplashVisible()); // the click only ends it, at the release
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                        viewport->mapToGlobal(QPoint(5, 5)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
     EXPECT_FALSE(app->IsSplashVisible());
+}
+
+TEST_F(AppTest, ToolsAreDisabledDuringPlaybackAndTheToolStaysChosen) {
+    auto app = Start();
+    CMainFrame& f = *app->Frame();
+    const int tools[] = {cmd::ToolSelect,        cmd::ToolDelete,      cmd::ToolToFront,
+                         cmd::ToolToBack,        cmd::ToolSquare,      cmd::ToolRounded,
+                         cmd::ToolCircle,        cmd::ToolHeart,       cmd::ToolRotate,
+                         cmd::ToolPictureEffect, cmd::ToolPaint,       cmd::ToolNoFrame,
+                         cmd::ToolThinFrame,     cmd::ToolMediumFrame, cmd::ToolThickFrame,
+                         cmd::ToolCaption,       cmd::ToolAnimation,   cmd::ToolZoom};
+    EXPECT_TRUE(f.QueryCommand(cmd::ToolSelect).checked);
+    ASSERT_TRUE(f.DispatchCommand(cmd::ToolHeart));
+    f.UpdateCommandUi();
+    EXPECT_TRUE(f.MenuAction(cmd::ToolHeart)->isChecked());
+    EXPECT_FALSE(f.MenuAction(cmd::ToolSelect)->isChecked());
+
+    Program().playback = 1;
+    for (int id : tools)
+        EXPECT_FALSE(f.QueryCommand(id).enabled) << id;
+    EXPECT_FALSE(f.QueryCommand(cmd::AnimationSwitch).enabled);
+    EXPECT_FALSE(f.QueryCommand(cmd::ZoomSwitch).enabled);
+    EXPECT_FALSE(f.DispatchCommand(cmd::ToolSelect));
+    Program().playback = 0;
+    for (int id : tools)
+        EXPECT_TRUE(f.QueryCommand(id).enabled) << id;
+    EXPECT_TRUE(f.QueryCommand(cmd::ToolHeart).checked);
+    EXPECT_EQ(app->View()->CurrentTool(), tool::Heart);
+
+    // The switches: animations run and zooms stay home at the start.
+    EXPECT_TRUE(f.QueryCommand(cmd::AnimationSwitch).checked);
+    EXPECT_FALSE(f.QueryCommand(cmd::ZoomSwitch).checked);
+    ASSERT_TRUE(f.DispatchCommand(cmd::AnimationSwitch));
+    ASSERT_TRUE(f.DispatchCommand(cmd::ZoomSwitch));
+    EXPECT_EQ(Program().animationHold, 1);
+    EXPECT_EQ(Program().zoomSwitch, 1);
+    EXPECT_FALSE(f.QueryCommand(cmd::AnimationSwitch).checked);
+    EXPECT_TRUE(f.QueryCommand(cmd::ZoomSwitch).checked);
+    Program().animationHold = 0;
+    Program().zoomSwitch = 0;
 }
 
 TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {

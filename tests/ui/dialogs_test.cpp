@@ -157,3 +157,21 @@ TEST(MountDialog, ServicesKeepThePatternWhenNothingIsChosen) {
     ASSERT_TRUE(ui.MountDialog(pattern));
     EXPECT_EQ(pattern, 2);
 }
+
+TEST(ModalDialogs, TheWindowTheyWereOverGetsTheKeyboardBack) {
+    // Without a window manager nobody else hands the keyboard back, and the
+    // main window's shortcuts would go nowhere after the dialog.
+    QWidget frame;
+    frame.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    CWidgetUiServices ui(&frame);
+    AnswerNextDialog<CMountDialog>([](CMountDialog&) {}, false);
+    int32_t pattern = 3;
+    EXPECT_FALSE(ui.MountDialog(pattern));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &frame);
+}

@@ -1,5 +1,6 @@
 // Damaged picture and overview files: every damage gives a failing status,
 // never a crash, a hang or an allocation out of proportion to the file.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -256,4 +257,27 @@ TEST(VkdCorrupt, WrongKindOfFile) {
     EXPECT_EQ(ReadWholePicture(Files().overview), VKD_E_DAMAGED);
     EXPECT_EQ(ReadWholeOverview(Files().picture.file), VKD_E_DAMAGED);
     EXPECT_EQ(ReadWholePicture(std::vector<uint8_t>(5000, 0)), VKD_E_DAMAGED);
+}
+
+TEST(VkdCorrupt, DamagedTileDoesNotSpoilLaterReadsOnTheThread) {
+    // A Huffman table whose first count is one too high, with every checksum
+    // right: the decoder fails on the tile's header, and the pictures read
+    // after it on this thread must still decode.
+    const std::vector<uint8_t>& good = Files().picture.file;
+    vkd::ImageLayout layout = PictureLayout(good);
+    std::vector<uint8_t> bytes = good;
+    vkd::TileRecord& tile = layout.tiles[0];
+    const auto begin = bytes.begin() + tile.offset;
+    const uint8_t dht[] = {0xFF, 0xC4};
+    const auto at = std::search(begin, begin + tile.length, std::begin(dht), std::end(dht));
+    ASSERT_NE(at, begin + tile.length);
+    at[5] += 1; // after the marker, the length and the table's class and number
+    tile.crc = vkd::Crc32(0, bytes.data() + tile.offset, tile.length);
+    const std::vector<uint8_t> damaged = WithTables(bytes, layout);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(ReadWholePicture(damaged), VKD_E_DAMAGED);
+        EXPECT_EQ(ReadWholePicture(good), VKD_OK);
+    }
 }

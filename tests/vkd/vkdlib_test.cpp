@@ -6,6 +6,7 @@
 
 #include "platform/drive_table.h"
 #include "vkd/crc32.h"
+#include "vkd/vkd_color.h"
 #include "vkd_test_util.h"
 
 using namespace vkdtest;
@@ -254,6 +255,37 @@ TEST_F(VkdImageTest, ColourAdjustments) {
         EXPECT_EQ(p[c], std::min(255, o[c] + 40));
 }
 
+TEST(VkdColour, SepiaTintsTheGreysAndKeepsBlackAndWhite) {
+    const int16_t sepia[7] = {0, 100, 30, 0, -200, 0, 0};
+    const vkd::ColorAdjuster adjuster(sepia);
+    int lastRed = -1;
+    for (int v = 0; v < 256; ++v) {
+        SCOPED_TRACE(v);
+        uint8_t p[3] = {uint8_t(v), uint8_t(v), uint8_t(v)}; // blue, green, red
+        adjuster.ApplyBgr(p, 1);
+        if (v == 0 || v == 255) {
+            EXPECT_EQ(p[0], v);
+            EXPECT_EQ(p[1], v);
+            EXPECT_EQ(p[2], v);
+        } else {
+            EXPECT_GT(p[2], p[0]);
+            EXPECT_GE(p[2], p[1]);
+            EXPECT_GE(p[1], p[0]);
+        }
+        if (v < 250) {
+            EXPECT_LT(p[2], 255) << "no red is clipped";
+        }
+        if (v == 128) { // the documented warm mid-grey
+            EXPECT_NEAR(p[2], 185, 1);
+            EXPECT_NEAR(p[1], 115, 1);
+            EXPECT_NEAR(p[0], 85, 1);
+        }
+        EXPECT_NEAR((p[0] + p[1] + p[2]) / 3.0, v, 1.0) << "brightness kept";
+        EXPECT_GE(p[2], lastRed) << "tones keep their order";
+        lastRed = p[2];
+    }
+}
+
 TEST_F(VkdImageTest, RefusedSettingsAndHandles) {
     Image img(file_->fd());
     ASSERT_EQ(img.status(), VKD_OK);
@@ -323,6 +355,28 @@ TEST(VkdImage, DibToBitmapGivesTopDownRgb32) {
             }
         VkdFreeBitmap(&bm);
         EXPECT_EQ(bm.bits, nullptr);
+        VkdFreeDib(dib);
+    }
+    // Parts of every width up to 20 pixels: rows that end in each way a
+    // block of four pixels can end.
+    VkdSetFormat(img.get(), VKD_FORMAT_RGB24);
+    for (int16_t w = 1; w <= 20; ++w) {
+        SCOPED_TRACE(w);
+        const VKDRECT16 part{3, 5, 6, int16_t(5 + w)};
+        HVKDDIB dib = nullptr;
+        ASSERT_EQ(VkdReadImage(img.get(), &part, &dib), VKD_OK);
+        const Decoded d = Unpack(dib);
+        VKDBITMAP bm{};
+        ASSERT_EQ(VkdDibToBitmap(dib, nullptr, &bm), VKD_OK);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x) {
+                int p[3];
+                d.Bgr(x, y, p);
+                uint32_t px;
+                std::memcpy(&px, bm.bits + size_t(y) * bm.bytesPerLine + size_t(x) * 4, 4);
+                ASSERT_EQ(px, 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+            }
+        VkdFreeBitmap(&bm);
         VkdFreeDib(dib);
     }
     VKDBITMAP bm{};

@@ -14,24 +14,13 @@
 #include <functional>
 #include <vector>
 
+#include "../common/glyph_kit.h"
+
 namespace {
 
+using namespace glyph_kit;
+
 using Glyph = std::function<void(QPainter&)>;
-
-const QColor kInk(40, 40, 48);
-const QColor kPaper(255, 255, 255);
-const QColor kBlue(40, 90, 190);
-const QColor kGreen(30, 150, 60);
-const QColor kRed(200, 40, 40);
-const QColor kYellow(240, 200, 70);
-const QColor kGrey(150, 150, 160);
-
-QPen Pen(const QColor& c, double w = 1.0) {
-    QPen p(c, w);
-    p.setJoinStyle(Qt::RoundJoin);
-    p.setCapStyle(Qt::RoundCap);
-    return p;
-}
 
 // A sheet of paper with a folded corner.
 void Page(QPainter& p, double x = 3, double y = 1.5, double w = 10, double h = 13) {
@@ -57,14 +46,6 @@ void Arrow(QPainter& p, double x0, double x1, double y, const QColor& c) {
     p.drawLine(QPointF(x1, y), QPointF(x1 + d, y + 3));
 }
 
-void Magnifier(QPainter& p, double cx, double cy, double r) {
-    p.setPen(Pen(kInk, 1.5));
-    p.setBrush(QColor(200, 225, 255));
-    p.drawEllipse(QPointF(cx, cy), r, r);
-    p.setPen(Pen(kInk, 2.5));
-    p.drawLine(QPointF(cx + r * 0.7, cy + r * 0.7), QPointF(cx + r * 1.6, cy + r * 1.6));
-}
-
 void Speaker(QPainter& p, double x, double y) {
     QPainterPath path;
     path.moveTo(x, y + 3);
@@ -86,30 +67,6 @@ void Note(QPainter& p, double x, double y, const QColor& c) {
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawEllipse(QPointF(x + 1.2, y + 7.5), 1.8, 1.4);
-}
-
-void FilmStrip(QPainter& p, double x, double y, double w, double h) {
-    p.setPen(Pen(kInk));
-    p.setBrush(QColor(60, 60, 70));
-    p.drawRect(QRectF(x, y, w, h));
-    p.setPen(Qt::NoPen);
-    p.setBrush(kPaper);
-    for (double hx = x + 1; hx < x + w - 0.5; hx += 2.5) {
-        p.drawRect(QRectF(hx, y + 0.8, 1.2, 1.2));
-        p.drawRect(QRectF(hx, y + h - 2, 1.2, 1.2));
-    }
-    p.setBrush(QColor(120, 180, 240));
-    const double fw = (w - 3) / 2;
-    p.drawRect(QRectF(x + 1, y + 3, fw, h - 6));
-    p.drawRect(QRectF(x + 2 + fw, y + 3, fw, h - 6));
-}
-
-QPainterPath HeartPath(double cx, double cy, double s) {
-    QPainterPath path;
-    path.moveTo(cx, cy + s * 0.9);
-    path.cubicTo(cx - s * 1.4, cy - s * 0.1, cx - s * 0.7, cy - s * 1.2, cx, cy - s * 0.45);
-    path.cubicTo(cx + s * 0.7, cy - s * 1.2, cx + s * 1.4, cy - s * 0.1, cx, cy + s * 0.9);
-    return path;
 }
 
 void Framed(QPainter& p, double width, bool dashed = false) {

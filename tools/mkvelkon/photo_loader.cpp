@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include "vkd/vkd_format.h"
@@ -32,7 +33,10 @@ bool IsJpegName(const std::string& name) {
 }
 
 bool LoadWithQt(const std::string& path, vkd::RgbImage* out, std::string* error) {
-    QImage image(QString::fromStdString(path));
+    QImageReader reader(QString::fromStdString(path));
+    // The EXIF orientation is applied by the caller, as for every JPEG.
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
     if (image.isNull()) {
         *error = "not a readable picture";
         return false;
@@ -83,12 +87,24 @@ bool LoadPhoto(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out, s
     const int minW = int(std::ceil(w * scale)), minH = int(std::ceil(h * scale));
     std::vector<uint8_t> rgb;
     int dw = 0, dh = 0;
-    if (!vkd::DecodeRgbScaled(bytes.data(), bytes.size(), minW, minH, &rgb, &dw, &dh))
-        return LoadWithQt(path, out, error); // CMYK and other rare kinds
     vkd::RgbImage decoded;
-    decoded.width = dw;
-    decoded.height = dh;
-    decoded.pixels = std::move(rgb);
+    switch (vkd::DecodeRgbScaled(bytes.data(), bytes.size(), minW, minH, &rgb, &dw, &dh)) {
+    case vkd::JpegResult::Ok:
+        decoded.width = dw;
+        decoded.height = dh;
+        decoded.pixels = std::move(rgb);
+        break;
+    case vkd::JpegResult::Unsupported: // CMYK and YCCK
+        if (!LoadWithQt(path, &decoded, error))
+            return false;
+        break;
+    case vkd::JpegResult::Memory:
+        *error = "not enough memory to decode it";
+        return false;
+    default:
+        *error = "the JPEG is damaged or cut short";
+        return false;
+    }
     *out = exif == 1 ? std::move(decoded) : vkd::ApplyExifOrientation(decoded, exif);
     return true;
 }

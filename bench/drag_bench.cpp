@@ -1,0 +1,182 @@
+// One frame of a drag on a full page (a patterned mount, 20 decoded disc
+// pictures of every shape and 40 captions): the picture moves by one step,
+// the changed rectangles are recomposed and copied to the screen target.
+// Beside it, one plain drawImage of a whole page in the same run; a frame
+// should stay within twice that.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "editing/page_editor.h"
+#include "imaging/disc_access.h"
+#include "objects/caption_item.h"
+#include "platform/drive_table.h"
+#include "platform/file_io.h"
+#include "view/dovu_view.h"
+#include "vkd/vkd_raster.h"
+#include "vkd/vkd_writer.h"
+
+namespace {
+
+constexpr int kPictures = 20;
+constexpr int kCaptions = 40;
+
+// The screen: every copy lands in an image of the window's size, as the
+// widget's paint draws it.
+class CopyingScreen final : public IScreenTarget {
+public:
+    void Present(const QImage& page, const QRect& r) override {
+        QPainter painter(&screen_);
+        painter.drawImage(r.topLeft(), page, r);
+        pixels += r.width() * r.height();
+    }
+    double pixels = 0;
+
+private:
+    QImage screen_{1024, 768, QImage::Format_RGB32};
+};
+
+vkd::RgbImage Photo() {
+    vkd::RgbImage img(1536, 1024);
+    for (int y = 0; y < img.height; ++y) {
+        uint8_t* row = img.Row(y);
+        for (int x = 0; x < img.width; ++x) {
+            row[3 * x] = static_cast<uint8_t>(x / 3);
+            row[3 * x + 1] = static_cast<uint8_t>(y / 2 + x / 7);
+            row[3 * x + 2] = static_cast<uint8_t>((x ^ y) / 5);
+        }
+    }
+    return img;
+}
+
+AnsiString Sjis(const QString& text) {
+    AnsiString out;
+    AnsiString::FromQString(text, out);
+    return out;
+}
+
+struct Fixture {
+    std::filesystem::path root;
+    CAlbumPage page{1};
+
+    Fixture() {
+        root = std::filesystem::temp_directory_path() /
+               ("mobra-drag-bench-" + std::to_string(::getpid()));
+        const std::filesystem::path images = root / "velkon" / "IMAGES";
+        std::filesystem::create_directories(images);
+        std::string error;
+        vkd::EncodedPicture encoded;
+        if (!vkd::EncodePicture(Photo(), 4, 0, vkd::WriterOptions{}, &encoded, &error))
+            std::abort();
+        WriteFileAtomically((images / "img0001.vkd").string(), encoded.file, &error);
+        DriveTable::Instance().SetDiscFolders({root.string()});
+        DiscDrive().clear();
+
+        MountRecord mount;
+        mount.rect = RECT{0, 0, 1024, 768};
+        mount.backgroundColor = RGB(120, 160, 200);
+        mount.pattern = 8;
+        page.records.emplace_back(mount);
+        for (int i = 0; i < kPictures; ++i) {
+            PictureRecord r;
+            const int x = 20 + (i % 5) * 200, y = 20 + (i / 5) * 185;
+            r.frame.rect = RECT{x, y, x + 164, y + 113};
+            r.frame.frameWidth = kFrameThin; // inner 160 x 109
+            r.frame.frameShape = static_cast<FrameShape>(i % 4);
+            r.frame.frameColor = RGB(255, 255, 255);
+            r.imageNumber = 1;
+            page.records.emplace_back(r);
+        }
+        const AnsiString texts[] = {Sjis(QStringLiteral("キャプション")),
+                                    Sjis(QStringLiteral("夏の思い出\r\n海辺にて")),
+                                    Sjis(QStringLiteral("Birthday 2026"))};
+        for (int i = 0; i < kCaptions; ++i) {
+            CaptionRecord c;
+            const int x = (i % 5) * 200 + 10, y = (i / 5) * 93 + 60;
+            c.rect = RECT{x, y, x, y};
+            c.text = texts[i % 3];
+            c.font = CCaptionItem::DefaultFont(static_cast<int16_t>(16 + (i % 4) * 4));
+            c.backgroundOn = i % 2;
+            c.backgroundColor = RGB(255, 255, 240);
+            page.records.emplace_back(c);
+        }
+    }
+    ~Fixture() {
+        DriveTable::Instance().SetDiscFolders({});
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_DragFrame(benchmark::State& state) {
+    Fixture& f = Shared();
+    CopyingScreen screen;
+    CDovuView view;
+    view.CreateOffscreenPage(QSize(1024, 768));
+    view.Compositor().SetScreenTarget(&screen);
+    view.Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
+    view.SetCurrentPage(1);
+    view.ShowPage();
+    while (view.Presenter().IsBusy() || view.IdleLists().HasIdleWorkers())
+        view.IdlePass();
+    if (view.CountPictures() != kPictures || view.CountCaptions() != kCaptions)
+        state.SkipWithError("the page was not built");
+
+    // A square picture in the second row, partly under a row of captions,
+    // taken by its body where no caption lies over it.
+    CPageObject* picture = view.PageObjects()[9];
+    const RECT r = picture->GetRect();
+    const int32_t x = r.left + 20, y = r.top + 20;
+    view.OnLButtonDown(mouse_flags::kLButton, x, y);
+    if (view.TrackedObject() != picture || view.Editor().Tracker().Hit() != Hit::Body)
+        state.SkipWithError("the drag did not start on the picture");
+    int step = 0;
+    for (auto _ : state) {
+        // One step right or back, so the picture stays where it is.
+        view.OnMouseMove(mouse_flags::kLButton, x + (++step & 1), y);
+        benchmark::ClobberMemory();
+    }
+    state.counters["copied px/frame"] =
+        benchmark::Counter(screen.pixels, benchmark::Counter::kAvgIterations);
+    view.OnLButtonUp(0, x, y);
+    view.Compositor().SetScreenTarget(nullptr);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawImageWholePage(benchmark::State& state) {
+    QImage source(1024, 768, QImage::Format_RGB32);
+    source.fill(qRgb(10, 20, 30));
+    QImage target(1024, 768, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.drawImage(QPoint(0, 0), source);
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawImageWholePage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

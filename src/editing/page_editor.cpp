@@ -1,0 +1,641 @@
+#include "editing/page_editor.h"
+
+#include <QPainter>
+#include <new>
+
+#include "album/program_values.h"
+#include "editing/cursor_set.h"
+#include "objects/bitmap_picture.h"
+#include "objects/caption_item.h"
+#include "objects/picture_item.h"
+#include "objects/ui_services.h"
+#include "view/dovu_view.h"
+
+namespace {
+
+constexpr COLORREF kNewFrameColor = RGB(255, 255, 255);
+
+bool IsMount(const CPageObject& o) {
+    return o.GetKind() == kObjectMount;
+}
+
+bool IsZoomKind(int kind) {
+    return kind == kObjectZoomPicture || kind == kObjectZoomBitmapPicture;
+}
+
+} // namespace
+
+CPageEditor::CPageEditor(CDovuView& view)
+    : view_(view), tracker_(view, *this), captionFont_(CCaptionItem::DefaultFont(36)) {}
+
+CPageEditor::~CPageEditor() = default;
+
+void CPageEditor::SetWindow(IPageWindow* window) {
+    window_ = window ? window : &silentWindow_;
+}
+
+// ---- tools and switches ------------------------------------------------
+
+QString CPageEditor::ToolText(EditTool t) {
+    switch (t) {
+    case tool::Select:
+        return QStringLiteral("ピクチャー選択");
+    case tool::Delete:
+        return QStringLiteral("削除");
+    case tool::ToFront:
+        return QStringLiteral("一番手前に");
+    case tool::ToBack:
+        return QStringLiteral("一番後ろに");
+    case tool::Square:
+        return QStringLiteral("四角");
+    case tool::Rounded:
+        return QStringLiteral("角丸");
+    case tool::Circle:
+        return QStringLiteral("丸");
+    case tool::Heart:
+        return QStringLiteral("ハート");
+    case tool::Rotate:
+        return QStringLiteral("ピクチャー回転");
+    case tool::PictureEffect:
+        return QStringLiteral("ピクチャー効果");
+    case tool::Paint:
+        return QStringLiteral("ペイント");
+    case tool::NoFrame:
+        return QStringLiteral("枠なし");
+    case tool::ThinFrame:
+        return QStringLiteral("細枠");
+    case tool::MediumFrame:
+        return QStringLiteral("中太枠");
+    case tool::ThickFrame:
+        return QStringLiteral("太枠");
+    case tool::Caption:
+        return QStringLiteral("キャプション入力");
+    case tool::Animation:
+        return QStringLiteral("アニメーション設定");
+    case tool::Zoom:
+        return QStringLiteral("ズーム設定");
+    default:
+        return CDovuView::DefaultEditText();
+    }
+}
+
+bool CPageEditor::CanSetTool() const {
+    return !view_.IsPlayback();
+}
+
+void CPageEditor::SetTool(EditTool t) {
+    if (CanSetTool())
+        tool_ = t;
+}
+
+bool CPageEditor::CanToggleSwitches() const {
+    return !view_.IsPlayback() && !view_.IsBusy();
+}
+
+void CPageEditor::ToggleAnimationHold() {
+    if (view_.IsPlayback())
+        return;
+    Program().animationHold = Program().animationHold == 0 ? 1 : 0;
+}
+
+void CPageEditor::ToggleZoomSwitch() {
+    if (view_.IsPlayback())
+        return;
+    Program().zoomSwitch = Program().zoomSwitch == 0 ? 1 : 0;
+}
+
+bool CPageEditor::IsAnimationChecked() const {
+    return Program().animationHold != 1;
+}
+
+bool CPageEditor::IsZoomChecked() const {
+    return Program().zoomSwitch == 1;
+}
+
+// ---- ICursorContext ------------------------------------------------------
+
+CPageObject* CPageEditor::ObjectAtPoint(int32_t x, int32_t y) const {
+    return view_.ObjectAt(x, y);
+}
+
+bool CPageEditor::IsViewBusy() const {
+    return view_.IsBusy();
+}
+
+bool CPageEditor::IsPlayback() const {
+    return view_.IsPlayback();
+}
+
+// ---- the pointer -----------------------------------------------------------
+
+void CPageEditor::UpdateCursor(uint32_t flags, int32_t x, int32_t y) {
+    view_.Cursors().UpdateForPosition(flags, x, y);
+}
+
+void CPageEditor::TrackingBegan(HitCode hit) {
+    view_.Cursors().SetHandle(hit);
+    view_.Cursors().Capture();
+}
+
+void CPageEditor::TrackingEnded(CPageObject* object) {
+    view_.Cursors().ReleaseCaptureLevel();
+    if (object)
+        view_.Cursors().SetSelectBody(*object);
+}
+
+// ---- pressing ------------------------------------------------------------
+
+bool CPageEditor::Presses(const CPageObject& o) const {
+    switch (tool_) {
+    case tool::Select:
+        return false;
+    // Any object is pressed; the mount is left as it is at the release, and
+    // the caption tool places a caption over anything but a caption.
+    case tool::Delete:
+    case tool::ToFront:
+    case tool::ToBack:
+    case tool::Caption:
+        return true;
+    default:
+        return CCursorSet::Applies(tool_, o);
+    }
+}
+
+bool CPageEditor::Highlights(const CPageObject& o) const {
+    // The caption tool places a new caption over anything but a caption.
+    return tool_ != tool::Caption || o.GetKind() == kObjectCaption;
+}
+
+void CPageEditor::Press(CPageObject* object) {
+    if (pressed_ && pressed_ != object)
+        ReleasePressed();
+    pressed_ = object;
+    if (Highlights(*object))
+        object->Select();
+}
+
+void CPageEditor::ReleasePressed() {
+    if (CPageObject* p = pressed_) {
+        pressed_ = nullptr;
+        p->Deselect();
+    }
+}
+
+void CPageEditor::Forget(const CPageObject* object) {
+    if (!object)
+        return;
+    if (pressed_ == object)
+        pressed_ = nullptr;
+    if (tracker_.Object() == object)
+        tracker_.Cancel();
+}
+
+void CPageEditor::ForgetAll() {
+    pressed_ = nullptr;
+    tracker_.Cancel();
+}
+
+// ---- the mouse ---------------------------------------------------------------
+
+void CPageEditor::OnLButtonDown(uint32_t flags, int32_t x, int32_t y) {
+    // While the logo shows, a click only makes it go (at the release).
+    if (window_->IsLogoShown()) {
+        clickNoted_ = true;
+        return;
+    }
+    clickNoted_ = false;
+    if (window_->IsMainWindowMinimized() || view_.IsPlayback())
+        return;
+    if (!window_->IsMainWindowActive()) {
+        window_->ActivateMainWindow();
+        view_.RepaintPage();
+    }
+    CPageObject* object = view_.ObjectAt(x, y);
+    if (view_.IsBusy() || !object)
+        return;
+    if (tool_ == tool::Select) {
+        // The mount never moves, nor does a zoom picture on its way.
+        if (IsMount(*object))
+            return;
+        if (object->GetKind() == kObjectZoomPicture && !object->IsZoomAtRest())
+            return;
+        ReleasePressed();
+        tracker_.Begin(object, x, y);
+        return;
+    }
+    if (!Presses(*object))
+        return;
+    Press(object);
+    UpdateCursor(flags, x, y);
+}
+
+void CPageEditor::OnMouseMove(uint32_t flags, int32_t x, int32_t y) {
+    if (!(flags & mouse_flags::kLButton)) {
+        ReleasePressed(); // no action without the button
+        // A release that never arrived ends the drag where the pointer is.
+        if (tracker_.IsTracking()) {
+            EndTracking(x, y);
+            UpdateCursor(flags, x, y);
+            return;
+        }
+    }
+    if (tracker_.IsTracking()) {
+        UpdateCursor(flags, x, y);
+        tracker_.Move(flags, x, y);
+        return;
+    }
+    if (pressed_) {
+        // The highlight follows the pointer like a push button.
+        if (view_.ObjectAt(x, y) == pressed_ && Highlights(*pressed_))
+            pressed_->Select();
+        else
+            pressed_->Deselect();
+    }
+    UpdateCursor(flags, x, y);
+}
+
+void CPageEditor::OnLButtonUp(uint32_t flags, int32_t x, int32_t y) {
+    if (window_->IsLogoShown() && clickNoted_) {
+        window_->EndLogo();
+        clickNoted_ = false;
+    }
+    if (window_->IsMainWindowMinimized() || view_.IsPlayback())
+        return;
+    CPageObject* hit = view_.ObjectAt(x, y);
+    if (tracker_.IsTracking()) {
+        EndTracking(x, y);
+        return;
+    }
+    if (view_.IsBusy())
+        return;
+    if (tool_ == tool::Select) {
+        // Only objects the select tool does not move get here: the mount,
+        // whose settings open this way, and a zoom picture on its way.
+        if ((flags & mouse_flags::kControl) && hit) {
+            const bool mount = IsMount(*hit);
+            hit->Edit(flags, x, y);
+            hit->Redraw();
+            ReleasePressed();
+            view_.StorePage(mount ? QStringLiteral("台紙設定") : ToolText(tool_));
+            return;
+        }
+        ReleasePressed();
+        return;
+    }
+    const EditTool used = tool_;
+    if (pressed_ && hit == pressed_)
+        ApplyTool(hit, flags, x, y);
+    ReleasePressed();
+    view_.StorePage(ToolText(used));
+    UpdateCursor(flags, x, y);
+}
+
+void CPageEditor::EndTracking(int32_t x, int32_t y) {
+    CPageObject* tracked = tracker_.Object();
+    const bool asOutline = tracked->GetKind() == kObjectPicture && !tracker_.IsLiveDrag();
+    tracker_.End();
+    if (asOutline) {
+        // Dropped into an animation that has room: the picture becomes its
+        // frame and leaves the page.
+        CPageObject* under = view_.ObjectAtExcept(x, y, tracked);
+        if (under && under->GetKind() == kObjectAnimation &&
+            under->GetFrameCount() < CItemTracker::kMaxAnimationFrames) {
+            ReleasePressed();
+            under->AddFrameFrom(tracked);
+        }
+    }
+    ReleasePressed();
+    view_.Cursors().SetArrow();
+    view_.Cursors().ReleaseCapture();
+    view_.StorePage(ToolText(tool::Select));
+}
+
+void CPageEditor::OnLButtonDblClk(uint32_t, int32_t, int32_t) {}
+
+void CPageEditor::OnRButtonDown(uint32_t flags, int32_t x, int32_t y) {
+    if (CPageObject* o = view_.ObjectAt(x, y))
+        o->OnRButtonDown(flags, x, y);
+    else
+        view_.OnPageRButtonDown(flags, x, y);
+}
+
+void CPageEditor::OnRButtonUp(uint32_t flags, int32_t x, int32_t y) {
+    if (CPageObject* o = view_.ObjectAt(x, y))
+        o->OnRButtonUp(flags, x, y);
+    else
+        view_.OnPageRButtonUp(flags, x, y);
+}
+
+void CPageEditor::OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y) {
+    if (CPageObject* o = view_.ObjectAt(x, y))
+        o->OnRButtonDblClk(flags, x, y);
+    else
+        view_.OnPageRButtonDblClk(flags, x, y);
+}
+
+bool CPageEditor::TrackerStep() {
+    if (!tracker_.IsTracking())
+        return false;
+    int32_t x = 0, y = 0;
+    uint32_t flags = 0;
+    if (window_->PointerState(x, y, flags) && tracker_.NeedsAutoScroll(x, y))
+        tracker_.Move(flags, x, y);
+    return true;
+}
+
+// ---- the tools' actions --------------------------------------------------
+
+void CPageEditor::ApplyTool(CPageObject* o, uint32_t flags, int32_t x, int32_t y) {
+    const int kind = o->GetKind();
+    switch (tool_) {
+    case tool::Delete:
+        if (IsMount(*o))
+            return;
+        view_.DeleteObject(o); // erased from the screen first
+        return;
+    case tool::ToFront:
+    case tool::ToBack:
+        if (IsMount(*o))
+            return;
+        if (tool_ == tool::ToFront)
+            view_.BringToFront(o);
+        else
+            view_.SendToBack(o);
+        o->Redraw();
+        // Back in the lists of running animations and zooms.
+        if (kind == kObjectAnimation)
+            o->StartAnimation();
+        else if (IsZoomKind(kind))
+            o->ResumeZoom();
+        return;
+    case tool::Square:
+    case tool::Rounded:
+    case tool::Circle:
+    case tool::Heart:
+        if (o->IsPicture()) {
+            o->SetShape(tool::ShapeOf(tool_));
+            o->Redraw();
+        }
+        return;
+    case tool::Rotate:
+        if (o->IsPicture())
+            o->Rotate();
+        return;
+    case tool::PictureEffect:
+        o->Edit(flags, x, y);
+        return;
+    case tool::Paint:
+        // Redrawn when its highlight goes.
+        o->SetColor(Program().paintColor);
+        return;
+    case tool::NoFrame:
+    case tool::ThinFrame:
+    case tool::MediumFrame:
+    case tool::ThickFrame:
+        if (o->IsPicture())
+            o->SetFrameWidth(tool::FrameWidthOf(tool_));
+        return;
+    case tool::Caption:
+        if (kind == kObjectCaption) {
+            o->Edit(flags, x, y);
+        } else if (view_.CountCaptions() < AlbumLimitValue(AlbumLimit::Captions)) {
+            CreateCaption(x, y);
+        } else {
+            ShowLimitMessage(AlbumLimit::Captions);
+        }
+        return;
+    case tool::Animation:
+        if (kind == kObjectPicture)
+            pressed_ = ConvertToAnimation(o);
+        else if (kind == kObjectAnimation)
+            o->EditAnimationSpeed(flags, x, y);
+        return;
+    case tool::Zoom:
+        if (kind == kObjectPicture || kind == kObjectBitmapPicture)
+            pressed_ = ConvertToZoom(o);
+        else if (IsZoomKind(kind))
+            o->EditZoomSpeed(flags, x, y);
+        return;
+    default:
+        return;
+    }
+}
+
+CPageObject* CPageEditor::ConvertToAnimation(CPageObject* picture) {
+    return picture;
+}
+
+CPageObject* CPageEditor::ConvertToZoom(CPageObject* picture) {
+    return picture;
+}
+
+void CPageEditor::ShowLimitMessage(AlbumLimit limit) {
+    Ui().MessageBox(AlbumLimitMessage(limit), MsgButtons::Ok, MsgIcon::None);
+}
+
+// ---- new objects -----------------------------------------------------------
+
+CPageObject* CPageEditor::AddPicture(std::unique_ptr<CPageObject> picture) {
+    CPageObject* added = view_.AddObject(std::move(picture));
+    added->Redraw();
+    return added;
+}
+
+void CPageEditor::TrackNew(CPageObject* picture, int32_t x, int32_t y) {
+    ReleasePressed();
+    pressed_ = picture;
+    tracker_.Begin(picture, x, y);
+}
+
+namespace {
+
+// Shape square, a white frame of width 0 over `r`.
+void PlaceNewPicture(CPageObject& p, const RECT& r) {
+    p.SetShape(kShapeSquare);
+    p.SetFrameColor(kNewFrameColor);
+    p.SetColor(kNewFrameColor);
+    p.SetRect(r);
+    p.SetFrameWidth(kFrameNone);
+}
+
+template <typename T> std::unique_ptr<CPageObject> MakeObject() {
+    try {
+        return std::make_unique<T>();
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(CPageEditor::kNoMemoryMessage);
+        return nullptr;
+    }
+}
+
+std::unique_ptr<CPageObject> MakeDiscPicture(int16_t imageNumber, const RECT& r,
+                                             int32_t orientation) {
+    std::unique_ptr<CPageObject> p = MakeObject<CPictureItem>();
+    if (!p)
+        return nullptr;
+    PlaceNewPicture(*p, r);
+    p->SetImageNumber(imageNumber);
+    p->SetOrientation(orientation);
+    p->FitToHandle(Hit::Body); // the image's proportions
+    return p;
+}
+
+std::unique_ptr<CPageObject> MakeBitmapPicture(const AnsiString& fileName, const RECT& r,
+                                               const RECT& extent, int32_t orientation) {
+    std::unique_ptr<CPageObject> p = MakeObject<CBitmapPicture>();
+    if (!p)
+        return nullptr;
+    PlaceNewPicture(*p, r);
+    p->SetFileName(fileName);
+    p->SetBitmapExtent(extent);
+    p->FitToHandle(Hit::Body); // the file's proportions
+    p->SetOrientation(orientation);
+    return p;
+}
+
+} // namespace
+
+CPageObject* CPageEditor::CreateDiscPicture(int16_t imageNumber, const RECT& r,
+                                            int32_t orientation) {
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
+    if (!p)
+        return nullptr;
+    CPageObject* added = AddPicture(std::move(p));
+    view_.StorePage();
+    return added;
+}
+
+CPageObject* CPageEditor::CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x,
+                                                    int32_t y, int32_t orientation) {
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
+    if (!p)
+        return nullptr;
+    // Stored when the drag that brings it ends.
+    CPageObject* added = AddPicture(std::move(p));
+    TrackNew(added, x, y);
+    return added;
+}
+
+CPageObject* CPageEditor::CreateBitmapPicture(const AnsiString& fileName, const RECT& r,
+                                              const RECT& extent, int32_t orientation) {
+    std::unique_ptr<CPageObject> p = MakeBitmapPicture(fileName, r, extent, orientation);
+    if (!p)
+        return nullptr;
+    CPageObject* added = AddPicture(std::move(p));
+    added->BuildDisplayImage();
+    view_.StorePage();
+    return added;
+}
+
+CPageObject* CPageEditor::CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
+                                                      const RECT& extent, int32_t x, int32_t y,
+                                                      int32_t orientation) {
+    std::unique_ptr<CPageObject> p = MakeBitmapPicture(fileName, r, extent, orientation);
+    if (!p)
+        return nullptr;
+    CPageObject* added = AddPicture(std::move(p));
+    added->BuildDisplayImage();
+    TrackNew(added, x, y);
+    return added;
+}
+
+CPageObject* CPageEditor::CreateCaption(int32_t x, int32_t y) {
+    CaptionDialogValues values;
+    values.text = CCaptionItem::DefaultText();
+    values.font = captionFont_;
+    if (!Ui().CaptionDialog(values) || !CCaptionItem::HasVisibleText(values.text))
+        return nullptr;
+    std::unique_ptr<CPageObject> caption = MakeObject<CCaptionItem>();
+    if (!caption)
+        return nullptr;
+    caption->SetLogFont(values.font);
+    caption->SetText(values.text);
+    const int16_t size = static_cast<CCaptionItem&>(*caption).GetFontSize();
+    // Sized to the text at the point, then centred on it and sized again.
+    const RECT sized = CCaptionItem::LayoutBox(values.text, values.font, size, x, y);
+    const int32_t w = sized.right - sized.left;
+    const int32_t h = sized.bottom - sized.top;
+    caption->SetRect(CCaptionItem::LayoutBox(values.text, values.font, size, x - w / 2, y - h / 2));
+    caption->SetColor(values.textColor);
+    caption->SetBackColor(values.backColor);
+    caption->SetBackgroundOn(values.backgroundOn);
+    captionFont_ = values.font;
+    CPageObject* added = view_.AddObject(std::move(caption));
+    added->Redraw();
+    return added;
+}
+
+// ---- the view's names --------------------------------------------------------
+
+void CDovuView::OnLButtonDown(uint32_t flags, int32_t x, int32_t y) {
+    editor_->OnLButtonDown(flags, x, y);
+}
+void CDovuView::OnLButtonUp(uint32_t flags, int32_t x, int32_t y) {
+    editor_->OnLButtonUp(flags, x, y);
+}
+void CDovuView::OnMouseMove(uint32_t flags, int32_t x, int32_t y) {
+    editor_->OnMouseMove(flags, x, y);
+}
+void CDovuView::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y) {
+    editor_->OnLButtonDblClk(flags, x, y);
+}
+void CDovuView::OnRButtonDown(uint32_t flags, int32_t x, int32_t y) {
+    editor_->OnRButtonDown(flags, x, y);
+}
+void CDovuView::OnRButtonUp(uint32_t flags, int32_t x, int32_t y) {
+    editor_->OnRButtonUp(flags, x, y);
+}
+void CDovuView::OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y) {
+    editor_->OnRButtonDblClk(flags, x, y);
+}
+bool CDovuView::TrackerStep() {
+    return editor_->TrackerStep();
+}
+bool CDovuView::IsTracking() const {
+    return editor_->IsTracking();
+}
+CPageObject* CDovuView::TrackedObject() const {
+    return editor_->Tracker().Object();
+}
+bool CDovuView::TrackedAsOutline() const {
+    return editor_->IsTracking() && !editor_->IsLiveDrag();
+}
+void CDovuView::DrawTrackerBand(QPainter& painter, const RECT& outer) {
+    if (auto* page = dynamic_cast<QImage*>(painter.device())) {
+        const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion(page->rect());
+        CItemTracker::DrawRubberBand(*page, outer, &clip);
+    }
+}
+EditTool CDovuView::CurrentTool() const {
+    return editor_->Tool();
+}
+void CDovuView::SetTool(EditTool tool) {
+    editor_->SetTool(tool);
+}
+CPageObject* CDovuView::CreateDiscPicture(int16_t imageNumber, const RECT& r, int32_t orientation) {
+    return editor_->CreateDiscPicture(imageNumber, r, orientation);
+}
+CPageObject* CDovuView::CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x,
+                                                  int32_t y, int32_t orientation) {
+    return editor_->CreateDiscPictureAndTrack(imageNumber, r, x, y, orientation);
+}
+CPageObject* CDovuView::CreateBitmapPicture(const AnsiString& fileName, const RECT& r,
+                                            const RECT& extent, int32_t orientation) {
+    return editor_->CreateBitmapPicture(fileName, r, extent, orientation);
+}
+CPageObject* CDovuView::CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
+                                                    const RECT& extent, int32_t x, int32_t y,
+                                                    int32_t orientation) {
+    return editor_->CreateBitmapPictureAndTrack(fileName, r, extent, x, y, orientation);
+}
+CPageObject* CDovuView::CreateCaption(int32_t x, int32_t y) {
+    return editor_->CreateCaption(x, y);
+}
+CPageObject* CDovuView::ConvertToAnimation(CPageObject* picture) {
+    return editor_->ConvertToAnimation(picture);
+}
+CPageObject* CDovuView::ConvertToZoom(CPageObject* picture) {
+    return editor_->ConvertToZoom(picture);
+}
+void CDovuView::ShowLimitMessage(AlbumLimit limit) {
+    CPageEditor::ShowLimitMessage(limit);
+}

@@ -1,0 +1,137 @@
+// Editing a page with the mouse: the view's mouse handlers in page pixels,
+// the current tool, the object pressed under a tool with its highlight, the
+// item tracker for the select tool, what each tool does on release, and the
+// operations that put new pictures and captions on the page. The album view
+// owns one CPageEditor and keeps these operations' names as its own. Every
+// change made here is one undo step, stored when the click or drag ends.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "album/album_limits.h"
+#include "editing/cursor_context.h"
+#include "editing/edit_tool.h"
+#include "editing/item_tracker.h"
+#include "editing/page_window.h"
+#include "platform/ansi_string.h"
+#include "platform/win_types.h"
+
+class CDovuView;
+class CPageObject;
+
+class CPageEditor : public ICursorContext {
+public:
+    static constexpr int kNoMemoryMessage = 2001;
+
+    explicit CPageEditor(CDovuView& view);
+    ~CPageEditor() override;
+    CPageEditor(const CPageEditor&) = delete;
+    CPageEditor& operator=(const CPageEditor&) = delete;
+
+    // The window that shows the page (not owned); nullptr: none.
+    void SetWindow(IPageWindow* window);
+    IPageWindow& Window() const { return *window_; }
+
+    // ---- tools and switches ----
+    EditTool Tool() const { return tool_; }
+    // The tool commands: nothing while automatic playback runs.
+    void SetTool(EditTool tool);
+    bool CanSetTool() const;
+    bool IsToolChecked(EditTool tool) const { return tool_ == tool; }
+    // The menu text of a tool: the name of the undo step it makes.
+    static QString ToolText(EditTool tool);
+    // AnimationHold and ZoomSwitch flipped (not during playback).
+    void ToggleAnimationHold();
+    void ToggleZoomSwitch();
+    bool CanToggleSwitches() const; // not playing, not busy
+    bool IsAnimationChecked() const;
+    bool IsZoomChecked() const;
+
+    // ---- the mouse, in page pixels; flags are mouse_flags ----
+    void OnLButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnLButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnMouseMove(uint32_t flags, int32_t x, int32_t y);
+    void OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y);
+
+    // ---- the tracker ----
+    CItemTracker& Tracker() { return tracker_; }
+    const CItemTracker& Tracker() const { return tracker_; }
+    // The idle step while tracking: the move repeats while the pointer stays
+    // outside the visible page. False when nothing is tracked.
+    bool TrackerStep();
+    // The object leaves the page: nothing here points at it any more.
+    void Forget(const CPageObject* object);
+    void ForgetAll();
+
+    // ---- objects made by the editing ----
+    // A disc picture at `r`, fitted to its image's proportions, on the page;
+    // nullptr (message 2001 shown) when it cannot be had.
+    CPageObject* CreateDiscPicture(int16_t imageNumber, const RECT& r, int32_t orientation);
+    // The same, pressed and tracked from (x, y) so that it follows the mouse.
+    CPageObject* CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                           int32_t orientation);
+    // A bitmap picture of the bitmap folder's file `fileName`, with the
+    // extent the bitmap window reports.
+    CPageObject* CreateBitmapPicture(const AnsiString& fileName, const RECT& r, const RECT& extent,
+                                     int32_t orientation);
+    CPageObject* CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
+                                             const RECT& extent, int32_t x, int32_t y,
+                                             int32_t orientation);
+    // The caption dialog, then a caption centred on (x, y); nullptr when the
+    // dialog is cancelled or left with blanks only.
+    CPageObject* CreateCaption(int32_t x, int32_t y);
+    // The picture as an animation or zoom picture (the same picture while
+    // those kinds do not exist, or when their dialog is cancelled).
+    CPageObject* ConvertToAnimation(CPageObject* picture);
+    CPageObject* ConvertToZoom(CPageObject* picture);
+    // "１ページ内に配置できるキャプションは" 40 "個です。" and the like.
+    static void ShowLimitMessage(AlbumLimit limit);
+
+    // ---- ICursorContext ----
+    int16_t CurrentTool() const override { return tool_; }
+    CPageObject* ObjectAtPoint(int32_t x, int32_t y) const override;
+    CPageObject* PressedObject() const override { return pressed_; }
+    bool IsTracking() const override { return tracker_.IsTracking(); }
+    HitCode TrackedHit() const override { return tracker_.Hit(); }
+    bool IsLiveDrag() const override { return tracker_.IsLiveDrag(); }
+    bool IsViewBusy() const override;
+    bool IsPlayback() const override;
+    bool IsLogoShown() const override { return window_->IsLogoShown(); }
+
+    // ---- the tracker's moments of the pointer ----
+    void TrackingBegan(HitCode hit);
+    void TrackingEnded(CPageObject* object);
+
+private:
+    // Whether the current tool presses `object`, and whether it shows the
+    // pressed highlight then.
+    bool Presses(const CPageObject& object) const;
+    bool Highlights(const CPageObject& object) const;
+    void Press(CPageObject* object);
+    // The pressed object's highlight goes; it is no longer pressed.
+    void ReleasePressed();
+    // The button went up while tracking.
+    void EndTracking(int32_t x, int32_t y);
+    // The current tool's action on `object` at release.
+    void ApplyTool(CPageObject* object, uint32_t flags, int32_t x, int32_t y);
+    // Puts a new picture on the page; nullptr when it could not be made.
+    CPageObject* AddPicture(std::unique_ptr<CPageObject> picture);
+    void TrackNew(CPageObject* picture, int32_t x, int32_t y);
+    void UpdateCursor(uint32_t flags, int32_t x, int32_t y);
+
+    CDovuView& view_;
+    IPageWindow silentWindow_;
+    IPageWindow* window_ = &silentWindow_;
+    CPageObject* pressed_ = nullptr;
+    CItemTracker tracker_;
+    EditTool tool_ = tool::Select;
+    // The left button went down while the logo was shown.
+    bool clickNoted_ = false;
+    // The font the caption dialog starts with: the last one chosen.
+    LOGFONT captionFont_;
+};

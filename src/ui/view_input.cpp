@@ -1,0 +1,77 @@
+#include "ui/view_input.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScrollBar>
+
+#include "view/dovu_view.h"
+
+CViewInput::CViewInput(CAlbumViewWidget& widget, CDovuView& view) : widget_(widget), view_(view) {}
+
+void CViewInput::OnMouse(Mouse kind, uint32_t flags, int32_t x, int32_t y) {
+    switch (kind) {
+    case Mouse::LDown:
+        view_.OnLButtonDown(flags, x, y);
+        break;
+    case Mouse::LUp:
+        view_.OnLButtonUp(flags, x, y);
+        break;
+    case Mouse::LDouble:
+        view_.OnLButtonDblClk(flags, x, y);
+        break;
+    case Mouse::RDown:
+        view_.OnRButtonDown(flags, x, y);
+        break;
+    case Mouse::RUp:
+        view_.OnRButtonUp(flags, x, y);
+        break;
+    case Mouse::RDouble:
+        view_.OnRButtonDblClk(flags, x, y);
+        break;
+    case Mouse::Move:
+        view_.OnMouseMove(flags, x, y);
+        break;
+    }
+}
+
+POINT CViewInput::ScrollPosition() const {
+    const QPoint p = widget_.ScrollPosition();
+    return POINT{p.x(), p.y()};
+}
+
+SIZE CViewInput::ClientSize() const {
+    const QSize s = widget_.viewport()->size();
+    return SIZE{s.width(), s.height()};
+}
+
+void CViewInput::ScrollTo(POINT position) {
+    widget_.horizontalScrollBar()->setValue(position.x);
+    widget_.verticalScrollBar()->setValue(position.y);
+    widget_.viewport()->update();
+}
+
+bool CViewInput::PointerState(int32_t& x, int32_t& y, uint32_t& flags) const {
+    const QPoint p = widget_.ToPage(widget_.viewport()->mapFromGlobal(QCursor::pos()));
+    x = p.x();
+    y = p.y();
+    flags = CAlbumViewWidget::FlagsOf(QGuiApplication::mouseButtons(),
+                                      QGuiApplication::queryKeyboardModifiers());
+    return true;
+}
+
+bool CViewInput::IsMainWindowMinimized() const {
+    return widget_.window()->isMinimized();
+}
+
+bool CViewInput::IsMainWindowActive() const {
+    return widget_.window()->isActiveWindow();
+}
+
+void CViewInput::ActivateMainWindow() {
+    widget_.window()->activateWindow();
+}
+
+void CViewInput::EndLogo() {
+    if (endLogo_)
+        endLogo_();
+}
