@@ -11,7 +11,9 @@
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
+#include "core/edit_page_support.h"
 #include "core/view_test_support.h"
+#include "editing/page_window.h"
 #include "platform/native_path.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
@@ -123,6 +125,28 @@ TEST_F(AutosaveTest, ACopyWaitsForAMomentThePageCanBeStored) {
     tv.RunUntilBuilt();
     TickAt(kMinute + 2000);
     EXPECT_TRUE(keeper->HasCopy());
+}
+
+TEST_F(AutosaveTest, NoCopyIsTakenInTheMiddleOfADrag) {
+    edit_page::UseDisc();
+    edit_page::ShowRecords(view, {edit_page::Picture(RECT{100, 100, 300, 250})});
+    auto drag = [this](POINT from, POINT to) {
+        view.OnLButtonDown(mouse_flags::kLButton, from.x, from.y);
+        view.OnMouseMove(mouse_flags::kLButton, to.x, to.y);
+    };
+    drag({150, 150}, {170, 160});
+    view.OnLButtonUp(0, 170, 160);
+    ASSERT_TRUE(view.IsModified());
+    TickAt(0);
+    drag({180, 170}, {260, 220});
+    ASSERT_TRUE(view.IsTracking());
+    TickAt(kMinute);
+    EXPECT_FALSE(keeper->HasCopy());
+    view.OnLButtonUp(0, 260, 220);
+    TickAt(kMinute + 1000);
+    ASSERT_TRUE(keeper->HasCopy());
+    EXPECT_EQ(Kept(), AsSaved(view)); // the whole drag, as one edit
+    EXPECT_EQ(view.Document().Undo().count(), 2);
 }
 
 TEST_F(AutosaveTest, TheNextCopyFollowsAnotherMinuteOfEditing) {
