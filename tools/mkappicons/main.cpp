@@ -57,6 +57,14 @@ void DrawPhoto(QPainter& p, qreal w, const QColor& shade) {
     p.drawPath(hills);
 }
 
+// The logo's sky from the top of `r` to its bottom.
+QLinearGradient Sky(const QRectF& r) {
+    QLinearGradient sky(0, r.top(), 0, r.bottom());
+    sky.setColorAt(0.0, kSkyTop);
+    sky.setColorAt(1.0, kSkyBottom);
+    return sky;
+}
+
 QImage AppIcon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -65,11 +73,8 @@ QImage AppIcon(int size) {
     const qreal s = size;
     const qreal margin = size <= 24 ? 0.5 : s * 0.06;
     const QRectF board(margin, margin, s - 2 * margin, s - 2 * margin);
-    QLinearGradient sky(0, board.top(), 0, board.bottom());
-    sky.setColorAt(0.0, kSkyTop);
-    sky.setColorAt(1.0, kSkyBottom);
     p.setPen(Qt::NoPen);
-    p.setBrush(sky);
+    p.setBrush(Sky(board));
     p.drawRoundedRect(board, s * 0.18, s * 0.18);
     // The fan of the logo: three photographs, the outer two tilted, the
     // right one in front. The small sizes show only the middle one large.
@@ -119,11 +124,8 @@ QImage AlbumDocumentIcon(int size) {
     // The page of the album: its mount in the sky's colour, a photograph on
     // it and a caption below.
     const QRectF mount(l + s * 0.07, t + fold + s * 0.04, (r - l) - s * 0.14, s * 0.40);
-    QLinearGradient sky(0, mount.top(), 0, mount.bottom());
-    sky.setColorAt(0.0, kSkyTop);
-    sky.setColorAt(1.0, kSkyBottom);
     p.setPen(Qt::NoPen);
-    p.setBrush(sky);
+    p.setBrush(Sky(mount));
     p.drawRect(mount);
     p.save();
     p.translate(mount.center());
