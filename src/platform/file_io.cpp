@@ -91,7 +91,12 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     if (folder.empty())
         folder = ".";
 
-    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    // Built in steps: one expression of concatenations draws a false
+    // -Wrestrict from optimised builds.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string temp = (folder / name).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return Fail(error, "cannot create a file in", folder, errno);

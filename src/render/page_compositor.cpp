@@ -15,6 +15,17 @@ bool Intersects(const RECT& a, const RECT& b) {
 
 } // namespace
 
+bool IScreenTarget::PresentPixels(const QImage& page, const uint32_t* pixels, size_t count) {
+    const uint32_t width = static_cast<uint32_t>(page.width());
+    for (size_t i = 0; i < count; ++i) {
+        const QRect pixel(static_cast<int>(pixels[i] % width), static_cast<int>(pixels[i] / width),
+                          1, 1);
+        if (!PresentBlock(page, pixel))
+            return false;
+    }
+    return true;
+}
+
 CPageCompositor::CPageCompositor(ICompositorHost& host) : host_(host) {
     editRect_ = RECT{0, 0, editWidth_, editHeight_};
 }
@@ -154,7 +165,7 @@ void CPageCompositor::BlitToScreen(const RECT& rect) {
     const QRect r = ToQRect(ClipToEdit(rect)).intersected(page_.rect());
     if (r.isEmpty())
         return;
-    IScreenTarget* target = host_.IsPlayback() ? playback_ : screen_;
+    IScreenTarget* target = CurrentTarget();
     if (!target)
         return;
     SelectScreenPalette();

@@ -21,6 +21,18 @@ class IScreenTarget {
 public:
     virtual ~IScreenTarget() = default;
     virtual void Present(const QImage& page, const QRect& r) = 0;
+    // One copy of a page-turn effect: it needs to be seen only at the next
+    // Flush. False when the copy failed (the effect then shows its rectangle
+    // at once with Present).
+    virtual bool PresentBlock(const QImage& page, const QRect& r) {
+        Present(page, r);
+        return true;
+    }
+    // A dissolve's copies: the page pixels at `pixels` (each y * page width
+    // + x, in ascending order). False when a copy failed.
+    virtual bool PresentPixels(const QImage& page, const uint32_t* pixels, size_t count);
+    // An effect's frame ends: its copies must be on the screen now.
+    virtual void Flush() {}
 };
 
 // What the compositor asks of the view that owns it. Only PageObjects is
@@ -81,6 +93,9 @@ public:
     void SetPlaybackTarget(IScreenTarget* target) { playback_ = target; }
     IScreenTarget* ScreenTarget() const { return screen_; }
     IScreenTarget* PlaybackTarget() const { return playback_; }
+    // Where BlitToScreen copies to now: the playback target while playback
+    // runs, else the screen target.
+    IScreenTarget* CurrentTarget() const { return host_.IsPlayback() ? playback_ : screen_; }
 
     // --- shapes (see frame_shapes.h) ---
     static bool MakeShapeRegion(QRegion& region, const RECT& r, int16_t shape,

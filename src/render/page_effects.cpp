@@ -1,6 +1,13 @@
 #include "render/page_effects.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "album/album_types.h"
+#include "objects/page_host.h"
+#include "platform/qt_convert.h"
+#include "render/effect_pacing.h"
 #include "render/page_compositor.h"
 
 namespace {
@@ -50,18 +57,152 @@ const PageEffectPlan& EffectPlan(int16_t code) {
     return kPlans[KnownEffect(code)];
 }
 
-void CEffectRunner::ShowRectWithEffect(const RECT& r, int16_t /*revealKind*/) {
-    const RECT clipped = compositor_.ClipToEdit(r);
-    if (clipped.IsEmpty())
+namespace {
+
+class SteadyClock final : public IEffectClock {
+public:
+    int64_t NowUs() override {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    void SleepUs(int64_t us) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
+};
+
+} // namespace
+
+IEffectClock& SystemEffectClock() {
+    static SteadyClock clock;
+    return clock;
+}
+
+// ---- CPageEffect ----
+
+void CPageEffect::WaitUntil(int64_t deadlineUs) {
+    for (int64_t now = clock_->NowUs(); now < deadlineUs; now = clock_->NowUs()) {
+        host_->ServiceSound(1);
+        clock_->SleepUs(std::min(deadlineUs - now, effect_pacing::kWaitSliceUs));
+    }
+}
+
+int CPageEffect::RunSweep(IScreenTarget& target, const QImage& page, const RECT& r, int16_t kind,
+                          const QRect& clip) {
+    using namespace effect_pacing;
+    const int32_t columns = r.right - r.left;
+    const int32_t height = r.bottom - r.top;
+    const int64_t start = clock_->NowUs();
+    int32_t i = 0;
+    while (i < columns) {
+        // This frame shows the columns due by its end, at least one.
+        const int64_t frameEnd = clock_->NowUs() - start + kSweepFrameUs;
+        const int64_t due =
+            std::clamp<int64_t>(frameEnd * kSweepColumnsPerMs / 1000, i + 1, columns);
+        // The frame's columns lie side by side: they are copied as one band,
+        // which is shown at the same moment as column after column would be.
+        const int32_t first = i;
+        for (; i < due; ++i)
+            host_->ServiceSound(1);
+        const int32_t left = kind == Reveal::ColumnsFromRight ? r.right - i : r.left + first;
+        const QRect band = QRect(left, r.top, i - first, height).intersected(clip);
+        if (!band.isEmpty() && !target.PresentBlock(page, band)) {
+            target.Flush();
+            return -1;
+        }
+        target.Flush();
+        if (i < columns)
+            WaitUntil(start + int64_t{i} * 1000 / kSweepColumnsPerMs);
+    }
+    return 0;
+}
+
+int CPageEffect::PrepareDissolve(const RECT& r, QSize pageSize) {
+    allCopied_ = true;
+    return dissolver_.Prepare(r, effect_pacing::kDissolveBlockSize, steps_, pageSize);
+}
+
+int CPageEffect::Step(IScreenTarget& target, const QImage& page) {
+    using namespace effect_pacing;
+    if (dissolver_.StepsLeft() == 0)
+        return 0;
+    const int64_t start = clock_->NowUs();
+    const int64_t pixels = dissolver_.NextStepPixels();
+    if (dissolver_.Step(target, page, *host_) != 0)
+        allCopied_ = false;
+    target.Flush();
+    WaitUntil(start + std::max(kDissolveMinStepMs * 1000, pixels * kDissolveUsPerPixel));
+    return 1;
+}
+
+void CPageEffect::Reset() {
+    dissolver_.Reset();
+    allCopied_ = true;
+}
+
+// ---- CEffectRunner ----
+
+CEffectRunner::CEffectRunner(CPageCompositor& compositor, IPageHost& host)
+    : compositor_(compositor), host_(host), effect_(host, SystemEffectClock()) {}
+
+void CEffectRunner::SetClock(IEffectClock* clock) {
+    effect_.SetClock(clock ? *clock : SystemEffectClock());
+}
+
+void CEffectRunner::ShowRectWithEffect(const RECT& rect, int16_t revealKind) {
+    // Held to the whole page: what lies outside it never reaches the screen.
+    const QRect edit = ToQRect(compositor_.EditRect());
+    const QRect shown = ToQRect(rect).intersected(edit);
+    if (shown.isEmpty())
         return;
-    compositor_.UpdateRect(clipped);
+    const RECT r = ToRECT(shown);
+    compositor_.ComposeRect(r);
+    IScreenTarget* target = compositor_.CurrentTarget();
+    const QImage& page = compositor_.Page();
+    if (!target || page.isNull())
+        return;
+    compositor_.SelectScreenPalette();
+    effect_.SetSteps(effect_pacing::kDissolveSteps);
+    if (revealKind == Reveal::Dissolve || revealKind == Reveal::DissolveToo) {
+        // A dissolve still running is shown whole first: its rest would
+        // otherwise never reach the screen.
+        if (inProgress_)
+            compositor_.BlitToScreen(effect_.Dissolver().Rect());
+        if (!effect_.PrepareDissolve(r, page.size())) {
+            compositor_.BlitToScreen(r);
+            End();
+            return;
+        }
+        if (!inProgress_) {
+            inProgress_ = true;
+            host_.BeginWaitCursor();
+        }
+        return;
+    }
+    host_.BeginWaitCursor();
+    if (effect_.RunSweep(*target, page, r, revealKind, edit) != 0)
+        compositor_.BlitToScreen(r);
+    host_.RestoreCursor();
 }
 
 bool CEffectRunner::Step() {
-    inProgress_ = false;
+    if (!inProgress_)
+        return false;
+    IScreenTarget* target = compositor_.CurrentTarget();
+    const QImage& page = compositor_.Page();
+    if (target && !page.isNull() && effect_.Step(*target, page) &&
+        effect_.Dissolver().StepsLeft() > 0)
+        return true;
+    // A block that could not be copied is not left missing.
+    if (!effect_.AllCopied())
+        compositor_.BlitToScreen(effect_.Dissolver().Rect());
+    End();
     return false;
 }
 
 void CEffectRunner::End() {
-    inProgress_ = false;
+    effect_.Reset();
+    if (inProgress_) {
+        inProgress_ = false;
+        host_.RestoreCursor();
+    }
 }

@@ -388,6 +388,8 @@ void CDovuApp::RegisterCommands() {
                       rule([&ops] { return ops.CanDeletePage(); }));
     f.RegisterCommand(cmd::MountSettings, ViewCommand([&ops] { ops.MountSettings(); }),
                       rule([&ops] { return ops.CanMountSettings(); }));
+    f.RegisterCommand(cmd::PageEffectSettings, ViewCommand([&ops] { ops.PageEffectSettings(); }),
+                      rule([&ops] { return ops.CanPageEffectSettings(); }));
     f.RegisterCommand(cmd::SoundSwitch, ViewCommand([&ops] { ops.ToggleSound(); }), [&ops] {
         return CommandState{ops.CanToggleSound(), ops.IsSoundChecked()};
     });

@@ -107,7 +107,7 @@ COLORREF CAlbumViewWidget::SurroundColor() const {
                                                : CPageCompositor::kFirstMountColor);
 }
 
-void CAlbumViewWidget::Present(const QImage& /*page*/, const QRect& r) {
+void CAlbumViewWidget::CheckSurround() {
     // A page of another mount colour may need the other surround; copies of
     // the page alone would leave the old one around it.
     const COLORREF surround = SurroundColor();
@@ -115,17 +115,49 @@ void CAlbumViewWidget::Present(const QImage& /*page*/, const QRect& r) {
         shownSurround_ = surround;
         viewport()->update();
     }
-    // The page rectangle in viewport coordinates; painting copies it from the
-    // off-screen page.
-    const QRect area = r.translated(-ScrollPosition()).intersected(viewport()->rect());
-    if (area.isEmpty())
-        return;
-    // An effect shows its frames one by one; every other copy may wait for
-    // the next paint.
-    if (view_.IsEffectInProgress() && viewport()->isVisible())
-        viewport()->repaint(area);
-    else
+}
+
+QRect CAlbumViewWidget::ToViewport(const QRect& pageRect) const {
+    return pageRect.translated(-ScrollPosition()).intersected(viewport()->rect());
+}
+
+void CAlbumViewWidget::Present(const QImage& page, const QRect& r) {
+    CheckSurround();
+    if (shown_.Fit(page))
+        shown_.Copy(page, r);
+    const QRect area = ToViewport(r);
+    if (!area.isEmpty())
         viewport()->update(area);
+}
+
+bool CAlbumViewWidget::PresentBlock(const QImage& page, const QRect& r) {
+    // Without a buffer of its own the widget could only show the page whole.
+    if (!shown_.Fit(page) || !shown_.Copy(page, r))
+        return false;
+    pendingBlocks_ |= r;
+    return true;
+}
+
+bool CAlbumViewWidget::PresentPixels(const QImage& page, const uint32_t* pixels, size_t count) {
+    if (count == 0)
+        return true;
+    if (!shown_.Fit(page) || !shown_.CopyPixels(page, pixels, count))
+        return false;
+    // The rows from the first pixel to the last (they come in ascending order).
+    const int width = page.width();
+    const int first = static_cast<int>(pixels[0]) / width;
+    const int last = static_cast<int>(pixels[count - 1]) / width;
+    pendingBlocks_ |= QRect(0, first, width, last - first + 1);
+    return true;
+}
+
+void CAlbumViewWidget::Flush() {
+    CheckSurround();
+    const QRect area = ToViewport(pendingBlocks_);
+    pendingBlocks_ = QRect();
+    // Painted now: the effect goes on before the event loop runs again.
+    if (!area.isEmpty() && viewport()->isVisible())
+        viewport()->repaint(area);
 }
 
 void CAlbumViewWidget::RecomputeEditRect() {
@@ -172,7 +204,8 @@ void CAlbumViewWidget::scrollContentsBy(int, int) {
 
 void CAlbumViewWidget::PaintTo(QPainter& painter, const QRect& area) {
     const QPoint origin = -ScrollPosition();
-    const QImage& page = view_.Compositor().Page();
+    const QImage& offscreen = view_.Compositor().Page();
+    const QImage& page = shown_.Fit(offscreen) ? shown_.Image() : offscreen;
     const RECT& e = view_.EditRect();
     if (!page.isNull()) {
         const QRect pageArea = QRect(origin, QSize(e.right, e.bottom))

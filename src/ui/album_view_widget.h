@@ -11,6 +11,7 @@
 #include "editing/page_window.h"
 #include "platform/win_types.h"
 #include "render/page_compositor.h"
+#include "render/screen_buffer.h"
 
 class CDovuView;
 class CViewInput;
@@ -36,8 +37,13 @@ public:
 
     CDovuView& View() const { return view_; }
 
-    // ---- IScreenTarget: BlitToScreen repaints the page area `r` ----
+    // ---- IScreenTarget: the widget keeps what it shows (CScreenBuffer) ----
+    // BlitToScreen: `r` of the page is shown at the next paint.
     void Present(const QImage& page, const QRect& r) override;
+    // An effect's copies, painted together at its Flush.
+    bool PresentBlock(const QImage& page, const QRect& r) override;
+    bool PresentPixels(const QImage& page, const uint32_t* pixels, size_t count) override;
+    void Flush() override;
 
     // ---- ICursorTarget: the pointer over the page and the capture ----
     void SetPointer(const QCursor& cursor) override;
@@ -105,6 +111,10 @@ protected:
 
 private:
     void PaintTo(QPainter& painter, const QRect& area);
+    // The surround follows the page's mount colour.
+    void CheckSurround();
+    // Page pixels in viewport coordinates, within the viewport.
+    QRect ToViewport(const QRect& pageRect) const;
     void ReportOutOfMemory();
     void SendMouse(IPageInput::Mouse kind, QMouseEvent* event);
     void ApplyCapture();
@@ -115,6 +125,8 @@ private:
     IPageInput* input_ = &defaultInput_;
     std::function<void()> onOutOfMemory_;
     QSize screenOverride_;
+    CScreenBuffer shown_;
+    QRect pendingBlocks_; // page pixels copied by an effect since its last Flush
     RECT appliedEdit_{};
     COLORREF shownSurround_ = 0;
     bool oomReported_ = false;

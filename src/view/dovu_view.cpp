@@ -85,9 +85,11 @@ void CDovuView::DeleteObject(CPageObject* object) {
 }
 
 void CDovuView::ClearObjects() {
-    // A build cannot go on over deleted objects (it holds the one it shows next).
+    // A build cannot go on over deleted objects (it holds the one it shows next),
+    // nor a dissolve finish its page over the next one.
     if (presenter_.IsBusy())
         presenter_.AbortPage();
+    EndEffect();
     for (CPageObject* o : objects_.Objects())
         idle_.Forget(o);
     editor_->ForgetAll();

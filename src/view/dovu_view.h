@@ -358,7 +358,7 @@ private:
     CObjectList objects_;
     CIdleLists idle_;
     CPageCompositor compositor_;
-    CEffectRunner effects_{compositor_};
+    CEffectRunner effects_{compositor_, *this};
     CPagePresenter presenter_;
     QSize screenSize_;
     uint32_t currentPage_ = 1;

@@ -143,6 +143,17 @@ void CPageOperations::MountSettings() {
     view_.StorePage(QStringLiteral("台紙設定"));
 }
 
+void CPageOperations::PageEffectSettings() {
+    if (!CanPageEffectSettings())
+        return;
+    CPageObject* mount = view_.Mount();
+    if (!mount)
+        return;
+    mount->EditPageEffect();
+    view_.StorePage(QStringLiteral("改ページ効果設定"));
+    view_.Observer().PageChanged();
+}
+
 void CPageOperations::ToggleSound() {
     if (view_.soundOffInEditing) {
         view_.soundOffInEditing = 0;

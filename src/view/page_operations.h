@@ -48,6 +48,9 @@ public:
 
     // The mount settings: the mount dialog of the page's mount, then a redraw.
     void MountSettings();
+    // The page's effect: the page-effect dialog of its mount; the code chosen
+    // is stored at once (one undo step) and shown in the status bar.
+    void PageEffectSettings();
     // Editing-time switches: page sounds and page-turn effects on or off.
     void ToggleSound();
     void TogglePageEffects();
@@ -58,6 +61,7 @@ public:
     bool CanDuplicatePage() const; // also not busy
     bool CanDeletePage() const;    // not playing
     bool CanMountSettings() const; // not playing, not busy
+    bool CanPageEffectSettings() const { return CanMountSettings(); }
     bool CanToggleSound() const { return true; }
     bool IsSoundChecked() const;       // checked while page sounds are on
     bool CanTogglePageEffects() const; // not busy

@@ -196,6 +196,36 @@ TEST_F(PageOpsTest, MountSettingsRunTheMountDialog) {
     EXPECT_EQ(ui.mountDialogs, 2);
 }
 
+TEST_F(PageOpsTest, ThePageEffectCommandStoresTheChosenEffect) {
+    MakeAlbum(2, 2);
+    view.Document().ResetUndo();
+    CPageOperations& ops = view.PageOperations();
+    ui.pageEffectAnswer.reset(); // cancelled: nothing changes
+    ops.PageEffectSettings();
+    EXPECT_EQ(ui.pageEffectDialogs, 1);
+    EXPECT_EQ(ui.pageEffectOffered, kPageEffectNone);
+    EXPECT_FALSE(view.IsModified());
+
+    ui.pageEffectAnswer = kPageEffectRedrawRight;
+    ops.PageEffectSettings();
+    EXPECT_EQ(view.Mount()->GetPageEffect(), kPageEffectRedrawRight);
+    const MountRecord* stored = view.Album().FindPage(2)->records[0].Get<MountRecord>();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->effect, kPageEffectRedrawRight);
+    EXPECT_TRUE(view.IsModified());
+    EXPECT_EQ(view.Document().Undo().undoText(), QStringLiteral("改ページ効果設定"));
+
+    // Choosing the effect the page has is no change.
+    ops.PageEffectSettings();
+    EXPECT_EQ(ui.pageEffectOffered, kPageEffectRedrawRight);
+    EXPECT_EQ(view.Document().Undo().count(), 1);
+
+    view.ShowPage(); // busy: no dialog
+    EXPECT_FALSE(ops.CanPageEffectSettings());
+    ops.PageEffectSettings();
+    EXPECT_EQ(ui.pageEffectDialogs, 3);
+}
+
 TEST_F(PageOpsTest, EditingTimeSwitches) {
     CPageOperations& ops = view.PageOperations();
     EXPECT_TRUE(ops.IsSoundChecked());
@@ -217,10 +247,10 @@ TEST_F(PageOpsTest, CommandsAreDisabledDuringPlayback) {
     MakeAlbum(3, 1);
     CPageOperations& ops = view.PageOperations();
     EXPECT_TRUE(ops.CanAppendPage() && ops.CanInsertPage() && ops.CanDuplicatePage() &&
-                ops.CanDeletePage() && ops.CanMountSettings());
+                ops.CanDeletePage() && ops.CanMountSettings() && ops.CanPageEffectSettings());
     Program().playback = 1;
     EXPECT_FALSE(ops.CanAppendPage() || ops.CanInsertPage() || ops.CanDuplicatePage() ||
-                 ops.CanDeletePage() || ops.CanMountSettings());
+                 ops.CanDeletePage() || ops.CanMountSettings() || ops.CanPageEffectSettings());
     EXPECT_TRUE(ops.CanToggleSound());
     view.AppendPage();
     view.InsertPage();

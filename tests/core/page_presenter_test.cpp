@@ -127,7 +127,8 @@ TEST_F(PresenterTest, MountOnlyPageEndsOnePassLaterWithAnEffect) {
         ShowPageRecord(std::move(page));
         EXPECT_TRUE(tv.view.IsBusy());
         EXPECT_EQ(tv.RunUntilBuilt(), expected[effect]) << "effect " << effect;
-        EXPECT_FALSE(tv.view.IsBusy());
+        // A fade-in dissolves the finished page in afterwards.
+        EXPECT_EQ(tv.view.IsBusy(), effect == kPageEffectFadeIn) << "effect " << effect;
         EXPECT_FALSE(tv.view.IdleLists().HasIdleWorkers());
     }
 }
@@ -160,6 +161,14 @@ TEST_F(PresenterTest, UnknownEffectCodeIsShownAsNone) {
     EXPECT_FALSE(tv.screen.rects.empty());
     EXPECT_EQ(tv.RunUntilBuilt(), 3);
     EXPECT_EQ(tv.view.Mount()->GetPageEffect(), 9);
+    EXPECT_FALSE(tv.view.IsBusy());
+    // Nothing of the album changes: the page is stored back as it was read.
+    tv.view.ClearModified();
+    tv.view.StorePage();
+    EXPECT_FALSE(tv.view.IsModified());
+    const auto* mount = std::get_if<MountRecord>(&tv.view.Album().FindPage(1)->records[0].Sub());
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(mount->effect, 9);
 }
 
 TEST_F(PresenterTest, ObjectsReachTheScreenOneByOneOrAllAtTheEnd) {
@@ -186,8 +195,9 @@ TEST_F(PresenterTest, ObjectsReachTheScreenOneByOneOrAllAtTheEnd) {
         }
         tv.RunUntilBuilt();
         if (effect == kPageEffectFadeIn) {
-            ASSERT_EQ(tv.screen.rects.size(), 1u);
-            EXPECT_EQ(tv.screen.rects[0], ToQRect(kPage));
+            EXPECT_TRUE(tv.screen.rects.empty());
+            EXPECT_EQ(tv.RunUntilShown(), 10); // the whole page dissolves in
+            EXPECT_EQ(tv.screen.rects.size(), size_t{1024 * 768});
         }
     }
 }

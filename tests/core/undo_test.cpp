@@ -91,6 +91,11 @@ const Command kCommands[] = {
          ui.mountAnswer = 4;
          v.PageOperations().MountSettings();
      }},
+    {"page effect settings",
+     [](CDovuView& v, CannedUi& ui) {
+         ui.pageEffectAnswer = kPageEffectFadeIn;
+         v.PageOperations().PageEffectSettings();
+     }},
     {"move",
      [](CDovuView& v, CannedUi&) {
          Drag(v, kInFirst, {180, 170});

@@ -9,24 +9,34 @@
 #include <vector>
 
 #include "render/page_compositor.h"
+#include "render/screen_buffer.h"
 #include "support/canned_ui.h"
+#include "support/manual_clock.h"
 #include "view/dovu_view.h"
 
+// Every copy that reaches it, what it shows, and where effects ended frames
+// (the number of copies made before each Flush).
 class RecordingScreen : public IScreenTarget {
 public:
     void Present(const QImage& page, const QRect& r) override {
         rects.push_back(r);
-        last = page.copy();
+        shown.Fit(page);
+        shown.Copy(page, r);
     }
+    void Flush() override { frames.push_back(rects.size()); }
     std::vector<QRect> rects;
-    QImage last;
+    std::vector<size_t> frames;
+    CScreenBuffer shown;
 };
 
-// A view with its 1024 x 768 page and a recording screen.
+// A view with its 1024 x 768 page, a recording screen and a clock that
+// moves only when an effect waits.
 struct TestView {
     TestView() {
         view.CreateOffscreenPage(QSize(1024, 768));
         view.Compositor().SetScreenTarget(&screen);
+        screen.shown.Fit(view.Compositor().Page());
+        view.Effects().SetClock(&clock);
     }
     ~TestView() { view.Compositor().SetScreenTarget(nullptr); }
     // Idle passes until the presenter is done; the number of passes taken.
@@ -58,6 +68,16 @@ struct TestView {
         RunUntilBuilt();
         view.ClearModified();
     }
+    // Idle passes until the page is built and its effect has ended.
+    int RunUntilShown(int limit = 1000) {
+        int n = 0;
+        while (view.IsBusy() && n < limit) {
+            view.IdlePass();
+            ++n;
+        }
+        return n;
+    }
     RecordingScreen screen;
+    ManualClock clock;
     CDovuView view;
 };

@@ -39,6 +39,7 @@ protected:
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x)
                 page.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x >> 8) * 40 + (y >> 8)));
+        view.RepaintPage();
         widget.resize(400, 300);
         widget.show();
         QApplication::processEvents();
@@ -151,6 +152,21 @@ TEST_F(AlbumViewTest, ThePageOfAnotherMountColourRepaintsTheSurround) {
     ASSERT_TRUE(log.painted.contains(QPoint(10, 10))); // the page itself
     EXPECT_TRUE(log.painted.contains(QPoint(300, 50)));
     EXPECT_TRUE(log.painted.contains(QPoint(100, 200)));
+}
+
+TEST_F(AlbumViewTest, AnEffectShowsOnlyWhatItCopiedAndPaintsEachFrameAtOnce) {
+    QImage& page = view.Compositor().Page();
+    const QRgb notReached = page.pixel(11, 20);
+    page.fill(qRgb(9, 8, 7)); // the new page, not yet on the screen
+    ASSERT_TRUE(widget.PresentBlock(page, QRect(10, 0, 1, 300)));
+    PaintLog log(widget.viewport());
+    widget.Flush(); // before the event loop runs again
+    EXPECT_TRUE(log.painted.contains(QRect(10, 0, 1, 300)));
+    // A repaint of the whole view does not give the rest of the page away.
+    widget.viewport()->repaint();
+    const QImage shown = Shown();
+    EXPECT_EQ(shown.pixel(10, 20), qRgb(9, 8, 7));
+    EXPECT_EQ(shown.pixel(11, 20), notReached);
 }
 
 TEST_F(AlbumViewTest, MouseInputArrivesInPagePixels) {

@@ -19,6 +19,7 @@
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
 #include "support/canned_ui.h"
+#include "support/manual_clock.h"
 #include "support/temp_dir.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
@@ -44,6 +45,8 @@ protected:
         o.assumeInFront = true;
         auto app = std::make_unique<CDovuApp>(o);
         app->InitInstance();
+        if (app->View())
+            app->View()->Effects().SetClock(&clock);
         app->RunUntilIdle();
         return app;
     }
@@ -60,6 +63,8 @@ protected:
         EXPECT_EQ(album.Write(), 0);
         return QString::fromStdString(dir.file(name));
     }
+
+    ManualClock clock; // effects run without waiting
 
     static QRgb ShownPixel(CDovuApp& app, QPoint at) {
         return app.ViewWidget()->viewport()->grab().toImage().pixel(at);
@@ -163,6 +168,21 @@ TEST_F(AppTest, TheAlbumOfTheCommandLineKeepsItsDiscResolutionLimit) {
     auto app = Start(SampleAlbum("fine.alb", kResolution16Base));
     EXPECT_EQ(app->View()->PageCount(), 3u);
     EXPECT_EQ(Program().discResolutionLimit, kResolution16Base);
+}
+
+TEST_F(AppTest, ThePageEffectCommandSetsTheEffectThatThePaneShows) {
+    auto app = Start(SampleAlbum()); // page 1 has no effect
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58000));
+    ASSERT_TRUE(Enabled(*app, cmd::PageEffectSettings));
+    ui.pageEffectAnswer = kPageEffectFadeIn;
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::PageEffectSettings));
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58005));
+    EXPECT_TRUE(Enabled(*app, cmd::FileSave));
+
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::Undo));
+    app->RunUntilIdle();
+    EXPECT_EQ(app->View()->Mount()->GetPageEffect(), kPageEffectNone);
+    EXPECT_EQ(app->Frame()->PaneText(pane::Effect), LoadString(58000));
 }
 
 TEST_F(AppTest, GoToPageHoldsTheAnswerToTheAlbum) {
