@@ -33,8 +33,6 @@
 
 namespace {
 
-const QString kAppTitle = QStringLiteral("モブラ");
-
 bool EnvironmentSkipsSplash() {
     const QByteArray v = qgetenv("MOBRA_NO_SPLASH_WAIT");
     return !v.isEmpty() && v != "0";
@@ -70,6 +68,13 @@ AppOptions ParseCommandLine(const QStringList& args) {
                 o.discFolders.push_back(value.toStdString());
             else
                 o.settingsPath = value;
+        } else if (a == QLatin1String("--lang")) {
+            if (i + 1 >= args.size() ||
+                (args[i + 1] != QLatin1String("ja") && args[i + 1] != QLatin1String("en"))) {
+                o.error = QStringLiteral("--lang needs ja or en");
+                break;
+            }
+            o.language = args[++i];
         } else if (a == QLatin1String("--no-splash-wait")) {
             o.skipSplashWaits = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -99,12 +104,15 @@ AppOptions ParseCommandLine(const QStringList& args) {
 
 QString CommandLineUsage() {
     return QStringLiteral(
-        "usage: mobra [--disc DIR]... [--no-splash-wait] [--settings FILE] [ALBUM.ALB]\n"
+        "usage: mobra [--disc DIR]... [--no-splash-wait] [--settings FILE] [--lang ja|en]\n"
+        "             [ALBUM.ALB]\n"
         "Edits photo albums and plays them full screen; opens ALBUM.ALB when one is named,\n"
         "or a new album over the disc of DIR/velkon/overview.vkd when that is named.\n"
         "  --disc DIR        a folder that holds an image disc (repeatable; MOBRA_DISC too)\n"
         "  --no-splash-wait  start without the logo waits (MOBRA_NO_SPLASH_WAIT=1 too)\n"
         "  --settings FILE   keep the window settings in FILE instead of the user's profile\n"
+        "  --lang ja|en      the interface in Japanese or English (default: Japanese, or\n"
+        "                    English where the desktop's language is English)\n"
         "  --help, -h        show this text and end\n"
         "  --version         show the program's version and end\n"
         "Unsaved work is kept every minute in $XDG_STATE_HOME/mobra (~/.local/state/mobra)\n"
@@ -561,7 +569,8 @@ void CDovuApp::CloseSplash() {
 void CDovuApp::UpdateTitle() {
     if (!frame_ || !view_)
         return;
-    frame_->setWindowTitle(view_->Document().Title() + QStringLiteral(" - ") + kAppTitle);
+    frame_->setWindowTitle(view_->Document().Title() + QStringLiteral(" - ") +
+                           QCoreApplication::translate("Mobra", "モブラ"));
 }
 
 void CDovuApp::UpdatePanes() {

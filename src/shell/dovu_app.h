@@ -38,6 +38,8 @@ struct AppOptions {
     QString settingsPath;
     // Where unsaved work is kept; empty: the user's state folder.
     QString autosaveFolder;
+    // --lang ja|en: the interface's language; empty: the desktop's.
+    QString language;
     bool showHelp = false;    // --help, -h: print the usage text and end
     bool showVersion = false; // --version: print the version and end
     QString error;            // a malformed command line: what is wrong

@@ -1,12 +1,12 @@
 // mobra: the album editor and player.
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QLocale>
 #include <cstdio>
 
 #include "shell/dovu_app.h"
 #include "shell/help.h"
+#include "shell/language.h"
 
 int main(int argc, char** argv) {
     {
@@ -37,19 +37,13 @@ int main(int argc, char** argv) {
     for (int size : {16, 32, 48, 256})
         icon.addFile(QStringLiteral(":/icons/mobra_%1.png").arg(size));
     QApplication::setWindowIcon(icon);
-    // The program speaks Japanese; so do Qt's own dialogs (file, colour,
-    // font) when their translation is installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ja"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
-
     AppOptions options = ParseCommandLine(QApplication::arguments().mid(1));
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "mobra: %s\n%s", options.error.toLocal8Bit().constData(),
                      CommandLineUsage().toLocal8Bit().constData());
         return 2;
     }
+    InstallLanguage(ChooseLanguage(options.language, QLocale::system()));
 
     CDovuApp mobra(std::move(options));
     mobra.InitInstance();

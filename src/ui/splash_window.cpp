@@ -1,5 +1,6 @@
 #include "ui/splash_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -69,7 +70,7 @@ CSplashWindow::CSplashWindow(QWidget* parent)
     setObjectName(QStringLiteral("dialog-%1").arg(kTemplateId));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kWidth, kHeight);
-    setWindowTitle(QStringLiteral("モブラ"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "モブラ"));
 }
 
 void CSplashWindow::ShowCentred() {

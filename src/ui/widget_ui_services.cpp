@@ -1,6 +1,7 @@
 #include "ui/widget_ui_services.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +16,9 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("モブラ");
+QString Title() {
+    return QCoreApplication::translate("Mobra", "モブラ");
+}
 
 QMessageBox::Icon ToQIcon(MsgIcon icon) {
     switch (icon) {
@@ -70,14 +73,15 @@ CWidgetUiServices::~CWidgetUiServices() {
 }
 
 MsgResult CWidgetUiServices::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
-    QMessageBox box(ToQIcon(icon), kTitle, text, QMessageBox::NoButton, parent_);
+    QMessageBox box(ToQIcon(icon), Title(), text, QMessageBox::NoButton, parent_);
     struct Choice {
         QPushButton* button;
         MsgResult result;
     };
     std::vector<Choice> choices;
     auto add = [&](const char* label, QMessageBox::ButtonRole role, MsgResult result) {
-        choices.push_back({box.addButton(QString::fromUtf8(label), role), result});
+        choices.push_back(
+            {box.addButton(QCoreApplication::translate("Mobra", label), role), result});
     };
     switch (buttons) {
     case MsgButtons::Ok:
@@ -85,20 +89,20 @@ MsgResult CWidgetUiServices::MessageBox(const QString& text, MsgButtons buttons,
         break;
     case MsgButtons::OkCancel:
         add("OK", QMessageBox::AcceptRole, MsgResult::Ok);
-        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        add(QT_TRANSLATE_NOOP("Mobra", "ｷｬﾝｾﾙ"), QMessageBox::RejectRole, MsgResult::Cancel);
         break;
     case MsgButtons::YesNo:
-        add("はい(&Y)", QMessageBox::YesRole, MsgResult::Yes);
-        add("いいえ(&N)", QMessageBox::NoRole, MsgResult::No);
+        add(QT_TRANSLATE_NOOP("Mobra", "はい(&Y)"), QMessageBox::YesRole, MsgResult::Yes);
+        add(QT_TRANSLATE_NOOP("Mobra", "いいえ(&N)"), QMessageBox::NoRole, MsgResult::No);
         break;
     case MsgButtons::YesNoCancel:
-        add("はい(&Y)", QMessageBox::YesRole, MsgResult::Yes);
-        add("いいえ(&N)", QMessageBox::NoRole, MsgResult::No);
-        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        add(QT_TRANSLATE_NOOP("Mobra", "はい(&Y)"), QMessageBox::YesRole, MsgResult::Yes);
+        add(QT_TRANSLATE_NOOP("Mobra", "いいえ(&N)"), QMessageBox::NoRole, MsgResult::No);
+        add(QT_TRANSLATE_NOOP("Mobra", "ｷｬﾝｾﾙ"), QMessageBox::RejectRole, MsgResult::Cancel);
         break;
     case MsgButtons::RetryCancel:
-        add("再試行(&R)", QMessageBox::AcceptRole, MsgResult::Retry);
-        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        add(QT_TRANSLATE_NOOP("Mobra", "再試行(&R)"), QMessageBox::AcceptRole, MsgResult::Retry);
+        add(QT_TRANSLATE_NOOP("Mobra", "ｷｬﾝｾﾙ"), QMessageBox::RejectRole, MsgResult::Cancel);
         break;
     }
     box.setDefaultButton(choices.front().button);
@@ -241,11 +245,13 @@ SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
 }
 
 RecoveryChoice CWidgetUiServices::AskRestoreAutosave(const QString& text) {
-    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, parent_);
-    QPushButton* restore = box.addButton(QStringLiteral("復元する(&R)"), QMessageBox::AcceptRole);
-    QPushButton* discard =
-        box.addButton(QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("後で(&L)"), QMessageBox::RejectRole);
+    QMessageBox box(QMessageBox::Question, Title(), text, QMessageBox::NoButton, parent_);
+    QPushButton* restore = box.addButton(QCoreApplication::translate("Mobra", "復元する(&R)"),
+                                         QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QCoreApplication::translate("Mobra", "破棄する(&D)"),
+                                         QMessageBox::DestructiveRole);
+    QPushButton* later =
+        box.addButton(QCoreApplication::translate("Mobra", "後で(&L)"), QMessageBox::RejectRole);
     box.setDefaultButton(restore);
     // Escape or the close box decide nothing: the work is offered again.
     box.setEscapeButton(later);
