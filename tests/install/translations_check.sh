@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# lupdate over the sources, into a copy of the English texts: every text the
+# program shows must have its English. Lists the ones that have none.
+#   translations_check.sh LUPDATE TS_FILE LUPDATE_ARGS...
+set -euo pipefail
+lupdate="$1" ts="$2"
+shift 2
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$ts" "$work/check.ts"
+"$lupdate" "$@" -ts "$work/check.ts" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+# lupdate's warnings (a text it could not read, a missing context) count too.
+if grep -i 'warning\|error' "$work/log" >&2; then
+  exit 1
+fi
+# The source (and the id of a string-table text) of each text without English.
+awk '
+  /<name>/ { ctx = $0; gsub(/ *<\/?name>/, "", ctx) }
+  /<source>/ { src = $0; sub(/ *<source>/, "", src); sub(/<\/source>/, "", src) }
+  /<comment>/ { key = $0; gsub(/ *<\/?comment>/, "", key) }
+  /<\/message>/ { key = "" }
+  /type="unfinished"/ { print "  " ctx " " key " " src; n++ }
+  END { if (n) { print "translations_check: " n " text(s) without English" > "/dev/stderr"; exit 1 } }
+' "$work/check.ts" >&2
+echo "translations_check: every text has its English"
