@@ -526,6 +526,10 @@
         <source>改ページ効果設定</source>
         <translation>Page-Turn Effect Settings</translation>
     </message>
+    <message>
+        <source>&#x3000;</source>
+        <translation> </translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("モブラ"));
+    // It names the folders of the settings and the state.
+    QApplication::setApplicationName(QStringLiteral("モブラ")); // not translated
     QApplication::setOrganizationName(QStringLiteral("Mobra"));
     // The desktop matches the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.mobra.Mobra"));

@@ -660,9 +660,10 @@ void CMainFrame::ApplyState(QAction* action, const CommandState& state) {
         action->setEnabled(state.enabled);
     const QVariant base = action->property("menuText");
     if (base.isValid()) {
-        const QString text = state.detail.isEmpty()
-                                 ? base.toString()
-                                 : base.toString() + QStringLiteral("　") + state.detail;
+        const QString text =
+            state.detail.isEmpty()
+                ? base.toString()
+                : base.toString() + QCoreApplication::translate("Mobra", "　") + state.detail;
         if (action->text() != text)
             action->setText(text);
     }

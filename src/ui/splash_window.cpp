@@ -110,9 +110,10 @@ QImage CSplashWindow::Logo() {
     p.setFont(title);
     const QRectF titleRect(24, 175, 320, 80);
     p.setPen(QColor(255, 255, 255));
-    p.drawText(titleRect.translated(2, 2), Qt::AlignCenter, QStringLiteral("モブラ"));
+    p.drawText(titleRect.translated(2, 2), Qt::AlignCenter,
+               QStringLiteral("モブラ")); // not translated: the logo
     p.setPen(QColor(120, 60, 30));
-    p.drawText(titleRect, Qt::AlignCenter, QStringLiteral("モブラ"));
+    p.drawText(titleRect, Qt::AlignCenter, QStringLiteral("モブラ")); // not translated: the logo
 
     QFont sub(QStringLiteral("IPAPGothic"));
     sub.setPixelSize(18);

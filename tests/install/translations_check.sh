@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # lupdate over the sources, into a copy of the English texts: every text the
 # program shows must have its English. Lists the ones that have none.
-#   translations_check.sh LUPDATE TS_FILE LUPDATE_ARGS...
+# Also lists the Japanese texts of the interface's code that are not looked
+# up for translation at all (neither translate() nor QT_TRANSLATE_NOOP).
+#   translations_check.sh SOURCE_DIR LUPDATE TS_FILE LUPDATE_ARGS...
 set -euo pipefail
-lupdate="$1" ts="$2"
-shift 2
+src="$1" lupdate="$2" ts="$3"
+shift 3
+loose="$(cd "$src" && grep -rnP '"[^"]*[^\x00-\x7f][^"]*"' ui shell view editing |
+  grep -vE 'translate\(|QT_TRANSLATE_NOOP|^[^:]+:[0-9]+:\s*//|// not translated' || true)"
+if [ -n "$loose" ]; then
+  echo "translations_check: Japanese texts not looked up for translation (wrap them in" >&2
+  echo "QCoreApplication::translate, or mark them '// not translated: why'):" >&2
+  echo "$loose" >&2
+  exit 1
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$ts" "$work/check.ts"
