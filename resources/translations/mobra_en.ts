@@ -530,6 +530,38 @@
         <source>&#x3000;</source>
         <translation> </translation>
     </message>
+    <message>
+        <source>サウンドの設定</source>
+        <translation>Sound Settings</translation>
+    </message>
+    <message>
+        <source>サウンドファイル名(&amp;Nｹ)</source>
+        <translation>Sound file &amp;name</translation>
+    </message>
+    <message>
+        <source>サウンドをつける(&amp;Sｻ)</source>
+        <translation>Play a &amp;sound</translation>
+    </message>
+    <message>
+        <source>くり返し再生をする(&amp;Lｸ)</source>
+        <translation>&amp;Loop the sound</translation>
+    </message>
+    <message>
+        <source>参照(&amp;Bｾ)...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>サウンドファイルの選択</source>
+        <translation>Choose a Sound File</translation>
+    </message>
+    <message>
+        <source>サウンド (*.wav)</source>
+        <translation>Sound (*.wav)</translation>
+    </message>
+    <message>
+        <source>サウンド設定</source>
+        <translation>Sound Settings</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1145,6 +1177,11 @@ Standard Toolbar</translation>
         <comment>59393</comment>
         <translation>Shows or hides the status bar
 Status Bar</translation>
+    </message>
+    <message>
+        <source>サウンドファイルが再生できません</source>
+        <comment>2005</comment>
+        <translation>The sound file cannot be played</translation>
     </message>
 </context>
 </TS>

@@ -30,6 +30,8 @@ public:
     bool PageEffectDialog(int16_t&) override { return false; }
     bool PictureEffectDialog(int16_t&) override { return false; }
     bool CaptionDialog(CaptionDialogValues&) override { return false; }
+    bool SoundDialog(SoundDialogValues&) override { return false; }
+    void DeviceErrorBox(const QString&) override {}
 };
 
 SilentUi g_silent;

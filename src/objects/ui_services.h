@@ -42,6 +42,13 @@ struct CaptionDialogValues {
     int32_t backgroundOn = 0;
 };
 
+// The values the page-sound dialog carries.
+struct SoundDialogValues {
+    AnsiString file; // at most 255 bytes; without its ".wav"
+    int32_t soundOn = 0;
+    int32_t loop = 1;
+};
+
 class IUiServices {
 public:
     virtual ~IUiServices() = default;
@@ -71,6 +78,11 @@ public:
     virtual bool PictureEffectDialog(int16_t& effect) = 0;
     // The caption dialog: text, font, colours and background.
     virtual bool CaptionDialog(CaptionDialogValues& values) = 0;
+    // The page-sound dialog: the sound file, sound on and loop.
+    virtual bool SoundDialog(SoundDialogValues& values) = 0;
+    // The sound device's own reason why it cannot play, in a box titled
+    // "Error" with an OK button.
+    virtual void DeviceErrorBox(const QString& text) = 0;
 };
 
 // The program-wide services; never null (the silent default until one is set).

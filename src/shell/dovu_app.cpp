@@ -30,6 +30,7 @@
 #include "view/dovu_view.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
+#include "view/page_sound.h"
 
 namespace {
 
@@ -262,6 +263,7 @@ bool CDovuApp::CreateView() {
     if (!view_->CreateOffscreenPage(screen))
         outOfMemory_ = true;
 
+    view_->SetWavePlayer(&ProgramWavePlayer());
     viewWidget_ = new CAlbumViewWidget(*view_, frame_);
     viewWidget_->SetOutOfMemory(outOfMemory_);
     viewWidget_->SetOutOfMemoryHandler([this] {
@@ -396,6 +398,9 @@ void CDovuApp::RegisterCommands() {
                       rule([&ops] { return ops.CanDeletePage(); }));
     f.RegisterCommand(cmd::MountSettings, ViewCommand([&ops] { ops.MountSettings(); }),
                       rule([&ops] { return ops.CanMountSettings(); }));
+    CPageSound& sound = v.PageSound();
+    f.RegisterCommand(cmd::SoundSettings, ViewCommand([&v] { v.SoundSettings(); }),
+                      rule([&sound] { return sound.CanSoundSettings(); }));
     f.RegisterCommand(cmd::PageEffectSettings, ViewCommand([&ops] { ops.PageEffectSettings(); }),
                       rule([&ops] { return ops.CanPageEffectSettings(); }));
     f.RegisterCommand(cmd::SoundSwitch, ViewCommand([&ops] { ops.ToggleSound(); }), [&ops] {
@@ -442,7 +447,8 @@ bool CDovuApp::CloseRequested() {
             return false;
         // Saved or given up: nothing is left to offer back at the next start.
         autosave_->Discard();
-        // The view prepares to close: its live objects go.
+        // The view prepares to close: the page sound stops, the live objects go.
+        view_->StopPageSound();
         view_->ClearObjects();
     }
     if (idle_)
@@ -460,7 +466,9 @@ bool CDovuApp::ProgramInFront() const {
     const QWidget* active = QApplication::activeWindow();
     if (!active)
         return false;
-    return active == frame_.data() || active->windowType() == Qt::Tool;
+    // A dialog of the program's own is the program in front too.
+    return active == frame_.data() || active->windowType() == Qt::Tool ||
+           active == QApplication::activeModalWidget();
 }
 
 void CDovuApp::IdlePass() {
@@ -473,6 +481,7 @@ void CDovuApp::IdlePass() {
     if (IsSplashVisible() && startTime_.elapsed() >= startDelayMs_)
         CloseSplash();
     view_->SetProgramInFront(ProgramInFront());
+    view_->SetMainWindowMinimized(frame_ && frame_->isMinimized());
     view_->IdlePass();
     if (viewWidget_)
         viewWidget_->SyncEditRect();

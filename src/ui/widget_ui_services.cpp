@@ -13,6 +13,7 @@
 #include "ui/choice_dialog.h"
 #include "ui/goto_page_dialog.h"
 #include "ui/mount_dialog.h"
+#include "ui/sound_dialog.h"
 
 namespace {
 
@@ -231,6 +232,24 @@ bool CWidgetUiServices::CaptionDialog(CaptionDialogValues& values) {
         return false;
     values = dialog.Values();
     return true;
+}
+
+bool CWidgetUiServices::SoundDialog(SoundDialogValues& values) {
+    CSoundDialog dialog(parent_);
+    dialog.SetValues(values);
+    ModalScope modal(*this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = dialog.Values();
+    return true;
+}
+
+void CWidgetUiServices::DeviceErrorBox(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), text, QMessageBox::NoButton,
+                    parent_);
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    ModalScope modal(*this);
+    box.exec();
 }
 
 SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {

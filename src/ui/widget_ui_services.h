@@ -31,6 +31,8 @@ public:
     bool PageEffectDialog(int16_t& effect) override;
     bool PictureEffectDialog(int16_t& effect) override;
     bool CaptionDialog(CaptionDialogValues& values) override;
+    bool SoundDialog(SoundDialogValues& values) override;
+    void DeviceErrorBox(const QString& text) override;
     SaveChoice AskSaveChanges(const QString& text) override;
     RecoveryChoice AskRestoreAutosave(const QString& text) override;
 

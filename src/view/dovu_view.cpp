@@ -12,6 +12,7 @@
 #include "view/document_commands.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
+#include "view/page_sound.h"
 
 CDovuView::CDovuView()
     : objects_(this), compositor_(*this), editor_(std::make_unique<CPageEditor>(*this)),
@@ -23,9 +24,12 @@ CDovuView::CDovuView()
     docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
     pageOps_ = std::make_unique<CPageOperations>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
+    sound_ = std::make_unique<CPageSound>(*this);
 }
 
 CDovuView::~CDovuView() {
+    // The sound goes first: its player may be told of its end meanwhile.
+    sound_->SetPlayer(nullptr);
     // No build or idle work outlives the view; the objects go while it exists.
     idle_.ClearIdleWorkers();
     idle_.ClearTables();
@@ -98,12 +102,6 @@ void CDovuView::ClearObjects() {
     idle_.ClearIdleWorkers();
     shownPage_.reset();
 }
-
-void CDovuView::ServiceSound(int /*ms*/) {}
-
-void CDovuView::StartPageSound() {}
-
-void CDovuView::StopPageSound() {}
 
 void CDovuView::StopPlayback() {}
 
@@ -309,7 +307,7 @@ IdleDemand CDovuView::PendingIdleWork() const {
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
     if (idle_.HasAnimations() || idle_.HasZooms() || IsPlayback() || idle_.HasIdleWorkers() ||
-        autoScroll_)
+        autoScroll_ || sound_->WantsIdlePasses())
         return IdleDemand::Timed;
     return IdleDemand::None;
 }

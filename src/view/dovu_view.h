@@ -37,6 +37,8 @@ class CDocumentCommands;
 class CPageOperations;
 class CPageNavigation;
 class CPageEditor;
+class CPageSound;
+class CWavePlayer;
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
 class IAutoScroll {
@@ -159,12 +161,19 @@ public:
     // A page-turn effect in progress, or the presenter still building a page.
     bool IsBusy() const override { return IsEffectInProgress() || presenter_.IsBusy() != 0; }
 
-    // ---- sound (filled in by the sound player) ----
+    // ---- the page sound (CPageSound, page_sound.cpp) ----
+    CPageSound& PageSound() { return *sound_; }
+    // The player the page sounds go through (not owned); none until one is
+    // given: a view without one is silent.
+    void SetWavePlayer(CWavePlayer* player);
     // Keeps the page sound fed, `ms` milliseconds ahead.
     void ServiceSound(int ms) override;
     // Starts the sound of the shown page's mount.
     void StartPageSound() override;
     void StopPageSound();
+    void FadeOutSound();
+    // The sound-settings command (the sound dialog on the page's mount).
+    void SoundSettings();
 
     // ---- cursors (CCursorSet) ----
     CCursorSet& Cursors() { return cursors_; }
@@ -178,6 +187,9 @@ public:
     bool IsPlayback() const override { return Program().playback != 0; }
     // Ends automatic playback (nothing while none runs).
     void StopPlayback();
+    // The page sound ended by itself during automatic playback (the last
+    // page waits for it); filled in by automatic playback.
+    virtual void PlaybackSoundFinished() {}
 
     // ---- pages ----
     uint32_t CurrentPage() const { return currentPage_; }
@@ -231,6 +243,9 @@ public:
     // sound of editing stops then. Building and idle work go on regardless.
     void SetProgramInFront(bool inFront) { inFront_ = inFront; }
     bool IsProgramInFront() const { return inFront_ || IsPlayback(); }
+    // The main window is minimized: the page sound of editing stops too.
+    void SetMainWindowMinimized(bool minimized) { minimized_ = minimized; }
+    bool IsMainWindowMinimized() const { return minimized_; }
     // The window that holds the auto-scroll slot (not owned), or nullptr.
     void SetAutoScrollSlot(IAutoScroll* window) { autoScroll_ = window; }
     IAutoScroll* AutoScrollSlot() const { return autoScroll_; }
@@ -332,7 +347,7 @@ protected:
     virtual void PlaybackStep() {}
     // True when the item tracker is tracking and took the step.
     virtual bool TrackerStep();
-    virtual void SoundLoopStep() {}
+    virtual void SoundLoopStep();
 
 private:
     // The view as the disc services' host.
@@ -368,6 +383,7 @@ private:
     std::optional<CAlbumPage> shownPage_;
     bool MakePageRecord(CAlbumPage& page) const;
     bool inFront_ = true;
+    bool minimized_ = false;
     IAutoScroll* autoScroll_ = nullptr;
     DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
@@ -379,4 +395,5 @@ private:
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageNavigation> navigation_;
+    std::unique_ptr<CPageSound> sound_;
 };

@@ -91,6 +91,15 @@ const Command kCommands[] = {
          ui.mountAnswer = 4;
          v.PageOperations().MountSettings();
      }},
+    {"sound settings",
+     [](CDovuView& v, CannedUi& ui) {
+         ui.soundAnswer = [](SoundDialogValues& s) {
+             s.file = AnsiString::Ascii("Bell");
+             s.soundOn = 1;
+             return true;
+         };
+         v.SoundSettings();
+     }},
     {"page effect settings",
      [](CDovuView& v, CannedUi& ui) {
          ui.pageEffectAnswer = kPageEffectFadeIn;

@@ -7,8 +7,9 @@
 set -euo pipefail
 src="$1" lupdate="$2" ts="$3"
 shift 3
-loose="$(cd "$src" && grep -rnP '"[^"]*[^\x00-\x7f][^"]*"' ui shell view editing |
-  grep -vE 'translate\(|QT_TRANSLATE_NOOP|^[^:]+:[0-9]+:\s*//|// not translated' || true)"
+# (A Japanese text in quotes after // is a comment.)
+loose="$(cd "$src" && grep -rnP '^(?:(?!//).)*"[^"]*[^\x00-\x7f][^"]*"' ui shell view editing |
+  grep -vE 'translate\(|QT_TRANSLATE_NOOP|// not translated' || true)"
 if [ -n "$loose" ]; then
   echo "translations_check: Japanese texts not looked up for translation (wrap them in" >&2
   echo "QCoreApplication::translate, or mark them '// not translated: why'):" >&2

@@ -125,6 +125,12 @@ public:
         ++captionDialogs;
         return captionAnswer && captionAnswer(values);
     }
+    bool SoundDialog(SoundDialogValues& values) override {
+        ++soundDialogs;
+        soundOffered = values;
+        return soundAnswer && soundAnswer(values);
+    }
+    void DeviceErrorBox(const QString& text) override { deviceErrors.push_back(text); }
     std::optional<uint32_t> goToAnswer;
     uint32_t offeredLast = 0, offeredPage = 0;
     int goToDialogs = 0;
@@ -138,6 +144,11 @@ public:
     // Edits the values and gives true for OK; unset cancels.
     std::function<bool(CaptionDialogValues&)> captionAnswer;
     int captionDialogs = 0;
+    // Edits the values and gives true for OK; unset cancels.
+    std::function<bool(SoundDialogValues&)> soundAnswer;
+    SoundDialogValues soundOffered;
+    int soundDialogs = 0;
+    std::vector<QString> deviceErrors;
 
 private:
     bool FileAnswer(const FileDialogOptions& o, std::deque<QString>& paths, QString& path) {

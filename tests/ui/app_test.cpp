@@ -2,16 +2,21 @@
 // the frame's commands with their enable rules, the deferred start, the logo
 // and the settings kept between runs.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
+#include "core/support/wave_fixture.h"
 #include "editing/page_editor.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
@@ -26,6 +31,7 @@
 #include "view/autosave.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
+#include "view/page_sound.h"
 
 namespace {
 
@@ -161,7 +167,54 @@ TEST_F(AppTest, StartsOnTheAlbumOfTheCommandLineAndTurnsItsPages) {
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FirstPage));
     app->RunUntilIdle();
     EXPECT_EQ(ShownPixel(*app, corner), page1);
+    // Page 2's sound is not in the album's sound folder: said once, the
+    // pages shown all the same.
+    ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text.toStdString();
+    EXPECT_EQ(ui.Count(2005), 1);
+}
+
+// The whole program on the sample album with SDL's disk output: page 2's
+// looping sound, put in the album's sound folder, reaches the output whole
+// pass after pass with only silence between, and stops with the page.
+TEST_F(AppTest, APageSoundInTheSoundFolderPlaysLoopedThroughTheDeviceAndStopsWithThePage) {
+    using namespace wave_fixture;
+    const std::string out = dir.file("output.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+    const WaveFormat format = Pcm(22050, 16, 1);
+    const std::vector<uint8_t> data = Samples(format, format.samplesPerSec / 4); // 250 ms
+    std::filesystem::create_directories(dir.file("Sound"));
+    WriteAllBytes(dir.file("Sound/SAMPLE.wav"), Wav(format, data));
+    auto app = Start(SampleAlbum());
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::NextPage));
+    app->RunUntilIdle();
+    EXPECT_EQ(app->Frame()->PaneText(pane::Sound), QStringLiteral("SAMPLE"));
+    // The program's own pace: its timer and its idle passes feed the sound.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1200) {
+        app->RunUntilIdle();
+        app->IdlePass();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FirstPage));
+    app->RunUntilIdle();
+    EXPECT_FALSE(app->View()->PageSound().HasSound());
     EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text.toStdString();
+
+    const std::vector<uint8_t> played = ReadAllBytes(out);
+    const size_t first = Find(played, data);
+    ASSERT_NE(first, std::string::npos) << played.size() << " bytes played";
+    EXPECT_TRUE(AllAre(played, 0, first, format.SilenceByte()));
+    const size_t second = Find(played, data, first + data.size());
+    ASSERT_NE(second, std::string::npos) << "the sound did not loop";
+    EXPECT_TRUE(AllAre(played, first + data.size(), second, format.SilenceByte()));
+    EXPECT_LT((second - first - data.size()) * 1000.0 / format.BytesPerSecond(), 100.0);
+    // Stopped with the page: nothing more reaches the output.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ReadAllBytes(out).size(), played.size());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST_F(AppTest, TheAlbumOfTheCommandLineKeepsItsDiscResolutionLimit) {
