@@ -56,5 +56,6 @@ else()
          "libqt6widgets6 (>= ${Qt6_VERSION}), libturbojpeg0, ")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${deps}")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
+# xdg-mime outside a known desktop asks File::MimeInfo for the file types.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils, libfile-mimeinfo-perl")
 include(CPack)
