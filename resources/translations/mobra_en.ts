@@ -562,6 +562,94 @@
         <source>サウンド設定</source>
         <translation>Sound Settings</translation>
     </message>
+    <message>
+        <source>PDFに書き出し(&amp;Eﾋﾟ)...</source>
+        <translation>&amp;Export as PDF...</translation>
+    </message>
+    <message>
+        <source>編集時に読込むVelkonの最大解像度を指定します。</source>
+        <translation>The largest resolution of Velkon pictures read while editing.</translation>
+    </message>
+    <message>
+        <source>解像度が低いほど読込みが速くなります。</source>
+        <translation>The lower the resolution, the faster pictures are read.</translation>
+    </message>
+    <message>
+        <source>サウンド・ビットマップファイルが格納されているフォルダを指定します。</source>
+        <translation>The folders that hold the sound and bitmap files.</translation>
+    </message>
+    <message>
+        <source>サウンド</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>ビットマップ</source>
+        <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>自動再生時の時間調整を行います。</source>
+        <translation>The waits of automatic playback.</translation>
+    </message>
+    <message>
+        <source>次のページまで</source>
+        <translation>Until the next page</translation>
+    </message>
+    <message>
+        <source>アニメーション開始まで</source>
+        <translation>Until animations start</translation>
+    </message>
+    <message>
+        <source>ズーム開始まで</source>
+        <translation>Until zooms start</translation>
+    </message>
+    <message>
+        <source>(単位/秒)</source>
+        <translation>(seconds)</translation>
+    </message>
+    <message>
+        <source> 640×480ピクセル</source>
+        <translation> 640×480 pixels</translation>
+    </message>
+    <message>
+        <source> 800×600ピクセル</source>
+        <translation> 800×600 pixels</translation>
+    </message>
+    <message>
+        <source>1024×768ピクセル</source>
+        <translation>1024×768 pixels</translation>
+    </message>
+    <message>
+        <source>任意サイズ</source>
+        <translation>Custom size</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>自動再生</source>
+        <translation>Autoplay</translation>
+    </message>
+    <message>
+        <source>編集サイズ</source>
+        <translation>Editing Size</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>印刷プレビュー</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>プリンタの設定</source>
+        <translation>Printer Setup</translation>
+    </message>
+    <message>
+        <source>環境設定</source>
+        <translation>Preferences</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1182,6 +1270,58 @@ Status Bar</translation>
         <source>サウンドファイルが再生できません</source>
         <comment>2005</comment>
         <translation>The sound file cannot be played</translation>
+    </message>
+    <message>
+        <source>サウンドファイルのフォルダが正しくありません。</source>
+        <comment>2009</comment>
+        <translation>The folder of the sound files is not right.</translation>
+    </message>
+    <message>
+        <source>ビットマップファイルのフォルダが正しくありません。</source>
+        <comment>2010</comment>
+        <translation>The folder of the bitmap files is not right.</translation>
+    </message>
+    <message>
+        <source>印刷時にエラーが発生しました</source>
+        <comment>2030</comment>
+        <translation>An error occurred while printing</translation>
+    </message>
+    <message>
+        <source>メモリ不足のため印刷ができません</source>
+        <comment>2031</comment>
+        <translation>Not enough memory to print</translation>
+    </message>
+    <message>
+        <source>メモリ不足のためプレビューができません</source>
+        <comment>2032</comment>
+        <translation>Not enough memory for the preview</translation>
+    </message>
+    <message>
+        <source>「%1」はフォルダ名に使えない文字です。</source>
+        <comment>3013</comment>
+        <translation>&quot;%1&quot; cannot be used in a folder name.</translation>
+    </message>
+    <message>
+        <source>PDFファイルへの書き出し</source>
+        <comment>3020</comment>
+        <translation>Export as PDF</translation>
+    </message>
+    <message>
+        <source>PDFファイルを書き出せませんでした。</source>
+        <comment>3021</comment>
+        <translation>The PDF file could not be written.</translation>
+    </message>
+    <message>
+        <source>アルバムをPDFファイルに書き出しています...</source>
+        <comment>3022</comment>
+        <translation>Writing the album to a PDF file...</translation>
+    </message>
+    <message>
+        <source>アルバムの全ページをPDFファイルに書き出します
+PDFに書き出し</source>
+        <comment>32852</comment>
+        <translation>Writes every page of the album to a PDF file
+Export as PDF</translation>
     </message>
 </context>
 </TS>

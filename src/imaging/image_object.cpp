@@ -1,6 +1,7 @@
 #include "imaging/image_object.h"
 
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
@@ -80,6 +81,43 @@ bool StretchOnto(QPainter* dc, const QRect& to, const QImage& src, const QRect& 
                         QRectF(from), from))
         return false;
     return CopyOnto(dc, drawn.topLeft(), piece, piece.rect());
+}
+
+// `from` (in page pixels of the picture's image rectangle `image`) of `src`,
+// whose pixels may be finer than the page's, resampled onto `to` as it lands
+// on the painter's device (its world transform a scale and a move), only the
+// part `part` of `to` (all of it when null) and only what the clip lets show.
+bool DrawFiner(QPainter* dc, const QRect& to, const QImage& src, const QRect& from,
+               const QRect& image, const QRect& part = QRect()) {
+    if (!dc || !dc->isActive() || src.isNull() || to.isEmpty() || from.isEmpty() || image.isEmpty())
+        return false;
+    QRect drawn = part.isNull() ? to : part & to;
+    if (dc->hasClipping())
+        drawn &= dc->clipBoundingRect().toAlignedRect();
+    if (drawn.isEmpty())
+        return true;
+    const QTransform toDevice = dc->worldTransform();
+    const QRectF target = toDevice.mapRect(QRectF(to));
+    QRect write = toDevice.mapRect(QRectF(drawn)).toAlignedRect();
+    if (const QPaintDevice* device = dc->device())
+        write &= QRect(0, 0, device->width(), device->height());
+    if (write.isEmpty())
+        return true;
+    const double rx = static_cast<double>(src.width()) / image.width();
+    const double ry = static_cast<double>(src.height()) / image.height();
+    const QRectF source((from.left() - image.left()) * rx, (from.top() - image.top()) * ry,
+                        from.width() * rx, from.height() * ry);
+    QImage piece(write.size(), kDeviceFormat);
+    const QImage pixels = src.depth() == 32 ? src : src.convertToFormat(kDeviceFormat);
+    if (piece.isNull() || !SmoothResample(piece, piece.rect(), target.translated(-write.topLeft()),
+                                          pixels, source, source.toAlignedRect() & pixels.rect()))
+        return false;
+    dc->save();
+    dc->setWorldTransform(QTransform());
+    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->drawImage(write.topLeft(), piece);
+    dc->restore();
+    return true;
 }
 
 // Frees a DIB of the library; false when the library refuses.
@@ -232,6 +270,10 @@ int16_t CImageObject::DrawImagePalette(QPainter* dc) {
 bool CImageObject::DrawBitmap(QPainter* dc, const QImage& bitmap, const QRect& part) const {
     RECT source = imageRect_;
     TrimRect(trimming_, source);
+    // A finer bitmap, or a device finer than the page: resampled to the device.
+    if (dc && (bitmap.devicePixelRatio() != 1.0 || !dc->worldTransform().isIdentity()))
+        return DrawFiner(dc, ToQRect(displayRect_), bitmap, ToQRect(source), ToQRect(imageRect_),
+                         part);
     if (source == imageRect_) {
         // Untrimmed, the bitmap is at the display rectangle's scale already.
         const QRect whole = ToQRect(displayRect_);
@@ -250,9 +292,25 @@ int16_t CImageObject::DrawImageDirect(QPainter* dc) {
         return Img::NoMemory;
     RECT source = imageRect_;
     TrimRect(trimming_, source);
+    if (displayBitmap_.devicePixelRatio() != 1.0 || !dc->worldTransform().isIdentity())
+        return DrawFiner(dc, ToQRect(displayRect_), displayBitmap_, ToQRect(source),
+                         ToQRect(imageRect_))
+                   ? Img::Ok
+                   : Img::StretchFailed;
     return StretchOnto(dc, ToQRect(displayRect_), displayBitmap_, ToQRect(source))
                ? Img::Ok
                : Img::StretchFailed;
+}
+
+void CImageObject::SetFinerImage(QImage bitmap, const QSize& fullSize) {
+    if (bitmap.isNull() || fullSize.isEmpty()) {
+        ReleaseImage();
+        return;
+    }
+    bitmap.setDevicePixelRatio(static_cast<double>(bitmap.width()) / fullSize.width());
+    displayBitmap_ = std::move(bitmap);
+    palette_.clear();
+    imageRect_ = RECT{0, 0, fullSize.width(), fullSize.height()};
 }
 
 ImageStatus CImageObject::GetBitmapRect(RECT& rect) const {

@@ -139,6 +139,13 @@ public:
     ImageStatus BitmapFileToBitmap(QPainter* dc, QImage& bitmap, Palette& palette,
                                    const FileImage& image, int16_t width, int16_t height);
 
+    // ---- drawing finer than the page ----
+    // Takes `bitmap`, the whole picture of `fullSize` page pixels at more
+    // pixels than that, as the display bitmap: it draws into the same display
+    // rectangle, resampled to the device's own pixels (a sheet of paper, a
+    // screen of two device pixels per page pixel).
+    void SetFinerImage(QImage bitmap, const QSize& fullSize);
+
     // ---- state, for the picture kinds and tests ----
     const QImage& DisplayBitmap() const { return displayBitmap_; }
     bool HasImage() const { return !displayBitmap_.isNull(); }

@@ -4,6 +4,12 @@
 
 namespace {
 
+// Nobody watches the work and nobody cancels it.
+class SilentProgress final : public IProgress {
+public:
+    bool Step(int) override { return true; }
+};
+
 // Nobody to ask: the first (default) answer, every dialog cancelled.
 class SilentUi final : public IUiServices {
 public:
@@ -30,6 +36,15 @@ public:
     bool PageEffectDialog(int16_t&) override { return false; }
     bool PictureEffectDialog(int16_t&) override { return false; }
     bool CaptionDialog(CaptionDialogValues&) override { return false; }
+    bool PreferencesDialog(PreferenceValues&) override { return false; }
+    PrintOutcome PrintDialog(const PrintRequest&, std::string&) override {
+        return PrintOutcome::Cancelled;
+    }
+    void PrintPreview(const PrintRequest&) override {}
+    void PrinterSetup() override {}
+    std::unique_ptr<IProgress> BeginProgress(const QString&, int) override {
+        return std::make_unique<SilentProgress>();
+    }
     bool SoundDialog(SoundDialogValues&) override { return false; }
     void DeviceErrorBox(const QString&) override {}
 };

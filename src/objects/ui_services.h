@@ -5,8 +5,11 @@
 // which shows nothing and takes the first (default) answer.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ansi_string.h"
@@ -40,6 +43,50 @@ struct CaptionDialogValues {
     COLORREF textColor = 0;
     COLORREF backColor = 0xFFFFFF;
     int32_t backgroundOn = 0;
+};
+
+// The values of the preferences sheet as its four pages show them; the rules
+// that tie them together live with the preferences command (view/preferences.h).
+struct PreferenceValues {
+    // The image-disc resolution limit less one: 0 1/16 BASE ... 3 4BASE; 4
+    // checks no button (a limit of 5 from an album, kept as it is).
+    int resolutionIndex = 2;
+    QString soundFolder;
+    QString bitmapFolder;
+    // The playback waits in whole seconds.
+    int waitNextPage = 20;
+    int waitAnimation = 0;
+    int waitZoom = 10;
+    // 0 640x480, 1 800x600, 2 1024x768, 3 any size (width x height).
+    int sizeChoice = 0;
+    int width = 640;
+    int height = 480;
+};
+
+class QPainter;
+
+// One sheet of a print job: draws onto `painter`, whose device is the sheet's
+// printable area (`printable` device pixels, `dpi` of them to the inch). False
+// aborts the job.
+using SheetPainter = std::function<bool(QPainter& painter, const QSize& printable, int dpi)>;
+
+// What a print job prints: the page range the print dialog offers, and its
+// sheet (the page the view shows, whatever range is chosen).
+struct PrintRequest {
+    int firstPage = 1;
+    int lastPage = 1;
+    SheetPainter drawSheet;
+};
+
+enum class PrintOutcome { Printed, Cancelled, Aborted, Failed };
+
+// A progress dialog with a bar and a cancel button; it closes when the
+// object goes.
+class IProgress {
+public:
+    virtual ~IProgress() = default;
+    // `done` of the total are done; false once the person cancelled.
+    virtual bool Step(int done) = 0;
 };
 
 // The values the page-sound dialog carries.
@@ -78,6 +125,17 @@ public:
     virtual bool PictureEffectDialog(int16_t& effect) = 0;
     // The caption dialog: text, font, colours and background.
     virtual bool CaptionDialog(CaptionDialogValues& values) = 0;
+    // The preferences sheet (four pages, no Apply), on its first page.
+    virtual bool PreferencesDialog(PreferenceValues& values) = 0;
+
+    // Printing: the print dialog and the printing of the request's sheet;
+    // `reason` says why a job failed. The preview window of the same sheet.
+    // The printer-setup dialog, whose choices later jobs print with.
+    virtual PrintOutcome PrintDialog(const PrintRequest& request, std::string& reason) = 0;
+    virtual void PrintPreview(const PrintRequest& request) = 0;
+    virtual void PrinterSetup() = 0;
+    // Long work of `total` steps, shown with `text` until the object goes.
+    virtual std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) = 0;
     // The page-sound dialog: the sound file, sound on and loop.
     virtual bool SoundDialog(SoundDialogValues& values) = 0;
     // The sound device's own reason why it cannot play, in a box titled

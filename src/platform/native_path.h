@@ -26,3 +26,24 @@ bool NativeToWindowsPath(const std::string& native, AnsiString& out);
 // (the per-process working folder).
 AnsiString GetCurrentFolder();
 bool SetCurrentFolder(const AnsiString& folder);
+
+// Restores the current folder it found when it goes, unless released.
+class CurrentFolderKeeper {
+public:
+    CurrentFolderKeeper() : folder_(GetCurrentFolder()) {}
+    ~CurrentFolderKeeper() {
+        if (restore_)
+            SetCurrentFolder(folder_);
+    }
+    void Restore() {
+        SetCurrentFolder(folder_);
+        restore_ = false;
+    }
+    void Keep() { restore_ = false; }
+    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
+    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+private:
+    AnsiString folder_;
+    bool restore_ = true;
+};

@@ -1,7 +1,9 @@
 #include "render/page_compositor.h"
 
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 #include "objects/page_object.h"
 #include "platform/qt_convert.h"
@@ -31,6 +33,7 @@ CPageCompositor::CPageCompositor(ICompositorHost& host) : host_(host) {
 }
 
 bool CPageCompositor::CreateOffscreenPage(QSize screenSize) {
+    ++generation_;
     page_ = QImage();
     outOfMemory_ = false;
     auto make = [this](int w, int h) {
@@ -66,6 +69,7 @@ bool CPageCompositor::CreateOffscreenPage(QSize screenSize) {
 }
 
 void CPageCompositor::SetEditRect(const RECT& r) {
+    ++generation_;
     editRect_ =
         RECT{0, 0, std::clamp(r.right, 0, editWidth_), std::clamp(r.bottom, 0, editHeight_)};
 }
@@ -91,16 +95,26 @@ void CPageCompositor::DrawObject(QPainter& painter, const QRegion& baseClip, CPa
     CPageObject* tracked = host_.TrackedObject();
     const bool outlineOnly = tracked == object && host_.TrackedAsOutline();
     const QRect rows = baseClip.boundingRect();
+    // Drawn finer than the page (a sheet, a screen of more device pixels than
+    // page pixels), the shapes are built over the rectangles as they land on
+    // the device, so that their edges are as fine as the device's pixels.
+    const QTransform toDevice = painter.worldTransform();
+    const bool finer = !toDevice.isIdentity();
+    auto clipTo = [&](const RECT& r, int16_t shape) {
+        QRegion region;
+        ::MakeShapeRegion(region, finer ? OnDevice(toDevice, r) : r, shape, &rows);
+        if (finer)
+            painter.setWorldTransform(QTransform());
+        painter.setClipRegion(region & baseClip);
+        if (finer)
+            painter.setWorldTransform(toDevice);
+    };
     painter.save();
     if (object->IsPicture() && !outlineOnly) {
-        QRegion outer;
-        MakeOuterRegion(outer, object, &rows);
-        painter.setClipRegion(outer & baseClip);
+        clipTo(object->GetRect(), object->GetShape());
         object->DrawFrame(&painter);
     }
-    QRegion inner;
-    ::MakeShapeRegion(inner, object->GetInnerRect(), object->GetShape(), &rows);
-    painter.setClipRegion(inner & baseClip);
+    clipTo(object->GetInnerRect(), object->GetShape());
     if (object == tracked)
         object->DrawWhileTracked(&painter);
     else if (object == stepObject)
@@ -108,13 +122,31 @@ void CPageCompositor::DrawObject(QPainter& painter, const QRegion& baseClip, CPa
     else
         object->Draw(&painter);
     painter.restore();
+    if (finer)
+        painter.setWorldTransform(QTransform());
     painter.setClipRegion(baseClip);
+    if (finer)
+        painter.setWorldTransform(toDevice);
+}
+
+RECT CPageCompositor::OnDevice(const QTransform& toDevice, const RECT& r) {
+    // Edges map one by one, so that rectangles that meet on the page meet on
+    // the device; far beyond any device they are held where shapes hold them.
+    static constexpr double kFar = double{1 << 24};
+    auto edge = [](double v) {
+        return static_cast<int32_t>(std::lround(std::clamp(v, -kFar, kFar)));
+    };
+    const QPointF a = toDevice.map(QPointF(r.left, r.top));
+    const QPointF b = toDevice.map(QPointF(r.right, r.bottom));
+    return RECT{edge(std::min(a.x(), b.x())), edge(std::min(a.y(), b.y())),
+                edge(std::max(a.x(), b.x())), edge(std::max(a.y(), b.y()))};
 }
 
 void CPageCompositor::Compose(const RECT& rect, const CPageObject* except, CPageObject* stepObject,
                               int stepValue, bool serviceSound, bool trackerBand) {
     if (page_.isNull())
         return;
+    ++generation_;
     // Only the page's own pixels are composed, so shapes are built over its
     // rows alone however far an object reaches beyond them.
     const QRect area = ToQRect(ClipToEdit(rect)).intersected(page_.rect());
@@ -188,6 +220,7 @@ void CPageCompositor::RepaintPage() {
 void CPageCompositor::ShowEmptyPage() {
     if (page_.isNull())
         return;
+    ++generation_;
     QPainter(&page_).fillRect(ToQRect(editRect_), ToQColor(kEmptyPageColor));
     BlitToScreen(editRect_);
 }

@@ -14,6 +14,7 @@
 
 class CPageObject;
 class QPainter;
+class QTransform;
 
 // Where copies of the page go (the view's window, the playback window, a test).
 // `r` is in page coordinates and lies inside the page image.
@@ -152,9 +153,18 @@ public:
 
     // Draws one object into `painter` clipped to `baseClip`: frame (pictures),
     // then content in the shape of the inner rectangle. Used by composing and
-    // by printing, which draws the same way into another device.
+    // by printing, which draws the same way into another device: there the
+    // painter's world transform (a scale and a move) takes page pixels to the
+    // device, `baseClip` is in device pixels and the shapes are built at the
+    // device's scale.
     void DrawObject(QPainter& painter, const QRegion& baseClip, CPageObject* object,
                     CPageObject* stepObject, int stepValue) const;
+    // A page rectangle as it lands on the device, edge by edge.
+    static RECT OnDevice(const QTransform& toDevice, const RECT& r);
+
+    // Counts every change of the page's pixels (a composition, an empty page,
+    // a new page area), so that a copy made of the page can tell it is stale.
+    uint64_t Generation() const { return generation_; }
 
 private:
     void Compose(const RECT& r, const CPageObject* except, CPageObject* stepObject, int stepValue,
@@ -167,6 +177,7 @@ private:
     int editHeight_ = 768;
     RECT editRect_{};
     bool outOfMemory_ = false;
+    uint64_t generation_ = 0;
     IScreenTarget* screen_ = nullptr;
     IScreenTarget* playback_ = nullptr;
 };

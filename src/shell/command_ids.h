@@ -13,6 +13,7 @@ constexpr int FileSaveAs = 57604;
 constexpr int Print = 57607;
 constexpr int PrintPreview = 57609;
 constexpr int PrintSetup = 32840;
+constexpr int ExportPdf = 32852;
 constexpr int Preferences = 32796;
 constexpr int Exit = 57665;
 

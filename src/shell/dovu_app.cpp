@@ -358,6 +358,15 @@ void CDovuApp::RegisterCommands() {
                       rule([&v] { return v.IsModified(); }));
     f.RegisterCommand(cmd::FileSaveAs, ViewCommand([&v] { v.SaveAlbumAs(true); }), always);
 
+    // Printing the shown page, the album as a PDF, and the album's preferences.
+    auto printable = rule([&v] { return v.CanPrint(); });
+    f.RegisterCommand(cmd::Print, ViewCommand([&v] { v.FilePrint(); }), printable);
+    f.RegisterCommand(cmd::PrintPreview, ViewCommand([&v] { v.FilePrintPreview(); }), printable);
+    f.RegisterCommand(
+        cmd::PrintSetup, [&v] { v.FilePrintSetup(); }, always);
+    f.RegisterCommand(cmd::ExportPdf, ViewCommand([&v] { v.ExportPdf(); }), always);
+    f.RegisterCommand(cmd::Preferences, ViewCommand([&v] { v.EditPreferences(); }), always);
+
     // Undo and redo name the step they take.
     f.RegisterCommand(cmd::Undo, ViewCommand([&v] { v.Undo(); }), [&v] {
         return CommandState{v.CanUndo(), false, v.Document().Undo().undoText()};

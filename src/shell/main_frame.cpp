@@ -61,6 +61,7 @@ const std::vector<TopMenu>& MenuResource() {
           {cmd::Print, QT_TRANSLATE_NOOP("Mobra", "印刷(&Pｲ)..."), nullptr},
           {cmd::PrintPreview, QT_TRANSLATE_NOOP("Mobra", "印刷プレビュー(&Vﾌ)"), nullptr},
           {cmd::PrintSetup, QT_TRANSLATE_NOOP("Mobra", "プリンタの設定(&Rｾ)..."), nullptr},
+          {cmd::ExportPdf, QT_TRANSLATE_NOOP("Mobra", "PDFに書き出し(&Eﾋﾟ)..."), nullptr},
           {kSeparator, nullptr, nullptr},
           {cmd::Preferences, QT_TRANSLATE_NOOP("Mobra", "環境設定(&Fｶ)..."), nullptr},
           {kSeparator, nullptr, nullptr},

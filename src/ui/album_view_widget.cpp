@@ -18,6 +18,8 @@
 
 namespace {
 constexpr int kOutOfMemoryMessage = 2000;
+// How long the page must stay unchanged before it is drawn at the screen's scale.
+constexpr int kSharpSettleMs = 150;
 } // namespace
 
 CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
@@ -36,6 +38,9 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
     appliedEdit_ = view_.EditRect();
     shownSurround_ = SurroundColor();
     UpdateScrollSizes();
+    sharpTimer_.setSingleShot(true);
+    sharpTimer_.setInterval(kSharpSettleMs);
+    connect(&sharpTimer_, &QTimer::timeout, this, &CAlbumViewWidget::MakeSharpPage);
 }
 
 CAlbumViewWidget::~CAlbumViewWidget() {
@@ -202,17 +207,46 @@ void CAlbumViewWidget::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
+bool CAlbumViewWidget::ShowsSharpPage(qreal ratio) const {
+    return ratio > 1.0 && !sharpPage_.isNull() && sharpRatio_ == ratio &&
+           sharpGeneration_ == view_.Compositor().Generation();
+}
+
+void CAlbumViewWidget::MakeSharpPage() {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (ratio <= 1.0 || ShowsSharpPage(ratio) || IsOutOfMemory())
+        return;
+    // Only a page that has settled is worth drawing again.
+    if (view_.IsBusy() || !view_.CanPrint() || view_.IsPlayback() ||
+        QGuiApplication::mouseButtons() != Qt::NoButton) {
+        sharpTimer_.start();
+        return;
+    }
+    sharpPage_ = view_.SharpPage(ratio);
+    sharpRatio_ = ratio;
+    sharpGeneration_ = view_.Compositor().Generation();
+    viewport()->update();
+}
+
 void CAlbumViewWidget::PaintTo(QPainter& painter, const QRect& area) {
     const QPoint origin = -ScrollPosition();
     const QImage& offscreen = view_.Compositor().Page();
     const QImage& page = shown_.Fit(offscreen) ? shown_.Image() : offscreen;
     const RECT& e = view_.EditRect();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (!page.isNull()) {
         const QRect pageArea = QRect(origin, QSize(e.right, e.bottom))
                                    .intersected(area)
                                    .intersected(page.rect().translated(origin));
-        if (!pageArea.isEmpty())
+        if (ShowsSharpPage(ratio) && !pageArea.isEmpty()) {
+            const QRectF from = pageArea.translated(-origin);
+            painter.drawImage(QRectF(pageArea), sharpPage_,
+                              QRectF(from.topLeft() * ratio, from.size() * ratio));
+        } else if (!pageArea.isEmpty()) {
             painter.drawImage(pageArea.topLeft(), page, pageArea.translated(-origin));
+            if (ratio > 1.0 && !sharpTimer_.isActive())
+                sharpTimer_.start();
+        }
     }
     const CPageObject* mount = view_.Mount();
     view_.Compositor().FillOutside(painter, area, origin,

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QImage>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -97,6 +99,13 @@ public:
     // The viewport's pixels as they would be painted now (tests, screenshots).
     QImage Grab();
 
+    // On a screen of more device pixels than page pixels the page is shown
+    // drawn afresh at the screen's scale once it has settled (nothing being
+    // built, refined, zoomed or dragged); until then, and while it changes,
+    // the page bitmap is shown enlarged. True when the finer page is the one
+    // that a paint at `ratio` shows now.
+    bool ShowsSharpPage(qreal ratio) const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -118,6 +127,7 @@ private:
     void ReportOutOfMemory();
     void SendMouse(IPageInput::Mouse kind, QMouseEvent* event);
     void ApplyCapture();
+    void MakeSharpPage();
 
     CDovuView& view_;
     IPageInput defaultInput_;
@@ -132,4 +142,10 @@ private:
     bool oomReported_ = false;
     bool outOfMemory_ = false;
     bool captureWanted_ = false;
+    // The page drawn at the screen's scale, and the state of the page bitmap
+    // it shows.
+    QImage sharpPage_;
+    uint64_t sharpGeneration_ = 0;
+    qreal sharpRatio_ = 1.0;
+    QTimer sharpTimer_;
 };

@@ -3,16 +3,25 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include "album/program_values.h"
+#include "render/page_print.h"
 #include "ui/caption_dialog.h"
 #include "ui/choice_dialog.h"
 #include "ui/goto_page_dialog.h"
 #include "ui/mount_dialog.h"
+#include "ui/preference_sheet.h"
 #include "ui/sound_dialog.h"
 
 namespace {
@@ -20,6 +29,29 @@ namespace {
 QString Title() {
     return QCoreApplication::translate("Mobra", "モブラ");
 }
+// The resolution sheets are drawn at: a photograph's print resolution.
+constexpr int kPrintDpi = 300;
+
+// A progress dialog that a person may cancel.
+class WidgetProgress final : public IProgress {
+public:
+    WidgetProgress(const QString& text, int total, QWidget* parent)
+        : dialog_(text, QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), 0, total, parent) {
+        dialog_.setWindowTitle(Title());
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(0);
+        dialog_.setAutoClose(false);
+        dialog_.setValue(0);
+    }
+    bool Step(int done) override {
+        dialog_.setValue(done);
+        QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
 
 QMessageBox::Icon ToQIcon(MsgIcon icon) {
     switch (icon) {
@@ -65,6 +97,8 @@ private:
     bool arrow_;
     QPointer<QWidget> parent_;
 };
+
+CWidgetUiServices::CWidgetUiServices(QWidget* parent) : parent_(parent) {}
 
 CWidgetUiServices::~CWidgetUiServices() {
     while (waitDepth_ > 0) {
@@ -283,4 +317,102 @@ RecoveryChoice CWidgetUiServices::AskRestoreAutosave(const QString& text) {
     if (box.clickedButton() == discard)
         return RecoveryChoice::Discard;
     return RecoveryChoice::Later;
+}
+
+bool CWidgetUiServices::PreferencesDialog(PreferenceValues& values) {
+    CPreferenceSheet sheet(values, parent_);
+    ModalScope modal(*this);
+    if (sheet.exec() != QDialog::Accepted)
+        return false;
+    values = sheet.Values();
+    return true;
+}
+
+// ---- printing ----
+
+QPrinter& CWidgetUiServices::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setResolution(kPrintDpi);
+        printer_->setDocName(Title());
+    }
+    return *printer_;
+}
+
+PrintOutcome CWidgetUiServices::PrintSheet(QPrinter& printer, const PrintRequest& request,
+                                           std::string& reason) {
+    WaitCursor wait;
+    // To a file: drawn whole in memory first, so that a job that fails or is
+    // aborted leaves no half-written file behind.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QByteArray bytes;
+        const PdfResult drawn = DrawPdf(
+            PdfSheet{printer.pageLayout(), printer.resolution()}, printer.docName(), 1,
+            [&](QPainter& painter, int, const QSize& printable) {
+                return request.drawSheet(painter, printable, printer.resolution())
+                           ? PdfResult::Written
+                           : PdfResult::Cancelled;
+            },
+            bytes);
+        if (drawn == PdfResult::Cancelled)
+            return PrintOutcome::Aborted;
+        if (drawn != PdfResult::Written)
+            return PrintOutcome::Failed;
+        if (!WritePdfFile(QFile::encodeName(printer.outputFileName()).toStdString(), bytes,
+                          &reason))
+            return PrintOutcome::Failed;
+        return PrintOutcome::Printed;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return PrintOutcome::Failed;
+    if (!request.drawSheet(painter, QSize(printer.width(), printer.height()),
+                           printer.resolution())) {
+        printer.abort();
+        painter.end();
+        return PrintOutcome::Aborted;
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return PrintOutcome::Failed;
+    return PrintOutcome::Printed;
+}
+
+PrintOutcome CWidgetUiServices::PrintDialog(const PrintRequest& request, std::string& reason) {
+    QPrinter& printer = Printer();
+    QPrintDialog dialog(&printer, parent_);
+    dialog.setWindowTitle(QCoreApplication::translate("Mobra", "印刷"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(request.firstPage, request.lastPage);
+    printer.setFromTo(request.firstPage, request.lastPage);
+    {
+        ModalScope modal(*this);
+        if (dialog.exec() != QDialog::Accepted)
+            return PrintOutcome::Cancelled;
+    }
+    return PrintSheet(printer, request, reason);
+}
+
+void CWidgetUiServices::PrintPreview(const PrintRequest& request) {
+    QPrintPreviewDialog dialog(&Printer(), parent_);
+    dialog.setWindowTitle(QCoreApplication::translate("Mobra", "印刷プレビュー"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&request](QPrinter* printer) {
+        QPainter painter(printer);
+        request.drawSheet(painter, QSize(printer->width(), printer->height()),
+                          printer->resolution());
+    });
+    ModalScope modal(*this);
+    dialog.exec();
+}
+
+void CWidgetUiServices::PrinterSetup() {
+    QPageSetupDialog dialog(&Printer(), parent_);
+    dialog.setWindowTitle(QCoreApplication::translate("Mobra", "プリンタの設定"));
+    ModalScope modal(*this);
+    dialog.exec();
+}
+
+std::unique_ptr<IProgress> CWidgetUiServices::BeginProgress(const QString& text, int total) {
+    return std::make_unique<WidgetProgress>(text, total, parent_);
 }

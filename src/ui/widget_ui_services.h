@@ -6,13 +6,16 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "objects/ui_services.h"
+
+class QPrinter;
 
 class CWidgetUiServices : public IUiServices {
 public:
     // Dialogs open over `parent` (the main frame); it may be set later.
-    explicit CWidgetUiServices(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit CWidgetUiServices(QWidget* parent = nullptr);
     ~CWidgetUiServices() override;
 
     void SetParent(QWidget* parent) { parent_ = parent; }
@@ -35,6 +38,17 @@ public:
     void DeviceErrorBox(const QString& text) override;
     SaveChoice AskSaveChanges(const QString& text) override;
     RecoveryChoice AskRestoreAutosave(const QString& text) override;
+    bool PreferencesDialog(PreferenceValues& values) override;
+
+    // Printing: one printer for the program's run, at
+    // 300 pixels to the inch; what printer setup chooses stays for later jobs.
+    PrintOutcome PrintDialog(const PrintRequest& request, std::string& reason) override;
+    void PrintPreview(const PrintRequest& request) override;
+    void PrinterSetup() override;
+    std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) override;
+    QPrinter& Printer();
+    // Prints the request's sheet on `printer` (tests and the dialog's OK).
+    PrintOutcome PrintSheet(QPrinter& printer, const PrintRequest& request, std::string& reason);
 
     int WaitCursorDepth() const { return waitDepth_; }
 
@@ -47,4 +61,5 @@ private:
     QPointer<QWidget> parent_;
     QPointer<QWidget> logo_;
     int waitDepth_ = 0;
+    std::unique_ptr<QPrinter> printer_;
 };

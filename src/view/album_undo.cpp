@@ -47,3 +47,20 @@ void CAlbumPagesCommand::redo() {
     }
     Apply(after_);
 }
+
+CAlbumSettingsCommand::CAlbumSettingsCommand(CDovuView& view, const QString& text,
+                                             AlbumSettingsSnapshot before,
+                                             AlbumSettingsSnapshot after)
+    : QUndoCommand(text), view_(view), before_(std::move(before)), after_(std::move(after)) {}
+
+void CAlbumSettingsCommand::undo() {
+    view_.ApplyAlbumSettings(before_);
+}
+
+void CAlbumSettingsCommand::redo() {
+    if (done_) {
+        done_ = false;
+        return;
+    }
+    view_.ApplyAlbumSettings(after_);
+}

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "album/album_file.h"
 #include "album/album_records.h"
 
 class CDovuView;
@@ -53,5 +54,23 @@ private:
     CDovuView& view_;
     AlbumPagesState before_;
     AlbumPagesState after_;
+    bool done_ = true;
+};
+
+// The album's own settings that its header keeps besides the pages (the
+// folders, the waits, the disc resolution limit, the custom colours, the edit
+// rectangle) changed at once: the settings before and after. The disc
+// identity belongs to the disc in the drive and is not put back.
+class CAlbumSettingsCommand : public QUndoCommand {
+public:
+    CAlbumSettingsCommand(CDovuView& view, const QString& text, AlbumSettingsSnapshot before,
+                          AlbumSettingsSnapshot after);
+    void undo() override;
+    void redo() override;
+
+private:
+    CDovuView& view_;
+    AlbumSettingsSnapshot before_;
+    AlbumSettingsSnapshot after_;
     bool done_ = true;
 };

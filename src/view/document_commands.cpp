@@ -47,27 +47,6 @@ QString NativeOf(const AnsiString& path) {
     return QString::fromStdString(ToNativePath(path));
 }
 
-// Restores the current folder it found when it goes, unless released.
-class CurrentFolderKeeper {
-public:
-    CurrentFolderKeeper() : folder_(GetCurrentFolder()) {}
-    ~CurrentFolderKeeper() {
-        if (restore_)
-            SetCurrentFolder(folder_);
-    }
-    void Restore() {
-        SetCurrentFolder(folder_);
-        restore_ = false;
-    }
-    void Keep() { restore_ = false; }
-    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
-    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
-
-private:
-    AnsiString folder_;
-    bool restore_ = true;
-};
-
 } // namespace
 
 MountRecord NewMountRecord(const RECT& page) {

@@ -13,6 +13,8 @@
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
 #include "view/page_sound.h"
+#include "view/preferences.h"
+#include "view/print_commands.h"
 
 CDovuView::CDovuView()
     : objects_(this), compositor_(*this), editor_(std::make_unique<CPageEditor>(*this)),
@@ -24,6 +26,8 @@ CDovuView::CDovuView()
     docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
     pageOps_ = std::make_unique<CPageOperations>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
+    prefs_ = std::make_unique<CPreferences>(*this);
+    print_ = std::make_unique<CPrintCommands>(*this);
     sound_ = std::make_unique<CPageSound>(*this);
 }
 

@@ -36,6 +36,8 @@ class QRegion;
 class CDocumentCommands;
 class CPageOperations;
 class CPageNavigation;
+class CPreferences;
+class CPrintCommands;
 class CPageEditor;
 class CPageSound;
 class CWavePlayer;
@@ -196,10 +198,18 @@ public:
     void SetCurrentPage(uint32_t page) { currentPage_ = page; }
     uint32_t PageCount() const { return pageCount_; }
     void SetPageCount(uint32_t count) { pageCount_ = count; }
-    // Playback waits (ms).
+    // Playback waits (ms), as the album and the preferences set them.
     uint32_t waitNextPage = 20000;
     uint32_t waitZoom = 10000;
     uint32_t waitAnimation = 0;
+    // What playback waits for (ms): the next page, an animation's start and
+    // a zoom's start (the preferences hold the last two to the first).
+    struct PlaybackWaits {
+        uint32_t nextPage;
+        uint32_t animation;
+        uint32_t zoom;
+    };
+    PlaybackWaits Waits() const { return {waitNextPage, waitAnimation, waitZoom}; }
     // Writes the live objects back into the current page's record. 1 stored;
     // 0 not stored (playback, an effect in progress, the page still being
     // built, an empty page the album holds no record for); -1 stored without
@@ -342,6 +352,24 @@ public:
     void GoToPageDialog();
     void GoToPage(uint32_t n);
 
+    // ---- the preferences (CPreferences, preferences.cpp) ----
+    CPreferences& Preferences() { return *prefs_; }
+    void EditPreferences();
+    // The album's settings put in place (the preferences, their undo).
+    void ApplyAlbumSettings(const AlbumSettingsSnapshot& settings);
+
+    // ---- printing and the album as a PDF (CPrintCommands, print_commands.cpp) ----
+    CPrintCommands& Printing() { return *print_; }
+    bool CanPrint() const;
+    void FilePrint();
+    void FilePrintPreview();
+    void FilePrintSetup();
+    void ExportPdf();
+    // The shown page drawn `scale` times finer than its page pixels, for a
+    // screen of more device pixels than page pixels; pictures are read no
+    // finer than the editing limit. A null image when memory is short.
+    QImage SharpPage(double scale);
+
 protected:
     // Steps of later parts of the program; empty until they arrive.
     virtual void PlaybackStep() {}
@@ -395,5 +423,7 @@ private:
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageNavigation> navigation_;
+    std::unique_ptr<CPreferences> prefs_;
+    std::unique_ptr<CPrintCommands> print_;
     std::unique_ptr<CPageSound> sound_;
 };

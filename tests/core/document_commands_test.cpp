@@ -23,18 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the test in its own current folder (the view takes it as StartFolder).
-class InFolder {
-public:
-    explicit InFolder(const fs::path& folder) : old_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~InFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
-
 MountRecord MountOf(COLORREF color) {
     MountRecord m;
     m.rect = RECT{0, 0, 1024, 768};

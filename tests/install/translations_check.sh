@@ -7,9 +7,19 @@
 set -euo pipefail
 src="$1" lupdate="$2" ts="$3"
 shift 3
-# (A Japanese text in quotes after // is a comment.)
-loose="$(cd "$src" && grep -rnP '^(?:(?!//).)*"[^"]*[^\x00-\x7f][^"]*"' ui shell view editing |
-  grep -vE 'translate\(|QT_TRANSLATE_NOOP|// not translated' || true)"
+# A Japanese text in quotes before any // on its line, looked up neither on
+# its line nor on the line before (where a long call starts).
+loose="$(cd "$src" && find ui shell view editing -name '*.cpp' -o -name '*.h' | sort |
+  LC_ALL=C xargs awk '
+    FNR == 1 { prev = "" }
+    {
+      line = $0
+      marked = (line ~ /not translated/)
+      sub(/\/\/.*/, "", line)
+      if (line ~ /"[^"]*[\200-\377]/ && !marked && (prev line) !~ /translate\(|QT_TRANSLATE_NOOP/)
+        print FILENAME ":" FNR ": " $0
+      prev = line
+    }')"
 if [ -n "$loose" ]; then
   echo "translations_check: Japanese texts not looked up for translation (wrap them in" >&2
   echo "QCoreApplication::translate, or mark them '// not translated: why'):" >&2

@@ -4,6 +4,8 @@
 // defaults below).
 #pragma once
 
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -150,7 +152,69 @@ public:
     int soundDialogs = 0;
     std::vector<QString> deviceErrors;
 
+    // ---- the preferences sheet: edits the values and gives true for OK;
+    // unset cancels. Every opening's values are kept as offered ----
+    bool PreferencesDialog(PreferenceValues& values) override {
+        offeredPreferences.push_back(values);
+        return preferencesAnswer && preferencesAnswer(values);
+    }
+    std::function<bool(PreferenceValues&)> preferencesAnswer;
+    std::vector<PreferenceValues> offeredPreferences;
+
+    // ---- printing: a sheet of `sheetSize` is drawn into `sheet` (white
+    // first); `printAnswer` stands for the print dialog and the job ----
+    PrintOutcome PrintDialog(const PrintRequest& request, std::string& reason) override {
+        printRanges.push_back({request.firstPage, request.lastPage});
+        if (printAnswer != PrintOutcome::Printed) {
+            reason = printFailure;
+            return printAnswer;
+        }
+        return DrawSheet(request) ? PrintOutcome::Printed : PrintOutcome::Aborted;
+    }
+    void PrintPreview(const PrintRequest& request) override {
+        ++previews;
+        DrawSheet(request);
+    }
+    void PrinterSetup() override { ++printerSetups; }
+    bool DrawSheet(const PrintRequest& request) {
+        sheet = QImage(sheetSize, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        return request.drawSheet(painter, sheetSize, sheetDpi);
+    }
+    QSize sheetSize{2400, 3300};
+    int sheetDpi = 300;
+    QImage sheet;
+    PrintOutcome printAnswer = PrintOutcome::Printed;
+    std::string printFailure;
+    std::vector<std::pair<int, int>> printRanges;
+    int previews = 0;
+    int printerSetups = 0;
+
+    // ---- progress: every step is kept; the person cancels at `cancelAt` ----
+    std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) override {
+        progressTexts.push_back(text);
+        progressTotals.push_back(total);
+        return std::make_unique<Progress>(*this);
+    }
+    std::vector<QString> progressTexts;
+    std::vector<int> progressTotals;
+    std::vector<int> progressSteps;
+    int cancelAt = -1;
+
 private:
+    class Progress final : public IProgress {
+    public:
+        explicit Progress(CannedUi& ui) : ui_(ui) {}
+        bool Step(int done) override {
+            ui_.progressSteps.push_back(done);
+            return done != ui_.cancelAt;
+        }
+
+    private:
+        CannedUi& ui_;
+    };
+
     bool FileAnswer(const FileDialogOptions& o, std::deque<QString>& paths, QString& path) {
         fileDialogs.push_back(o);
         if (paths.empty())

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/answer_dialog.h"
+#include "ui/choice_dialog.h"
 #include "ui/goto_page_dialog.h"
 #include "ui/mount_dialog.h"
 #include "ui/widget_ui_services.h"
@@ -174,4 +175,40 @@ TEST(ModalDialogs, TheWindowTheyWereOverGetsTheKeyboardBack) {
     EXPECT_FALSE(ui.MountDialog(pattern));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &frame);
+}
+
+TEST(ChoiceDialogs, PresetChecksItsButtonAndMinusOneChecksNone) {
+    struct Case {
+        const ChoiceTemplate& t;
+        const char* title;
+        const char* first; // the first button, mnemonic marked
+        size_t count;
+        int firstId;
+    } cases[] = {
+        {choice::kPictureEffect, "ピクチャー効果", "カラー(&Cｶ)", 3, 101},
+        {choice::kAnimationSpeed, "アニメーション設定", "速い(&Fﾊ)", 3, 132},
+        {choice::kZoomSpeed, "ズーム設定", "速い(&Fﾊ)", 3, 135},
+        {choice::kPageEffect, "改ページ効果", "効果なし(&Nﾅ)", 6, 141},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CChoiceDialog d(c.t);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(d.Button(0)->text(), QString::fromUtf8(c.first));
+        EXPECT_EQ(d.Button(0)->objectName(), QStringLiteral("control-%1").arg(c.firstId));
+        ASSERT_NE(d.Button(static_cast<int>(c.count) - 1), nullptr);
+        EXPECT_EQ(d.Button(static_cast<int>(c.count)), nullptr);
+
+        d.SetChoice(-1);
+        for (size_t i = 0; i < c.count; ++i)
+            EXPECT_FALSE(d.Button(static_cast<int>(i))->isChecked());
+        d.accept();
+        EXPECT_EQ(d.Choice(), -1);
+
+        d.SetChoice(1);
+        EXPECT_TRUE(d.Button(1)->isChecked());
+        d.Button(2)->click();
+        d.accept();
+        EXPECT_EQ(d.Choice(), 2);
+    }
 }

@@ -6,10 +6,12 @@
 // main() dispatches on the first argument through the registered table.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CAlbumFile;
+class QGuiApplication;
 
 namespace albumtool {
 
@@ -38,6 +40,14 @@ bool LoadAlbum(const std::string& nativePath, CAlbumFile& album);
 bool SaveAlbum(const std::string& nativePath, CAlbumFile& album);
 // One line on stderr: "albumtool: FILE: reason".
 void ReportError(const std::string& file, const std::string& reason);
+
+// The program's settings from the album's header, as opening it sets them:
+// bitmap pictures are looked for in its bitmap folder (a relative one below
+// the album's own folder), discs are read no finer than its limit.
+void ApplyAlbumSettings(const CAlbumFile& album);
+// A GUI application for fonts and drawing, on the offscreen platform unless
+// another is set; no display is needed. It lives as long as the pointer.
+std::unique_ptr<QGuiApplication> StartGuiApplication();
 
 } // namespace albumtool
 

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
 #include "album/album_file.h"
+#include "album/album_folders.h"
+#include "album/program_values.h"
 #include "albumtool_commands.h"
 #include "platform/native_path.h"
 
@@ -65,6 +71,26 @@ bool LoadAlbum(const std::string& nativePath, CAlbumFile& album) {
         ReportError(nativePath, "cannot be read: missing, unreadable or damaged (-2)");
         return false;
     }
+}
+
+void ApplyAlbumSettings(const CAlbumFile& album) {
+    const AlbumHeader& header = album.Header();
+    if (!header.bitmapFolder.empty())
+        Program().bitmapFolder = header.bitmapFolder;
+    // The album path in its Windows form; without a folder it lies in the
+    // current one (an empty album folder would put ".\Image\" at the root).
+    Program().albumFolder = AlbumFolderOf(album.FilePath(), AnsiString::Ascii(".\\"));
+    if (header.discResolutionLimit >= kResolutionBase16 &&
+        header.discResolutionLimit <= kResolution4Base)
+        Program().discResolutionLimit = header.discResolutionLimit;
+}
+
+std::unique_ptr<QGuiApplication> StartGuiApplication() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "albumtool";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 bool SaveAlbum(const std::string& nativePath, CAlbumFile& album) {

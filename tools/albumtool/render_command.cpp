@@ -10,7 +10,6 @@
 #include <string>
 
 #include "album/album_file.h"
-#include "album/album_folders.h"
 #include "albumtool_commands.h"
 #include "platform/win_path.h"
 #include "view/document_commands.h"
@@ -35,12 +34,7 @@ int RunRender(const std::vector<std::string>& args) {
         albumtool::ReportError(args[1], "not a page number (1, 2, ...)");
         return albumtool::kExitUsage;
     }
-    // Fonts need a GUI application; no display is needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "albumtool";
-    static char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    const auto app = albumtool::StartGuiApplication();
 
     auto view = std::make_unique<CDovuView>();
     if (!albumtool::LoadAlbum(args[0], view->Album()))
@@ -56,17 +50,7 @@ int RunRender(const std::vector<std::string>& args) {
     const RECT edit = view->Album().Header().editRect;
     if (!edit.IsEmpty())
         view->Compositor().SetEditRect(edit);
-    // Bitmap pictures are looked for in the album's bitmap folder; a relative
-    // one is taken below the album's own folder.
-    const AlbumHeader& header = view->Album().Header();
-    if (!header.bitmapFolder.empty())
-        Program().bitmapFolder = header.bitmapFolder;
-    // The album path in its Windows form; without a folder it lies in the
-    // current one (an empty album folder would put ".\Image\" at the root).
-    Program().albumFolder = AlbumFolderOf(view->Album().FilePath(), AnsiString::Ascii(".\\"));
-    if (header.discResolutionLimit >= kResolutionBase16 &&
-        header.discResolutionLimit <= kResolution4Base)
-        Program().discResolutionLimit = header.discResolutionLimit;
+    albumtool::ApplyAlbumSettings(view->Album());
 
     view->SetCurrentPage(number);
     view->ShowPage();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct DiscLayout {
     std::vector<int32_t> orientations; // per entry; 0 when not given
     int pictures = 0;                  // picture files to write (entries 1..pictures)
     bool upperCase = false;            // VELKON/OVERVIEW.VKD, as some copies show them
+    // The largest level of picture n (its size that of `topResolution`, 4 or
+    // 5); the quarters when not given.
+    std::function<vkd::RgbImage(int n)> picture;
+    int topResolution = 4;
 };
 
 inline void WriteOrFail(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -79,8 +84,11 @@ inline void MakeDisc(const std::filesystem::path& root, const DiscLayout& layout
     WriteOrFail(root / velkon / (layout.upperCase ? "OVERVIEW.VKD" : "overview.vkd"), overview);
     for (int n = 1; n <= layout.pictures; ++n) {
         vkd::EncodedPicture encoded;
-        const vkd::RgbImage top = QuarterImage(1536, 1024, QuartersOf(n));
-        ASSERT_TRUE(vkd::EncodePicture(top, 4, 0, vkd::WriterOptions{}, &encoded, &error)) << error;
+        const vkd::RgbImage top =
+            layout.picture ? layout.picture(n) : QuarterImage(1536, 1024, QuartersOf(n));
+        ASSERT_TRUE(vkd::EncodePicture(top, layout.topResolution, 0, vkd::WriterOptions{}, &encoded,
+                                       &error))
+            << error;
         char name[32];
         std::snprintf(name, sizeof name, layout.upperCase ? "IMG%04d.VKD" : "img%04d.vkd", n);
         WriteOrFail(root / velkon / images / name, encoded.file);
