@@ -3,15 +3,12 @@
 // the changed rectangles are recomposed and copied to the screen target.
 // Beside it, one plain drawImage of a whole page in the same run; a frame
 // should stay within twice that.
-#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "bench_support.h"
 #include "editing/page_editor.h"
 #include "imaging/disc_access.h"
 #include "objects/caption_item.h"
@@ -25,21 +22,6 @@ namespace {
 
 constexpr int kPictures = 20;
 constexpr int kCaptions = 40;
-
-// The screen: every copy lands in an image of the window's size, as the
-// widget's paint draws it.
-class CopyingScreen final : public IScreenTarget {
-public:
-    void Present(const QImage& page, const QRect& r) override {
-        QPainter painter(&screen_);
-        painter.drawImage(r.topLeft(), page, r);
-        pixels += r.width() * r.height();
-    }
-    double pixels = 0;
-
-private:
-    QImage screen_{1024, 768, QImage::Format_RGB32};
-};
 
 vkd::RgbImage Photo() {
     vkd::RgbImage img(1536, 1024);
@@ -120,7 +102,7 @@ Fixture& Shared() {
 
 void BM_DragFrame(benchmark::State& state) {
     Fixture& f = Shared();
-    CopyingScreen screen;
+    bench::CopyingScreen screen;
     CDovuView view;
     view.CreateOffscreenPage(QSize(1024, 768));
     view.Compositor().SetScreenTarget(&screen);
@@ -154,29 +136,10 @@ void BM_DragFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawImageWholePage(benchmark::State& state) {
-    QImage source(1024, 768, QImage::Format_RGB32);
-    source.fill(qRgb(10, 20, 30));
-    QImage target(1024, 768, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&target);
-        painter.drawImage(QPoint(0, 0), source);
-        painter.end();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_DrawImageWholePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::DrawImageWholePage)->Name("BM_DrawImageWholePage")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Main(argc, argv);
 }

@@ -1,11 +1,8 @@
 // Composing a whole page (patterned mount and 40 captions) and hit testing
 // over 61 objects, beside one plain copy of a whole page for scale.
-#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <benchmark/benchmark.h>
-#include <cstdlib>
 
+#include "bench_support.h"
 #include "objects/caption_item.h"
 #include "objects/placeholder_picture.h"
 #include "view/dovu_view.h"
@@ -49,19 +46,7 @@ void BM_ComposeWholePage(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeWholePage)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawImageWholePage(benchmark::State& state) {
-    QImage source(1024, 768, QImage::Format_RGB32);
-    source.fill(qRgb(10, 20, 30));
-    QImage target(1024, 768, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&target);
-        painter.drawImage(QPoint(0, 0), source);
-        painter.end();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_DrawImageWholePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::DrawImageWholePage)->Name("BM_DrawImageWholePage")->Unit(benchmark::kMicrosecond);
 
 // 61 objects: the mount, 20 pictures of every shape and 40 captions.
 void BM_ObjectAt61(benchmark::State& state) {
@@ -90,12 +75,5 @@ BENCHMARK(BM_ObjectAt61);
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Main(argc, argv);
 }

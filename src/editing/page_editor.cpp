@@ -6,6 +6,7 @@
 
 #include "album/program_values.h"
 #include "editing/cursor_set.h"
+#include "editing/picture_conversion.h"
 #include "objects/bitmap_picture.h"
 #include "objects/caption_item.h"
 #include "objects/picture_item.h"
@@ -424,11 +425,11 @@ void CPageEditor::ApplyTool(CPageObject* o, uint32_t flags, int32_t x, int32_t y
 }
 
 CPageObject* CPageEditor::ConvertToAnimation(CPageObject* picture) {
-    return picture;
+    return ::ConvertToAnimation(view_, picture);
 }
 
 CPageObject* CPageEditor::ConvertToZoom(CPageObject* picture) {
-    return picture;
+    return ::ConvertToZoom(view_, picture);
 }
 
 void CPageEditor::ShowLimitMessage(AlbumLimit limit) {

@@ -85,8 +85,8 @@ public:
     // The caption dialog, then a caption centred on (x, y); nullptr when the
     // dialog is cancelled or left with blanks only.
     CPageObject* CreateCaption(int32_t x, int32_t y);
-    // The picture as an animation or zoom picture (the same picture while
-    // those kinds do not exist, or when their dialog is cancelled).
+    // The picture as an animation or zoom picture in its place, one undo
+    // step (the same picture when their dialog is cancelled).
     CPageObject* ConvertToAnimation(CPageObject* picture);
     CPageObject* ConvertToZoom(CPageObject* picture);
     // "１ページ内に配置できるキャプションは" 40 "個です。" and the like.

@@ -65,6 +65,11 @@ int CDiscServices::CountDiscPictures() {
     }
 }
 
+int CDiscServices::CountDiscPicturesNow() {
+    const int count = overview_.CountEntries(OverviewPathOf(CurrentDrive()));
+    return count < 0 ? count : std::min<int>(count, overview_.CacheState());
+}
+
 ImageStatus CDiscServices::PrefetchDiscThumbnail(int16_t entry) {
     if (overview_.IsEntryCached(entry))
         return Img::Ok;

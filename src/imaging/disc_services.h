@@ -47,6 +47,9 @@ public:
     // state. While no overview can be read the user is asked for the disc;
     // when the user gives up, 0 (or the cache state when that is negative).
     int CountDiscPictures();
+    // The same count as the overview gives it now, without asking for the
+    // disc: negative while the overview cannot be read.
+    int CountDiscPicturesNow();
     ImageStatus PrefetchDiscThumbnail(int16_t entry);
     ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& rect,
                                   const Trimming& trimming, OrientationCode orientation);

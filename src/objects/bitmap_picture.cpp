@@ -119,6 +119,17 @@ void CBitmapPicture::LoadImageFast(QPainter* dc, int32_t resolution) {
         ShowUnreadable(dc, false);
 }
 
+void CBitmapPicture::LoadImageFallback(QPainter* dc, int32_t resolution) {
+    if (!IsDiscFormatFile()) {
+        LoadBitmapScaled(dc);
+        return;
+    }
+    format_ = GetDecodeFormat(dc);
+    ApplyEffectAdjustment();
+    LoadFilePlaceholder(dc, displayRect_, FullPath(), resolution, format_, orientation_, trimming_);
+    loadedByFallback_ = 1;
+}
+
 void CBitmapPicture::LoadBitmapScaled(QPainter* dc) {
     LoadBitmapFile(dc, displayRect_, orientation_, trimming_, FullPath());
     loadedByFallback_ = 1;

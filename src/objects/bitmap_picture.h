@@ -22,6 +22,9 @@ public:
     void BuildDisplayImage() override;
     void LoadImage(QPainter* dc, int32_t resolution) override;
     void LoadImageFast(QPainter* dc, int32_t resolution) override;
+    // By the file's path: a placeholder of the picture's size for a file of
+    // the disc's format, which the fine decode then reads; a BMP file scaled.
+    void LoadImageFallback(QPainter* dc, int32_t resolution) override;
     int32_t IsDiscFormatFile() const override;
     AnsiString GetFileName() const override { return fileName_; }
     void SetFileName(const AnsiString& name) override { fileName_ = name; }

@@ -10,6 +10,7 @@
 
 #include "album/album_types.h"
 #include "imaging/image_types.h"
+#include "platform/tick_count.h"
 #include "platform/win_types.h"
 #include "render/page_compositor.h"
 
@@ -24,6 +25,8 @@ public:
     // Takes the object into the shown page (the front-most); the object as
     // it now lives on the page, or nullptr when none was given.
     virtual CPageObject* AddObject(std::unique_ptr<CPageObject> object) = 0;
+    // Erases the object from the screen, takes it off the page and deletes it.
+    virtual void DeleteObject(CPageObject* /*object*/) {}
 
     // ---- composing and copying to the screen ----
     virtual void ComposeRect(const RECT& /*r*/) {}
@@ -31,6 +34,11 @@ public:
     virtual void UpdateObject(CPageObject* /*object*/) {}
     // Composes `r` and brings it to the screen with the reveal kind.
     virtual void ShowRectWithEffect(const RECT& r, int16_t /*revealKind*/) { UpdateRect(r); }
+    // Composes `r` with `stepObject` drawn by its DrawStep and shows it.
+    virtual void ComposeRectWithStep(const RECT& r, CPageObject* /*stepObject*/,
+                                     int /*stepValue*/) {
+        UpdateRect(r);
+    }
 
     // ---- idle work ----
     virtual void AddIdleWorker(CPageObject* /*object*/) {}
@@ -39,6 +47,14 @@ public:
     virtual bool IsBusy() const { return false; }
     // The presenter has built the whole page.
     virtual void PageBuilt() {}
+    // The tables of running animations and zooms: 1 when the object went in
+    // (or out), 0 when it was there already (or not there), or the table is full.
+    virtual int32_t EnrolAnimation(CPageObject* /*object*/) { return 0; }
+    virtual int32_t WithdrawAnimation(CPageObject* /*object*/) { return 0; }
+    virtual int32_t EnrolZoom(CPageObject* /*object*/) { return 0; }
+    virtual int32_t WithdrawZoom(CPageObject* /*object*/) { return 0; }
+    // The milliseconds animations and zooms are timed by.
+    virtual uint32_t TickCount() const { return GetTickCount(); }
 
     // ---- the page sound, the cursor ----
     virtual void StartPageSound() {}
@@ -52,6 +68,9 @@ public:
     virtual void RestoreCursor() {}
 
     // ---- the image disc ----
+    // The number of pictures the disc's overview holds now, without asking
+    // for the disc; negative when it cannot be read.
+    virtual int CountDiscPicturesNow() { return -1; }
     virtual ImageStatus DrawDiscThumbnail(QPainter* /*dc*/, int16_t /*entry*/, const RECT& /*r*/,
                                           const Trimming& /*t*/, OrientationCode /*orientation*/) {
         return Img::Failed;

@@ -114,7 +114,15 @@ void CPictureItem::SetOwner(IPageHost* host) {
     // A detached picture must not stay in the idle list of its old view.
     if (!host && owner_)
         EndRefinementQuietly();
+    // One that began to refine before it joined a view goes on there.
+    const bool resume = host && !owner_ && refining_;
     CImageObject::SetOwner(host);
+    if (resume)
+        host->AddIdleWorker(this);
+}
+
+uint32_t CPictureItem::TickNow() const {
+    return owner_ ? owner_->TickCount() : GetTickCount();
 }
 
 void CPictureItem::SetRect(const RECT& r) {
@@ -456,7 +464,9 @@ void CPictureItem::Edit(uint32_t, int32_t, int32_t) {
 
 void CPictureItem::EditAnimationSpeed(uint32_t, int32_t, int32_t) {
     // A plain picture becomes an animation picture through its command, not
-    // here; the speed dialog has nothing to set on it.
+    // here: what the dialog gives has nothing to set.
+    int16_t speed = kSpeedNormal;
+    Ui().AnimationSpeedDialog(speed);
 }
 
 // ---- resolution ---------------------------------------------------------
@@ -601,11 +611,14 @@ void CPictureItem::DrawImageFast(QPainter* dc) {
 }
 
 void CPictureItem::DrawPlaceholder(QPainter* dc) {
+    DrawCheckerboard(dc, rect_, 3);
+}
+
+void CPictureItem::DrawCheckerboard(QPainter* dc, const RECT& r, int32_t inset) {
     if (!dc)
         return;
-    const RECT& r = rect_;
-    int64_t x0 = int64_t{r.left} + 3, xEnd = int64_t{r.right} - 3;
-    int64_t y0 = int64_t{r.top} + 3, yEnd = int64_t{r.bottom} - 3;
+    int64_t x0 = int64_t{r.left} + inset, xEnd = int64_t{r.right} - inset;
+    int64_t y0 = int64_t{r.top} + inset, yEnd = int64_t{r.bottom} - inset;
     // Only the cells over the device are drawn (whole cells, so the pattern
     // keeps its phase): a damaged record may hold any rectangle.
     bool firstGrey = true;

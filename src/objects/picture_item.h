@@ -76,6 +76,8 @@ public:
     virtual int32_t IsDrawnRectCurrent() const { return lastDrawnRect_ == rect_ ? 1 : 0; }
     // A checkerboard of 16-pixel cells over the outer rectangle inset by 3.
     virtual void DrawPlaceholder(QPainter* dc);
+    // The placeholder's checkerboard over `r` inset by `inset` on every side.
+    static void DrawCheckerboard(QPainter* dc, const RECT& r, int32_t inset);
     virtual void ApplyEffectAdjustment();
     virtual SIZE* GetFullSizeAgain(SIZE* size) { return GetFullSize(size); }
     virtual void KeepSoundFed();
@@ -108,6 +110,8 @@ protected:
     // The folder of the disc's pictures ("E:\velkon\IMAGES\").
     static AnsiString DiscPictureFolder();
     bool DiscUnavailable() const;
+    // The view's clock (the system's tick count while detached).
+    uint32_t TickNow() const;
     bool ViewBusy() const;
     void RedrawUnlessBusy();
     // The visible part of the display bitmap, in bitmap coordinates.

@@ -1,6 +1,7 @@
-// Stands in for the picture kinds (2, 4, 6, 7, 8) until they exist: it keeps
-// everything of its record, so a page shown and stored again loses nothing,
-// and draws its frame with a grey field inside.
+// Stands in for any picture kind (2, 4, 6, 7, 8) where its record matters but
+// not its image (tests, benchmarks): it keeps everything of its record, so a
+// page shown and stored again loses nothing, and draws its frame with a grey
+// field inside.
 #pragma once
 
 #include "album/album_records.h"

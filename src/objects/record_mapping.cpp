@@ -3,12 +3,13 @@
 #include <new>
 #include <vector>
 
+#include "objects/animation_picture.h"
 #include "objects/bitmap_picture.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
 #include "objects/picture_item.h"
-#include "objects/placeholder_picture.h"
 #include "objects/record_geometry.h"
+#include "objects/zoom_picture.h"
 
 // ---- the factory --------------------------------------------------------
 
@@ -32,11 +33,20 @@ public:
         return std::make_unique<CCaptionItem>();
     }
     std::unique_ptr<CPageObject> CreatePicture(int kind) override {
-        if (kind == kObjectPicture)
+        switch (kind) {
+        case kObjectPicture:
             return std::make_unique<CPictureItem>();
-        if (kind == kObjectBitmapPicture)
+        case kObjectBitmapPicture:
             return std::make_unique<CBitmapPicture>();
-        return std::make_unique<CPlaceholderPicture>(kind);
+        case kObjectAnimation:
+            return std::make_unique<CAnimationPicture>();
+        case kObjectZoomPicture:
+            return std::make_unique<CZoomPicture>();
+        case kObjectZoomBitmapPicture:
+            return std::make_unique<CZoomBitmapPicture>();
+        default:
+            return nullptr;
+        }
     }
 };
 

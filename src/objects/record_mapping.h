@@ -27,8 +27,7 @@ public:
     std::unique_ptr<CPageObject> Create(int kind);
 };
 
-// The real kinds; the kinds that do not exist yet stand in as placeholders
-// that keep their whole record.
+// The real kinds.
 IPageObjectFactory& DefaultObjectFactory();
 
 // Sets every field of the record on an object of its kind that has not yet

@@ -35,6 +35,8 @@ public:
     bool MountDialog(int32_t&) override { return false; }
     bool PageEffectDialog(int16_t&) override { return false; }
     bool PictureEffectDialog(int16_t&) override { return false; }
+    bool AnimationSpeedDialog(int16_t&) override { return false; }
+    bool ZoomSpeedDialog(int16_t&) override { return false; }
     bool CaptionDialog(CaptionDialogValues&) override { return false; }
     bool PreferencesDialog(PreferenceValues&) override { return false; }
     PrintOutcome PrintDialog(const PrintRequest&, std::string&) override {

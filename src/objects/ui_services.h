@@ -123,6 +123,9 @@ public:
     virtual bool PageEffectDialog(int16_t& effect) = 0;
     // The picture-effect dialog: colour, monochrome, sepia.
     virtual bool PictureEffectDialog(int16_t& effect) = 0;
+    // The animation-speed and zoom-speed dialogs: fast, normal, slow.
+    virtual bool AnimationSpeedDialog(int16_t& speed) = 0;
+    virtual bool ZoomSpeedDialog(int16_t& speed) = 0;
     // The caption dialog: text, font, colours and background.
     virtual bool CaptionDialog(CaptionDialogValues& values) = 0;
     // The preferences sheet (four pages, no Apply), on its first page.

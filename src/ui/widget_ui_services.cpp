@@ -241,20 +241,28 @@ bool CWidgetUiServices::RunChoice(const ChoiceTemplate& choices, int& index) {
     return true;
 }
 
-bool CWidgetUiServices::PageEffectDialog(int16_t& effect) {
-    int index = effect;
-    if (!RunChoice(choice::kPageEffect, index))
+bool CWidgetUiServices::RunChoice(const ChoiceTemplate& choices, int16_t& value) {
+    int index = value;
+    if (!RunChoice(choices, index))
         return false;
-    effect = static_cast<int16_t>(index);
+    value = static_cast<int16_t>(index);
     return true;
 }
 
+bool CWidgetUiServices::PageEffectDialog(int16_t& effect) {
+    return RunChoice(choice::kPageEffect, effect);
+}
+
 bool CWidgetUiServices::PictureEffectDialog(int16_t& effect) {
-    int index = effect;
-    if (!RunChoice(choice::kPictureEffect, index))
-        return false;
-    effect = static_cast<int16_t>(index);
-    return true;
+    return RunChoice(choice::kPictureEffect, effect);
+}
+
+bool CWidgetUiServices::AnimationSpeedDialog(int16_t& speed) {
+    return RunChoice(choice::kAnimationSpeed, speed);
+}
+
+bool CWidgetUiServices::ZoomSpeedDialog(int16_t& speed) {
+    return RunChoice(choice::kZoomSpeed, speed);
 }
 
 bool CWidgetUiServices::CaptionDialog(CaptionDialogValues& values) {

@@ -33,6 +33,8 @@ public:
     bool MountDialog(int32_t& pattern) override;
     bool PageEffectDialog(int16_t& effect) override;
     bool PictureEffectDialog(int16_t& effect) override;
+    bool AnimationSpeedDialog(int16_t& speed) override;
+    bool ZoomSpeedDialog(int16_t& speed) override;
     bool CaptionDialog(CaptionDialogValues& values) override;
     bool SoundDialog(SoundDialogValues& values) override;
     void DeviceErrorBox(const QString& text) override;
@@ -57,6 +59,7 @@ private:
     bool RunFileDialog(const FileDialogOptions& options, QString& path);
     // A choice dialog preset with `index`; true on OK with a button checked.
     bool RunChoice(const struct ChoiceTemplate& choices, int& index);
+    bool RunChoice(const struct ChoiceTemplate& choices, int16_t& value);
 
     QPointer<QWidget> parent_;
     QPointer<QWidget> logo_;

@@ -259,18 +259,6 @@ void CDovuView::ShowPage() {
         compositor_.ShowEmptyPage(); // not the pixels of the page shown before
 }
 
-bool CDovuView::IsZoomInMotion() const {
-    for (const CPageObject* o : objects_.Objects()) {
-        const int kind = o->GetKind();
-        if (kind != kObjectZoomPicture && kind != kObjectZoomBitmapPicture)
-            continue;
-        const int16_t percent = o->GetZoomPercent();
-        if (percent > 0 && percent < 100)
-            return true;
-    }
-    return false;
-}
-
 void CDovuView::IdlePass() {
     // The view's own step runs whichever window is active: a page goes on
     // building under another program's window, or with no window active at
@@ -292,15 +280,12 @@ void CDovuView::IdlePass() {
         autoScroll_->AutoScrollStep();
     if (IsBusy())
         return;
-    // Table order; a tick may withdraw its own entry, so walk by index.
-    if (!IsTracking() && Program().animationHold == 0) {
-        for (size_t i = 0; i < CIdleLists::kTableSize; ++i)
-            if (CPageObject* o = idle_.Animations()[i])
-                o->AnimationTick();
-    }
-    for (size_t i = 0; i < CIdleLists::kTableSize; ++i)
-        if (CPageObject* o = idle_.Zooms()[i])
-            o->ZoomTick();
+    MotionStep();
+}
+
+void CDovuView::MotionStep() {
+    // A drag holds the animations: the tracked one must not change under it.
+    motion_.Step(IsTracking() || Program().animationHold != 0);
 }
 
 IdleDemand CDovuView::PendingIdleWork() const {
@@ -310,7 +295,8 @@ IdleDemand CDovuView::PendingIdleWork() const {
         return IdleDemand::Timed;
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
-    if (idle_.HasAnimations() || idle_.HasZooms() || IsPlayback() || idle_.HasIdleWorkers() ||
+    // A zoom at rest waits for the switch, whose command wakes the passes.
+    if (idle_.HasAnimations() || IsZoomPending() || IsPlayback() || idle_.HasIdleWorkers() ||
         autoScroll_ || sound_->WantsIdlePasses())
         return IdleDemand::Timed;
     return IdleDemand::None;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "view/album_undo.h"
 #include "view/dovu_doc.h"
 #include "view/idle_driver.h"
+#include "view/page_motion.h"
 #include "view/view_observer.h"
 
 class QPainter;
@@ -86,7 +88,7 @@ public:
     // `replacement` takes the old object's place; the old one is handed back.
     [[nodiscard]] std::unique_ptr<CPageObject>
     ReplaceObject(CPageObject* old, std::unique_ptr<CPageObject> replacement);
-    void DeleteObject(CPageObject* object);
+    void DeleteObject(CPageObject* object) override;
     void ClearObjects();
     void BringToFront(CPageObject* object) { objects_.BringToFront(object); }
     void SendToBack(CPageObject* object) { objects_.SendToBack(object); }
@@ -108,10 +110,15 @@ public:
     // ---- the idle list and the animation and zoom tables ----
     void AddIdleWorker(CPageObject* object) override { idle_.AddIdleWorker(object); }
     void RemoveIdleWorker(CPageObject* object) override { idle_.RemoveIdleWorker(object); }
-    int32_t EnrolAnimation(CPageObject* object) { return idle_.EnrolAnimation(object); }
-    int32_t WithdrawAnimation(CPageObject* object) { return idle_.WithdrawAnimation(object); }
-    int32_t EnrolZoom(CPageObject* object) { return idle_.EnrolZoom(object); }
-    int32_t WithdrawZoom(CPageObject* object) { return idle_.WithdrawZoom(object); }
+    int32_t EnrolAnimation(CPageObject* object) override { return idle_.EnrolAnimation(object); }
+    int32_t WithdrawAnimation(CPageObject* object) override {
+        return idle_.WithdrawAnimation(object);
+    }
+    int32_t EnrolZoom(CPageObject* object) override { return idle_.EnrolZoom(object); }
+    int32_t WithdrawZoom(CPageObject* object) override { return idle_.WithdrawZoom(object); }
+    // The clock of the animations and zooms; nullptr: the system's tick count.
+    void SetClock(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
+    uint32_t TickCount() const override { return clock_ ? clock_() : GetTickCount(); }
     // Empties the animation and zoom tables.
     void ClearIdleTables() { idle_.ClearTables(); }
 
@@ -130,7 +137,7 @@ public:
         CPageCompositor::DrawHeartOutline(painter, r);
     }
     void ComposeRect(const RECT& r) override { compositor_.ComposeRect(r); }
-    void ComposeRectWithStep(const RECT& r, CPageObject* stepObject, int stepValue) {
+    void ComposeRectWithStep(const RECT& r, CPageObject* stepObject, int stepValue) override {
         compositor_.ComposeRectWithStep(r, stepObject, stepValue);
     }
     void ComposeRectExcept(CPageObject* object, const RECT& r) {
@@ -264,11 +271,29 @@ public:
     // What is still pending after a pass.
     IdleDemand PendingIdleWork() const;
     // Some zoom picture is between rest and full zoom.
-    bool IsZoomInMotion() const;
+    bool IsZoomInMotion() const { return motion_.IsZoomInMotion(); }
+    // Some enrolled zoom picture is not where the zoom switch asks it to be.
+    bool IsZoomPending() const { return motion_.IsZoomPending(); }
+
+    // ---- the pictures that move (CPageMotion), for automatic playback ----
+    // One tick of the running animations and one step of the zooms; the idle
+    // pass makes it when the view is not busy.
+    void MotionStep();
+    bool PageHasZoomPictures() const { return motion_.HasZoomPictures(); }
+    bool PageHasAnimations() const { return motion_.HasAnimations(); }
+    void StartPageZooms() { motion_.StartZooms(); }
+    void ResumePageZooms() { motion_.ResumeZooms(); }
+    void StartPageAnimations() { motion_.StartAnimations(); }
+    void StopPageZooms() { motion_.StopZooms(); }
+    void StopPageAnimations() { motion_.StopAnimations(); }
+    // Every zoom picture of the page stands at 100 %.
+    bool PageZoomsReachedFull() const { return motion_.ZoomsReachedFull(); }
+    bool IsPagePictureRefining() const { return motion_.IsPictureRefining(); }
 
     // ---- the image disc (CDiscServices) ----
     CDiscServices& DiscServices() { return disc_; }
     int CountDiscPictures() { return disc_.CountDiscPictures(); }
+    int CountDiscPicturesNow() override { return disc_.CountDiscPicturesNow(); }
     ImageStatus PrefetchDiscThumbnail(int16_t entry) { return disc_.PrefetchDiscThumbnail(entry); }
     ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& r, const Trimming& t,
                                   OrientationCode orientation) override {
@@ -400,6 +425,7 @@ private:
     CAlbumFile album_;
     CObjectList objects_;
     CIdleLists idle_;
+    CPageMotion motion_{objects_, idle_};
     CPageCompositor compositor_;
     CEffectRunner effects_{compositor_, *this};
     CPagePresenter presenter_;
@@ -413,6 +439,7 @@ private:
     bool inFront_ = true;
     bool minimized_ = false;
     IAutoScroll* autoScroll_ = nullptr;
+    std::function<uint32_t()> clock_;
     DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
 

@@ -240,7 +240,7 @@ TEST_F(PresenterTest, ZoomCopyIsSetUpOneCallAfterTheShow) {
     tv.view.IdlePass(); // build the zoom picture
     CPageObject* zoom = tv.view.PageObjects()[1];
     tv.view.IdlePass(); // show it
-    EXPECT_EQ(zoom->GetZoomRect(), RECT{});
+    EXPECT_NE(zoom->GetZoomRect(), zoomRect);
     tv.view.IdlePass(); // its zoomed copy
     EXPECT_EQ(zoom->GetZoomRect(), zoomRect);
     EXPECT_EQ(tv.view.PageObjects().size(), 2u);
@@ -408,14 +408,22 @@ TEST_F(PresenterTest, AbortDuringPlaybackLeavesPicturesLoadedByFallbackAsTheyAre
     EXPECT_EQ(factory.made[1]->builds, 1); // once, by the abort
 }
 
-// Refuses to make captions, as when memory runs out.
-class NoCaptions : public IPageObjectFactory {
+// Every picture kind as a placeholder.
+class PlaceholderPictures : public IPageObjectFactory {
 public:
     std::unique_ptr<CPageObject> CreateMount() override { return std::make_unique<CPageMount>(); }
-    std::unique_ptr<CPageObject> CreateCaption() override { return nullptr; }
+    std::unique_ptr<CPageObject> CreateCaption() override {
+        return std::make_unique<CCaptionItem>();
+    }
     std::unique_ptr<CPageObject> CreatePicture(int kind) override {
         return std::make_unique<CPlaceholderPicture>(kind);
     }
+};
+
+// Refuses to make captions, as when memory runs out.
+class NoCaptions : public PlaceholderPictures {
+public:
+    std::unique_ptr<CPageObject> CreateCaption() override { return nullptr; }
 };
 
 TEST_F(PresenterTest, AnObjectThatCannotBeMadeIsReportedAndSkipped) {
@@ -441,12 +449,14 @@ TEST_F(PresenterTest, PlaceholderDrawsItsFrameAndAGreyField) {
     m.pattern = 0;
     m.backgroundColor = RGB(255, 255, 255);
     page->records.emplace_back(m);
-    // Animation pictures are still placeholders.
     AnimationRecord pic;
     pic.frame = Frame(RECT{100, 100, 200, 200}, kShapeSquare);
     page->records.emplace_back(pic);
+    PlaceholderPictures factory;
+    tv.view.SetObjectFactory(&factory);
     ShowPageRecord(std::move(page));
     tv.RunUntilBuilt();
+    tv.view.SetObjectFactory(nullptr);
     const QImage& img = tv.view.Compositor().Page();
     EXPECT_EQ(img.pixel(101, 150), qRgb(200, 30, 40)); // frame, 4 pixels wide
     EXPECT_EQ(img.pixel(150, 150), ToQRgb(CPlaceholderPicture::kFieldColor));

@@ -123,6 +123,16 @@ public:
         pictureEffectOffered = effect;
         return Take(pictureEffectAnswer, effect);
     }
+    bool AnimationSpeedDialog(int16_t& speed) override {
+        ++animationSpeedDialogs;
+        animationSpeedOffered = speed;
+        return Take(animationSpeedAnswer, speed);
+    }
+    bool ZoomSpeedDialog(int16_t& speed) override {
+        ++zoomSpeedDialogs;
+        zoomSpeedOffered = speed;
+        return Take(zoomSpeedAnswer, speed);
+    }
     bool CaptionDialog(CaptionDialogValues& values) override {
         ++captionDialogs;
         return captionAnswer && captionAnswer(values);
@@ -143,6 +153,10 @@ public:
     int pageEffectDialogs = 0, pageEffectOffered = -1;
     std::optional<int16_t> pictureEffectAnswer;
     int pictureEffectDialogs = 0, pictureEffectOffered = -1;
+    std::optional<int16_t> animationSpeedAnswer;
+    int animationSpeedDialogs = 0, animationSpeedOffered = -1;
+    std::optional<int16_t> zoomSpeedAnswer;
+    int zoomSpeedDialogs = 0, zoomSpeedOffered = -1;
     // Edits the values and gives true for OK; unset cancels.
     std::function<bool(CaptionDialogValues&)> captionAnswer;
     int captionDialogs = 0;

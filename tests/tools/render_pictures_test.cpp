@@ -1,6 +1,7 @@
 // albumtool render of a page of framed pictures from a disc made by mkvelkon:
 // each inner rectangle shows the photo as the library decodes it directly
-// (scaled, trimmed, turned, tinted), each frame its colour in its shape.
+// (scaled, trimmed, turned, tinted), each frame its colour in its shape; an
+// animation and a zoom picture at rest.
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -94,6 +95,10 @@ const Placed kPictures[] = {
     {{750, 30, 900, 130}, 0, kShapeSquare, RGB(0, 0, 0), 0, kEffectColor, {}, 0},
 };
 
+const RECT kAnimationRect{750, 300, 900, 400};
+const RECT kZoomNormal{750, 450, 900, 550};
+const RECT kZoomRect{600, 580, 1000, 760};
+
 TEST(AlbumtoolRender, DrawsFramedDiscPicturesAndABitmapPicture) {
     TempDir dir;
     const std::filesystem::path photos = dir.path() / "photos";
@@ -140,6 +145,18 @@ TEST(AlbumtoolRender, DrawsFramedDiscPicturesAndABitmapPicture) {
             page->records.emplace_back(r);
         }
     }
+    // At rest an animation shows its own image and a zoom picture stands at
+    // its normal rectangle.
+    AnimationRecord animation;
+    animation.frame.rect = kAnimationRect;
+    animation.imageNumber = 2;
+    animation.frames = {{1, 0}, {3, 0}};
+    page->records.emplace_back(animation);
+    ZoomPictureRecord zoom;
+    zoom.frame.rect = kZoomNormal;
+    zoom.imageNumber = 3;
+    zoom.zoomRect = kZoomRect;
+    page->records.emplace_back(zoom);
     album.ReplacePage(std::move(page));
     AnsiString albumPath;
     ASSERT_TRUE(NativeToWindowsPath(dir.file("pictures.alb"), albumPath));
@@ -245,6 +262,14 @@ TEST(AlbumtoolRender, DrawsFramedDiscPicturesAndABitmapPicture) {
             EXPECT_EQ(shown.pixel(o.left, o.top), qRgb(255, 255, 255));
         }
     }
+    EXPECT_LT(Difference(shown.pixel(kAnimationRect.left + 20, kAnimationRect.top + 15),
+                         qRgb(240, 240, 240)),
+              12);
+    EXPECT_LT(
+        Difference(shown.pixel(kZoomNormal.left + 20, kZoomNormal.top + 15), qRgb(60, 60, 200)),
+        12);
+    EXPECT_EQ(shown.pixel((kZoomRect.left + kZoomRect.right) / 2, kZoomRect.bottom - 20),
+              qRgb(255, 255, 255));
     DriveTable::Instance().SetDiscFolders({});
     DiscDrive().clear();
 }

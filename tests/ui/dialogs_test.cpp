@@ -1,8 +1,10 @@
-// The go-to-page and mount dialogs, alone and through the widget services.
+// The go-to-page, mount and speed dialogs, alone and through the widget
+// services.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/answer_dialog.h"
@@ -157,6 +159,35 @@ TEST(MountDialog, ServicesKeepThePatternWhenNothingIsChosen) {
     AnswerNextDialog<CMountDialog>([](CMountDialog& d) { d.ChoiceButton(2)->click(); }, true);
     ASSERT_TRUE(ui.MountDialog(pattern));
     EXPECT_EQ(pattern, 2);
+}
+
+TEST(SpeedDialogs, PresetChecksTheSpeedAndOkHandsBackTheOneChosen) {
+    struct Case {
+        const char* title;
+        std::function<bool(CWidgetUiServices&, int16_t&)> run;
+    };
+    const Case cases[] = {
+        {"アニメーション設定",
+         [](CWidgetUiServices& ui, int16_t& s) { return ui.AnimationSpeedDialog(s); }},
+        {"ズーム設定", [](CWidgetUiServices& ui, int16_t& s) { return ui.ZoomSpeedDialog(s); }},
+    };
+    for (const Case& c : cases) {
+        CWidgetUiServices ui;
+        int16_t speed = 2;
+        const QString title = QString::fromUtf8(c.title);
+        AnswerNextDialog<CChoiceDialog>(
+            [title](CChoiceDialog& d) {
+                EXPECT_EQ(d.windowTitle(), title);
+                EXPECT_TRUE(d.Button(2)->isChecked());
+                d.Button(0)->click();
+            },
+            true);
+        ASSERT_TRUE(c.run(ui, speed)) << c.title;
+        EXPECT_EQ(speed, 0);
+        AnswerNextDialog<CChoiceDialog>([](CChoiceDialog& d) { d.Button(1)->click(); }, false);
+        EXPECT_FALSE(c.run(ui, speed));
+        EXPECT_EQ(speed, 0);
+    }
 }
 
 TEST(ModalDialogs, TheWindowTheyWereOverGetsTheKeyboardBack) {

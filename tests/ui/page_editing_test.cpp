@@ -407,6 +407,54 @@ TEST_F(PageEditingTest, ADiscPictureDroppedOnAnAnimationWithRoomBecomesItsFrame)
     }
 }
 
+TEST_F(PageEditingTest, TheAnimationAndZoomToolsConvertAPictureAsOneStepEach) {
+    struct Case {
+        EditTool tool;
+        int kind;
+    } cases[] = {{tool::Animation, kObjectAnimation}, {tool::Zoom, kObjectZoomPicture}};
+    for (const Case& c : cases) {
+        const RECT r{100, 100, 250, 200};
+        Show({Picture(r)});
+        view.SetTool(c.tool);
+        ui.animationSpeedAnswer = kSpeedSlow;
+        ui.zoomSpeedAnswer = kSpeedSlow;
+        Click(Centre(r));
+        ASSERT_EQ(At(1)->GetKind(), c.kind);
+        EXPECT_FALSE(At(1)->IsSelected());
+        EXPECT_EQ(Steps(), 1);
+        EXPECT_EQ(view.Album().FindPage(1)->records[1].Kind(), c.kind);
+        // The tool on the converted picture opens its speed dialog.
+        ui.animationSpeedAnswer = kSpeedFast;
+        ui.zoomSpeedAnswer = kSpeedFast;
+        Click(Centre(r));
+        EXPECT_EQ(c.kind == kObjectAnimation ? At(1)->GetAnimationSpeed() : At(1)->GetZoomSpeed(),
+                  kSpeedFast);
+        EXPECT_EQ(Steps(), 2);
+        view.Undo();
+        view.Undo();
+        edit_page::Settle(view);
+        EXPECT_EQ(At(1)->GetKind(), kObjectPicture);
+        view.SetTool(tool::Select);
+    }
+}
+
+TEST_F(PageEditingTest, ADiscPictureDroppedOnARealAnimationBecomesItsFrameUntilUndone) {
+    AnimationRecord a;
+    a.frame.rect = RECT{500, 300, 800, 500};
+    a.imageNumber = 1;
+    const RECT r{100, 100, 250, 200};
+    Show({CObjectRecord(a), Picture(r)});
+    Drag(Centre(r), {650, 400});
+    ASSERT_EQ(view.PageObjects().size(), 2u);
+    EXPECT_EQ(At(1)->GetFrameCount(), 1);
+    EXPECT_EQ(Steps(), 1);
+    view.Undo();
+    edit_page::Settle(view);
+    ASSERT_EQ(view.PageObjects().size(), 3u);
+    EXPECT_EQ(At(1)->GetFrameCount(), 0);
+    EXPECT_EQ(At(2)->GetRect(), r);
+}
+
 TEST_F(PageEditingTest, ThePageScrollsWhenADragLeavesTheWindow) {
     widget.resize(400, 300);
     QApplication::processEvents();

@@ -52,6 +52,10 @@ int RunRender(const std::vector<std::string>& args) {
         view->Compositor().SetEditRect(edit);
     albumtool::ApplyAlbumSettings(view->Album());
 
+    // The page at rest: animations show their own image, zoom pictures stand
+    // at their normal rectangle.
+    Program().animationHold = 1;
+    Program().zoomSwitch = 0;
     view->SetCurrentPage(number);
     view->ShowPage();
     for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)
