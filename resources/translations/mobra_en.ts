@@ -650,6 +650,42 @@
         <source>環境設定</source>
         <translation>Preferences</translation>
     </message>
+    <message>
+        <source>ビットマップ (%1)</source>
+        <translation>Bitmaps (%1)</translation>
+    </message>
+    <message>
+        <source>目次 (全%1ページ)</source>
+        <translation>Contents (%1 pages)</translation>
+    </message>
+    <message>
+        <source>効果なし</source>
+        <translation>No effect</translation>
+    </message>
+    <message>
+        <source>左から描き直す</source>
+        <translation>Redraw from the left</translation>
+    </message>
+    <message>
+        <source>右から描き直す</source>
+        <translation>Redraw from the right</translation>
+    </message>
+    <message>
+        <source>左から消して浮上</source>
+        <translation>Clear from the left, emerge</translation>
+    </message>
+    <message>
+        <source>右から消して浮上</source>
+        <translation>Clear from the right, emerge</translation>
+    </message>
+    <message>
+        <source>フェイドイン</source>
+        <translation>Fade in</translation>
+    </message>
+    <message>
+        <source>ページ効果設定</source>
+        <translation>Page Effect Settings</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1322,6 +1358,11 @@ PDFに書き出し</source>
         <comment>32852</comment>
         <translation>Writes every page of the album to a PDF file
 Export as PDF</translation>
+    </message>
+    <message>
+        <source>指定したビットマップはサイズが不適切なため、使用できません。</source>
+        <comment>2033</comment>
+        <translation>The bitmap cannot be used: its size is not suitable.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <algorithm>
 #include <new>
 
 #include "album/program_values.h"
@@ -470,7 +471,7 @@ template <typename T> std::unique_ptr<CPageObject> MakeObject() {
     }
 }
 
-std::unique_ptr<CPageObject> MakeDiscPicture(int16_t imageNumber, const RECT& r,
+std::unique_ptr<CPageObject> MakeDiscPicture(CDovuView& view, int16_t imageNumber, const RECT& r,
                                              int32_t orientation) {
     std::unique_ptr<CPageObject> p = MakeObject<CPictureItem>();
     if (!p)
@@ -478,6 +479,10 @@ std::unique_ptr<CPageObject> MakeDiscPicture(int16_t imageNumber, const RECT& r,
     PlaceNewPicture(*p, r);
     p->SetImageNumber(imageNumber);
     p->SetOrientation(orientation);
+    // A padded photo shows without its bands, in its own proportions.
+    if (std::optional<Trimming> t =
+            view.GetOverview().GetEntryPhotoTrimming(imageNumber, orientation))
+        p->SetTrimming(*t);
     p->FitToHandle(Hit::Body); // the image's proportions
     return p;
 }
@@ -499,7 +504,7 @@ std::unique_ptr<CPageObject> MakeBitmapPicture(const AnsiString& fileName, const
 
 CPageObject* CPageEditor::CreateDiscPicture(int16_t imageNumber, const RECT& r,
                                             int32_t orientation) {
-    std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(view_, imageNumber, r, orientation);
     if (!p)
         return nullptr;
     CPageObject* added = AddPicture(std::move(p));
@@ -507,9 +512,29 @@ CPageObject* CPageEditor::CreateDiscPicture(int16_t imageNumber, const RECT& r,
     return added;
 }
 
+CPageObject* CPageEditor::DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                          int32_t orientation, uint32_t flags) {
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(view_, imageNumber, r, orientation);
+    if (!p)
+        return nullptr;
+    CPageObject* added = AddPicture(std::move(p));
+    // The same rule as a picture dragged over an animation on the page.
+    CPageObject* under = view_.ObjectAtExcept(x, y, added);
+    if (!(flags & mouse_flags::kControl) && under && under->GetKind() == kObjectAnimation &&
+        under->GetFrameCount() < CItemTracker::kMaxAnimationFrames) {
+        under->AddFrameFrom(added);
+        // A frame taken leaves the page; one that could not be made stays.
+        const std::vector<CPageObject*>& objects = view_.PageObjects();
+        if (std::find(objects.begin(), objects.end(), added) == objects.end())
+            added = nullptr;
+    }
+    view_.StorePage();
+    return added;
+}
+
 CPageObject* CPageEditor::CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x,
                                                     int32_t y, int32_t orientation) {
-    std::unique_ptr<CPageObject> p = MakeDiscPicture(imageNumber, r, orientation);
+    std::unique_ptr<CPageObject> p = MakeDiscPicture(view_, imageNumber, r, orientation);
     if (!p)
         return nullptr;
     // Stored when the drag that brings it ends.
@@ -620,6 +645,10 @@ CPageObject* CDovuView::CreateDiscPicture(int16_t imageNumber, const RECT& r, in
 CPageObject* CDovuView::CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x,
                                                   int32_t y, int32_t orientation) {
     return editor_->CreateDiscPictureAndTrack(imageNumber, r, x, y, orientation);
+}
+CPageObject* CDovuView::DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                        int32_t orientation, uint32_t flags) {
+    return editor_->DropDiscPicture(imageNumber, r, x, y, orientation, flags);
 }
 CPageObject* CDovuView::CreateBitmapPicture(const AnsiString& fileName, const RECT& r,
                                             const RECT& extent, int32_t orientation) {

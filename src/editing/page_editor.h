@@ -75,6 +75,12 @@ public:
     // The same, pressed and tracked from (x, y) so that it follows the mouse.
     CPageObject* CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
                                            int32_t orientation);
+    // A thumbnail of the image-disc window dropped at page point (x, y) with
+    // the drag window's rectangle `r`: a disc picture there, or a frame of
+    // the animation picture under the point when it has room and Control is
+    // not held (`flags` are mouse_flags). One undo step.
+    CPageObject* DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                 int32_t orientation, uint32_t flags);
     // A bitmap picture of the bitmap folder's file `fileName`, with the
     // extent the bitmap window reports.
     CPageObject* CreateBitmapPicture(const AnsiString& fileName, const RECT& r, const RECT& extent,

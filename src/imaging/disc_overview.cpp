@@ -16,6 +16,7 @@ CDiscOverview::CDiscOverview() {
 CDiscOverview::~CDiscOverview() = default;
 
 ImageStatus CDiscOverview::ResetCache() {
+    photoAreas_.clear();
     held_ = QImage();
     heldEntry_ = -1;
     heldOrientation_ = 2;
@@ -53,6 +54,12 @@ ImageStatus CDiscOverview::ReadEntry(HVKDOVERVIEW overview, int16_t entry, QImag
     if (VkdOverviewGetOrientation(overview, &recorded) != VKD_OK)
         return Img::LibraryFailed;
     orientation = recorded;
+    uint16_t area[4];
+    if (VkdOverviewGetPhotoArea(overview, area) == VKD_OK)
+        photoAreas_[entry] = Trimming{1.0 - area[0] / 65535.0, 1.0 - area[1] / 65535.0,
+                                      area[2] / 65535.0, area[3] / 65535.0};
+    else
+        photoAreas_[entry] = std::nullopt;
     if (VkdOverviewSetOption(overview, 0) != VKD_OK)
         return Img::LibraryFailed;
     HVKDDIB dib = nullptr;
@@ -119,6 +126,26 @@ OrientationCode CDiscOverview::GetEntryOrientation(int16_t entry) {
     if (DecodeEntry(overviewPath_, entry, scratch, orientation) != Img::Ok)
         return 0;
     return orientation;
+}
+
+std::optional<Trimming> CDiscOverview::GetEntryPhotoTrimming(int16_t entry,
+                                                             OrientationCode orientation) {
+    auto known = photoAreas_.find(entry);
+    if (known == photoAreas_.end()) {
+        QImage scratch;
+        OrientationCode recorded = 0;
+        if (DecodeEntry(overviewPath_, entry, scratch, recorded) != Img::Ok)
+            return std::nullopt;
+        known = photoAreas_.find(entry);
+        if (known == photoAreas_.end())
+            return std::nullopt;
+    }
+    std::optional<Trimming> t = known->second;
+    // The trimming turns with the picture: a quarter clockwise brings the
+    // bottom to the left.
+    for (int i = 0; t && i < QuarterTurns(orientation); ++i)
+        t = Trimming{t->t3, t->t0, t->t1, t->t2};
+    return t;
 }
 
 ImageStatus CDiscOverview::DrawEntry(QPainter* dc, int16_t entry, const RECT& dest,

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <cstdint>
+#include <map>
+#include <optional>
 
 #include "imaging/image_base.h"
 #include "imaging/thumbnail_cache.h"
@@ -33,6 +35,10 @@ public:
     int IsEntryCached(int16_t entry);
     // The entry's recorded orientation (0 when it cannot be read).
     OrientationCode GetEntryOrientation(int16_t entry);
+    // The trimming that shows exactly the photo of `entry` (without the
+    // padding of its stored 3:2 picture), upright in `orientation`; none when
+    // the overview does not record where the photo lies.
+    std::optional<Trimming> GetEntryPhotoTrimming(int16_t entry, OrientationCode orientation);
     // Draws the trimmed thumbnail of `entry`, turned by `orientation`, into
     // `dest` of `dc`. 0, -2 or -8.
     ImageStatus DrawEntry(QPainter* dc, int16_t entry, const RECT& dest, const Trimming& trimming,
@@ -68,6 +74,9 @@ private:
     AnsiString overviewPath_;
     int32_t format_ = kFormatTrueColour;
     CThumbnailCache cache_;
+    // What the overview records of the entries read so far: the trimming of
+    // the stored picture, or none.
+    std::map<int16_t, std::optional<Trimming>> photoAreas_;
     QImage held_;
     int16_t cacheState_ = kCacheReady;
 };

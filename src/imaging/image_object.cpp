@@ -11,6 +11,7 @@
 
 #include "album/program_values.h"
 #include "imaging/bmp_reader.h"
+#include "imaging/photo_file.h"
 #include "objects/page_host.h"
 #include "platform/file_io.h"
 #include "platform/native_path.h"
@@ -853,6 +854,14 @@ ImageStatus CImageObject::ReadBitmapFile(FileImage& image, RECT& rect, const Ans
     const ImageStatus status = ReadWholeFile(path, image);
     if (status != Img::Ok)
         return status;
+    if (PhotoKindOf(image.data(), image.size()) != PhotoKind::None) {
+        int32_t w = 0, h = 0;
+        if (!PhotoSize(image.data(), image.size(), w, h))
+            return Img::Failed;
+        rect.right = Add32(rect.left, w);
+        rect.bottom = Add32(rect.top, h);
+        return Img::Ok;
+    }
     rect.right = Add32(rect.left, StoredI32(image, 18));
     rect.bottom = Add32(rect.top, StoredI32(image, 22));
     return Img::Ok;
@@ -865,8 +874,16 @@ ImageStatus CImageObject::GetBitmapFileSize(int32_t& width, int32_t& height,
     FileImage head;
     uint64_t length = 0;
     BmpInfo info;
-    if (ReadWholeFile(path, head, kBmpHeadBytes, &length) != Img::Ok ||
-        ReadBmpHeaders(head.data(), head.size(), length, info) != BmpError::None)
+    if (ReadWholeFile(path, head, kBmpHeadBytes, &length) != Img::Ok)
+        return Img::NoMemory;
+    if (PhotoKindOf(head.data(), head.size()) != PhotoKind::None) {
+        // A photo's size may lie behind its EXIF block: the whole file.
+        if (ReadWholeFile(path, head) != Img::Ok ||
+            !PhotoSize(head.data(), head.size(), width, height))
+            return Img::NoMemory;
+        return Img::Ok;
+    }
+    if (ReadBmpHeaders(head.data(), head.size(), length, info) != BmpError::None)
         return Img::NoMemory;
     width = info.width;
     height = info.height;
@@ -878,13 +895,16 @@ ImageStatus CImageObject::BitmapFileToBitmap(QPainter* dc, QImage& bitmap, Palet
                                              int16_t height) {
     if (image.empty())
         return Img::FileNoMemory;
-    if (image.size() < 2 || image[0] != 'B' || image[1] != 'M')
+    const bool photo = PhotoKindOf(image.data(), image.size()) != PhotoKind::None;
+    if (!photo && (image.size() < 2 || image[0] != 'B' || image[1] != 'M'))
         return Img::Failed;
     // No palette is selected on a display deeper than 8 bits.
     palette.clear();
     KeepSoundFed(20);
     BmpError error = BmpError::None;
-    QImage own = DecodeBmp(image.data(), image.size(), &error);
+    // A photo is decoded no larger than the size it is shown at needs.
+    QImage own = photo ? DecodePhoto(image.data(), image.size(), width, height)
+                       : DecodeBmp(image.data(), image.size(), &error);
     if (own.isNull()) {
         bitmap = QImage();
         return Img::Failed;

@@ -70,6 +70,10 @@ int CThumbnailList::FileKind(const AnsiString& name) {
         return 1;
     if (ext.EqualsNoCase(AnsiString::Ascii(".BMP")))
         return 2;
+    if (ext.EqualsNoCase(AnsiString::Ascii(".JPG")) || ext.EqualsNoCase(AnsiString::Ascii(".JPEG")))
+        return 3;
+    if (ext.EqualsNoCase(AnsiString::Ascii(".PNG")))
+        return 4;
     return 0;
 }
 
@@ -88,7 +92,7 @@ bool CThumbnailList::SearchFolder(const AnsiString& folder, std::vector<AnsiStri
     if (!dir.exists())
         return false;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (int kind = 1; kind <= 2; ++kind) {
+    for (int kind = 1; kind <= kLastFileKind; ++kind) {
         for (const QString& file : files) {
             AnsiString name;
             // A name that has no CP932 form cannot be kept in an album.
@@ -222,7 +226,9 @@ int32_t CThumbnailList::GetNaturalSize(RECT& rect, int32_t index) {
     case 1:
         rect = RECT{0, 0, kThumbnailWidth, kThumbnailHeight};
         return 0;
-    case 2: {
+    case 2:
+    case 3:
+    case 4: {
         int32_t w = 0;
         int32_t h = 0;
         if (GetBitmapFileSize(w, h, ListFolder() + name) != Img::Ok)
@@ -252,6 +258,8 @@ int32_t CThumbnailList::MakeThumbnail(QPainter* dc, int32_t index) {
                                 size);
             break;
         case 2:
+        case 3:
+        case 4:
             status = LoadBitmapFileAt(dc, bitmap, palette, path, size);
             break;
         default:

@@ -1,5 +1,5 @@
 // CThumbnailList: the picture files of the bitmap folder (".VKD" image files
-// of the disc's format and ".BMP" files), at most 100, each with a 64 x 48
+// of the disc's format, ".BMP" files and JPEG and PNG photos), at most 100, each with a 64 x 48
 // thumbnail made when it is first shown. Thumbnails are kept as raw device
 // bitmap pixels, so that at most one of them (the current one) is a live
 // bitmap. Entries are packed: 0 to n - 1 in the order they were found; an
@@ -44,7 +44,8 @@ public:
     // 1 and the first entry of exactly this name, else 0.
     int32_t FindByName(const AnsiString& name, int32_t& index) const;
     // The default size of a picture made from the entry's file: 192 x 128 for
-    // a ".VKD" file, the stored size of a ".BMP" file. 0, -1 or -2.
+    // a ".VKD" file, the stored (for a photo the upright) size of the others.
+    // 0, -1 or -2.
     int32_t GetNaturalSize(RECT& rect, int32_t index);
     // Makes the entry's thumbnail current (making it first when needed).
     int32_t SelectThumbnail(QPainter* dc, int32_t index);
@@ -63,8 +64,10 @@ public:
     // The folder that is listed: the bitmap folder resolved against the
     // album's folder, with a trailing separator.
     static AnsiString ListFolder();
-    // 1 for a ".VKD" name, 2 for a ".BMP" name (any letter case), else 0.
+    // 1 for a ".VKD" name, 2 for ".BMP", 3 for ".JPG" or ".JPEG", 4 for
+    // ".PNG" (any letter case), else 0. Listed in this order.
     static int FileKind(const AnsiString& name);
+    static constexpr int kLastFileKind = 4;
 
 private:
     static bool ValidIndex(int32_t index) { return index >= 0 && index < kMaxEntries; }

@@ -22,6 +22,7 @@
 #include "shell/app_settings.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "sidewindows/side_windows.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
 #include "ui/widget_ui_services.h"
@@ -137,6 +138,7 @@ CDovuApp::~CDovuApp() {
     autosave_.reset();
     if (view_)
         view_->SetObserver(nullptr);
+    sideWindows_.reset();
     if (ui_ && &Ui() == ui_.get())
         SetUi(nullptr);
     delete splash_.data();
@@ -282,6 +284,16 @@ bool CDovuApp::CreateView() {
             autosave_->Tick();
     });
     view_->SetObserver(this);
+    if (!sideWindowFactory_) {
+        sideWindowFactory_ = [this] {
+            sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *viewWidget_);
+            return sideWindows_->Create();
+        };
+        sideWindowHider_ = [this] {
+            if (sideWindows_)
+                sideWindows_->HideAll();
+        };
+    }
 
     startTime_.start();
     startDelayMs_ = options_.skipSplashWaits ? 0 : kStartDelayMs;
@@ -330,6 +342,29 @@ void CDovuApp::PageDisplayChanged() {
 void CDovuApp::EditRectChanged() {
     if (viewWidget_)
         viewWidget_->SyncEditRect();
+    // The miniatures show the page area anew.
+    if (sideWindows_)
+        sideWindows_->ContentsChanged(true);
+}
+
+void CDovuApp::ContentsChanged(bool rebuild) {
+    if (sideWindows_)
+        sideWindows_->ContentsChanged(rebuild);
+}
+
+void CDovuApp::DiscChanged() {
+    if (sideWindows_)
+        sideWindows_->DiscChanged();
+}
+
+void CDovuApp::BitmapFolderChanged() {
+    if (sideWindows_)
+        sideWindows_->BitmapFolderChanged();
+}
+
+void CDovuApp::BitmapListRebuilt() {
+    if (sideWindows_)
+        sideWindows_->BitmapListRebuilt();
 }
 
 std::function<void()> CDovuApp::ViewCommand(std::function<void()> command) {

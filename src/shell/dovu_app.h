@@ -22,6 +22,7 @@ class CAppSettings;
 class CAutosave;
 class CDovuView;
 class CMainFrame;
+class CSideWindows;
 class CSplashWindow;
 class CWidgetUiServices;
 
@@ -125,6 +126,14 @@ public:
     void PageChanged() override;
     void PageDisplayChanged() override;
     void EditRectChanged() override;
+    void ContentsChanged(bool rebuild) override;
+    void DiscChanged() override;
+    void BitmapFolderChanged() override;
+    void BitmapListRebuilt() override;
+
+    // The side windows once they exist (nullptr before, or when a factory
+    // of the tests stands in).
+    CSideWindows* SideWindows() const { return sideWindows_.get(); }
 
 private:
     void ApplyDialogColours();
@@ -150,6 +159,7 @@ private:
     std::unique_ptr<CAutosave> autosave_;
     // Looks at the album about once a second while it is modified.
     QTimer autosaveTimer_;
+    std::unique_ptr<CSideWindows> sideWindows_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kBadFileNameMessage = 3011;
-
 QString ControlName(int id) {
     return QStringLiteral("control-%1").arg(id);
 }
@@ -96,28 +94,9 @@ void CSoundDialog::SetValues(const SoundDialogValues& values) {
 }
 
 void CSoundDialog::Browse() {
-    const AnsiString saved = GetCurrentFolder();
-    const AnsiString folder = SoundFolderPath(Program().soundFolder, Program().albumFolder);
-    SetCurrentFolder(WithoutTrailingSeparator(folder));
-    FileDialogOptions o;
-    o.title = QCoreApplication::translate("Mobra", "サウンドファイルの選択");
-    o.filter = QCoreApplication::translate("Mobra", "サウンド (*.wav)");
-    o.folder = QString::fromStdString(ToNativePath(WithoutTrailingSeparator(folder)));
-    o.initialName = QStringLiteral("*.wav");
-    o.defaultSuffix = QStringLiteral("wav");
-    QString chosen;
-    const bool ok = Ui().GetOpenFileName(o, chosen);
-    // Back in the folder the sound folder was resolved from before the name
-    // is compared with it: a relative album folder is relative to that one.
-    if (!saved.empty())
-        SetCurrentFolder(saved);
-    if (ok) {
-        AnsiString path;
-        if (NativeToWindowsPath(chosen.toStdString(), path))
-            ShowFile(StoredSoundName(path, folder));
-        else
-            ShowStringMessage(kBadFileNameMessage, MsgButtons::Ok, MsgIcon::Exclamation);
-    }
+    AnsiString stored;
+    if (ChooseSoundFile(stored))
+        ShowFile(stored);
 }
 
 void CSoundDialog::accept() {
@@ -125,7 +104,7 @@ void CSoundDialog::accept() {
     if (text != shown_) {
         AnsiString file;
         if (!AnsiString::FromQString(text, file)) {
-            ShowStringMessage(kBadFileNameMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+            ShowStringMessage(kBadSoundFileNameMessage, MsgButtons::Ok, MsgIcon::Exclamation);
             file_->setFocus();
             return;
         }

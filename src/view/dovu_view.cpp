@@ -109,6 +109,24 @@ void CDovuView::ClearObjects() {
 
 void CDovuView::StopPlayback() {}
 
+void CDovuView::RebuildBitmapList() {
+    StopPageSound();
+    BeginWaitCursor();
+    thumbnails_.ClearList();
+    thumbnails_.BuildList();
+    for (CPageObject* o : objects_.Objects()) {
+        const int16_t kind = o->GetKind();
+        if (kind == kObjectBitmapPicture || kind == kObjectZoomBitmapPicture) {
+            o->ReleaseImage();
+            o->BuildDisplayImage();
+            UpdateObject(o);
+        }
+    }
+    observer_->BitmapListRebuilt();
+    RestoreCursor();
+    StartPageSound();
+}
+
 void CDovuView::DiscHost::ServiceSound(uint32_t leadMs) {
     view_.ServiceSound(static_cast<int>(leadMs));
 }

@@ -21,6 +21,7 @@
 #include "editing/cursor_set.h"
 #include "editing/edit_tool.h"
 #include "imaging/disc_services.h"
+#include "imaging/thumbnail_list.h"
 #include "objects/object_list.h"
 #include "objects/page_host.h"
 #include "objects/page_object.h"
@@ -307,6 +308,12 @@ public:
     ImageStatus CheckDiscIdentity() { return disc_.CheckDiscIdentity(); }
     ImageStatus EnsureDisc() { return disc_.EnsureDisc(); }
 
+    // ---- the bitmap folder's thumbnail list ----
+    CThumbnailList& Thumbnails() { return thumbnails_; }
+    // The folder's files changed: the list is made afresh, every bitmap
+    // picture of the page decodes again and the side windows follow.
+    void RebuildBitmapList();
+
     // ---- the album document (CDocumentCommands, document_commands.cpp) ----
     CDovuDoc& Document() { return doc_; }
     const CDovuDoc& Document() const { return doc_; }
@@ -358,6 +365,8 @@ public:
     CPageObject* CreateDiscPicture(int16_t imageNumber, const RECT& r, int32_t orientation);
     CPageObject* CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
                                            int32_t orientation);
+    CPageObject* DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
+                                 int32_t orientation, uint32_t flags);
     CPageObject* CreateBitmapPicture(const AnsiString& fileName, const RECT& r, const RECT& extent,
                                      int32_t orientation);
     CPageObject* CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
@@ -442,6 +451,7 @@ private:
     std::function<uint32_t()> clock_;
     DiscHost discHost_{*this};
     CDiscServices disc_{&discHost_};
+    CThumbnailList thumbnails_;
 
     // The editing is the context the cursor set chooses its pointers by.
     std::unique_ptr<CPageEditor> editor_;

@@ -295,3 +295,30 @@ void CDovuView::SoundSettings() {
 void CDovuView::SoundLoopStep() {
     sound_->SoundLoopStep();
 }
+
+bool ChooseSoundFile(AnsiString& stored) {
+    const AnsiString saved = GetCurrentFolder();
+    const AnsiString folder = SoundFolderPath(Program().soundFolder, Program().albumFolder);
+    SetCurrentFolder(WithoutTrailingSeparator(folder));
+    FileDialogOptions o;
+    o.title = QCoreApplication::translate("Mobra", "サウンドファイルの選択");
+    o.filter = QCoreApplication::translate("Mobra", "サウンド (*.wav)");
+    o.folder = QString::fromStdString(ToNativePath(WithoutTrailingSeparator(folder)));
+    o.initialName = QStringLiteral("*.wav");
+    o.defaultSuffix = QStringLiteral("wav");
+    QString chosen;
+    const bool ok = Ui().GetOpenFileName(o, chosen);
+    // Back in the folder the sound folder was resolved from before the name
+    // is compared with it: a relative album folder is relative to that one.
+    if (!saved.empty())
+        SetCurrentFolder(saved);
+    if (!ok)
+        return false;
+    AnsiString path;
+    if (!NativeToWindowsPath(chosen.toStdString(), path)) {
+        ShowStringMessage(kBadSoundFileNameMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    stored = StoredSoundName(path, folder);
+    return true;
+}

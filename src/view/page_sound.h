@@ -94,3 +94,8 @@ std::string SoundFilePath(const AnsiString& name, const AnsiString& folder,
 // when it lies in `soundFolder` (compared without regard to case), else its
 // folder and name; never the extension.
 AnsiString StoredSoundName(const AnsiString& chosen, const AnsiString& soundFolder);
+// The file dialog over the album's sound folder: true with the stored name of
+// the chosen file; false on cancel, or (message 3011 shown) for a file whose
+// name has no CP932 form. The current folder is kept.
+bool ChooseSoundFile(AnsiString& stored);
+constexpr int kBadSoundFileNameMessage = 3011;

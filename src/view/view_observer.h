@@ -24,6 +24,9 @@ public:
     virtual void DiscChanged() {}
     // The bitmap folder's thumbnails start afresh.
     virtual void BitmapFolderChanged() {}
+    // The view made the bitmap folder's list afresh: the bitmap window and
+    // the contents window draw again.
+    virtual void BitmapListRebuilt() {}
     // The selected object changed.
     virtual void SelectionChanged() {}
     // The main window is to come to the front (after a disc prompt).

@@ -46,8 +46,9 @@ size_t ImageTablesSize(size_t levelCount, size_t tileCount) {
     return kImageHeaderSize + kLevelRecordSize * levelCount + kTileRecordSize * tileCount;
 }
 
-size_t OverviewTablesSize(size_t entryCount) {
-    return kOverviewHeaderSize + kEntryRecordSize * entryCount;
+size_t OverviewTablesSize(size_t entryCount, bool withAreas) {
+    return kOverviewHeaderSize +
+           (withAreas ? kEntryRecordSizeWithArea : kEntryRecordSize) * entryCount;
 }
 
 bool IsValidIdentity(const std::string& id) {
@@ -155,16 +156,18 @@ ParseResult ParseOverviewLayout(const uint8_t* data, size_t size, uint64_t fileS
     const uint32_t crc = r.U32();
     char id[kIdentityField];
     r.Bytes(id, sizeof id);
-    if (version != kFormatVersion || count > uint32_t(kMaxOverviewEntries) ||
-        fileLength != fileSize || r.failed())
+    if ((version != kFormatVersion && version != kOverviewAreaVersion) ||
+        count > uint32_t(kMaxOverviewEntries) || fileLength != fileSize || r.failed())
         return ParseResult::Damaged;
+    const bool withAreas = version == kOverviewAreaVersion;
+    const uint32_t recordSize = withAreas ? kEntryRecordSizeWithArea : kEntryRecordSize;
     const size_t idLength = strnlen(id, sizeof id);
     if (idLength == sizeof id)
         return ParseResult::Damaged;
     const std::string identity(id, idLength);
     if (!IsValidIdentity(identity))
         return ParseResult::Damaged;
-    const uint64_t tables = uint64_t(kOverviewHeaderSize) + uint64_t(kEntryRecordSize) * count;
+    const uint64_t tables = uint64_t(kOverviewHeaderSize) + uint64_t(recordSize) * count;
     if (tables > fileSize)
         return ParseResult::Damaged;
     if (size < tables) {
@@ -177,12 +180,21 @@ ParseResult ParseOverviewLayout(const uint8_t* data, size_t size, uint64_t fileS
     layout.identity = identity;
     layout.fileLength = fileLength;
     layout.entries.resize(count);
-    ByteReader er(data + kOverviewHeaderSize, size_t(kEntryRecordSize) * count);
+    ByteReader er(data + kOverviewHeaderSize, size_t(recordSize) * count);
     for (OverviewEntry& e : layout.entries) {
         e.orientation = er.I32();
         e.offset = er.U32();
         e.length = er.U32();
         e.crc = er.U32();
+        if (withAreas) {
+            e.hasArea = true;
+            e.area.left = er.U16();
+            e.area.top = er.U16();
+            e.area.right = er.U16();
+            e.area.bottom = er.U16();
+            if (e.area.left >= e.area.right || e.area.top >= e.area.bottom)
+                return ParseResult::Damaged;
+        }
         if (!IsOrientationCode(e.orientation) || e.offset < tables || e.length == 0 ||
             e.length > kMaxTileBytes || uint64_t(e.offset) + e.length > fileSize)
             return ParseResult::Damaged;
@@ -225,11 +237,20 @@ std::vector<uint8_t> SerializeImageLayout(const ImageLayout& layout) {
     return bytes;
 }
 
+bool HasAreas(const OverviewLayout& layout) {
+    for (const OverviewEntry& e : layout.entries)
+        if (e.hasArea)
+            return true;
+    return false;
+}
+
 std::vector<uint8_t> SerializeOverviewLayout(const OverviewLayout& layout) {
-    std::vector<uint8_t> bytes(OverviewTablesSize(layout.entries.size()));
+    // Version 1 unless an entry records where its photo lies.
+    const bool withAreas = HasAreas(layout);
+    std::vector<uint8_t> bytes(OverviewTablesSize(layout.entries.size(), withAreas));
     ByteWriter w(bytes.data(), bytes.size());
     w.PutBytes(kOverviewSignature, 8);
-    w.PutU16(kFormatVersion);
+    w.PutU16(withAreas ? kOverviewAreaVersion : kFormatVersion);
     w.PutU16(0);
     w.PutU32(static_cast<uint32_t>(layout.entries.size()));
     w.PutU32(layout.fileLength);
@@ -246,6 +267,12 @@ std::vector<uint8_t> SerializeOverviewLayout(const OverviewLayout& layout) {
         w.PutU32(e.offset);
         w.PutU32(e.length);
         w.PutU32(e.crc);
+        if (withAreas) {
+            w.PutU16(e.area.left);
+            w.PutU16(e.area.top);
+            w.PutU16(e.area.right);
+            w.PutU16(e.area.bottom);
+        }
     }
     const uint32_t crc = TablesCrc(bytes.data(), bytes.size(), kOverviewCrcField);
     ByteWriter cw(bytes.data() + kOverviewCrcField, 4);

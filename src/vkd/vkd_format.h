@@ -17,6 +17,10 @@ constexpr uint32_t kLevelRecordSize = 16;
 constexpr uint32_t kTileRecordSize = 12;
 constexpr uint32_t kOverviewHeaderSize = 64;
 constexpr uint32_t kEntryRecordSize = 16;
+// Overview files of version 2 add to every entry where the photo lies.
+constexpr uint16_t kOverviewAreaVersion = 2;
+constexpr uint32_t kEntryRecordSizeWithArea = 24;
+constexpr uint16_t kAreaUnit = 65535;
 constexpr uint32_t kIdentityField = 35; // NUL-terminated, at most 34 characters
 constexpr int kMaxIdentityLength = 34;
 constexpr int kMaxOverviewEntries = 32767;
@@ -57,11 +61,23 @@ struct ImageLayout {
     const LevelRecord* Level(int resolution) const;
 };
 
+// Where the photo lies in its stored 3:2 picture (the rest is padding), in
+// kAreaUnit-ths of the picture's width and height; left < right, top < bottom.
+struct PhotoArea {
+    uint16_t left = 0;
+    uint16_t top = 0;
+    uint16_t right = kAreaUnit;
+    uint16_t bottom = kAreaUnit;
+    friend bool operator==(const PhotoArea&, const PhotoArea&) = default;
+};
+
 struct OverviewEntry {
     int32_t orientation = 0;
     uint32_t offset = 0;
     uint32_t length = 0;
     uint32_t crc = 0;
+    bool hasArea = false; // version 2
+    PhotoArea area;
 };
 
 struct OverviewLayout {
@@ -86,8 +102,10 @@ ParseResult ParseOverviewLayout(const uint8_t* data, size_t size, uint64_t fileS
 // (the writer's side). The CRC field is filled in.
 std::vector<uint8_t> SerializeImageLayout(const ImageLayout& layout);
 std::vector<uint8_t> SerializeOverviewLayout(const OverviewLayout& layout);
+// True when some entry records where its photo lies (version 2).
+bool HasAreas(const OverviewLayout& layout);
 size_t ImageTablesSize(size_t levelCount, size_t tileCount);
-size_t OverviewTablesSize(size_t entryCount);
+size_t OverviewTablesSize(size_t entryCount, bool withAreas = false);
 
 // A disc identity as it may be stored: 1..34 printable ASCII characters.
 bool IsValidIdentity(const std::string& id);

@@ -179,6 +179,20 @@ RgbImage ApplyExifOrientation(const RgbImage& src, int exif) {
     }
 }
 
+namespace {
+
+// The size of a w x h landscape photo padded into width x height.
+void PaddedSize(int w, int h, int width, int height, int& cw, int& ch) {
+    cw = width;
+    ch = height;
+    if (int64_t(w) * height > int64_t(h) * width)
+        ch = std::max(1, int(std::lround(double(h) * width / w)));
+    else
+        cw = std::max(1, int(std::lround(double(w) * height / h)));
+}
+
+} // namespace
+
 int TopResolutionFor(int w, int h, FitMode mode) {
     if (h > w)
         std::swap(w, h);
@@ -186,6 +200,21 @@ int TopResolutionFor(int w, int h, FitMode mode) {
     const double frame =
         mode == FitMode::Pad ? std::max<double>(w, h * 1.5) : std::min<double>(w, h * 1.5);
     return frame >= LevelWidth(5) ? 5 : 4;
+}
+
+void PaddedPhotoArea(int w, int h, int width, int height, uint16_t area[4]) {
+    if (h > w)
+        std::swap(w, h);
+    int cw = 0, ch = 0;
+    PaddedSize(w, h, width, height, cw, ch);
+    const int ox = (width - cw) / 2, oy = (height - ch) / 2;
+    auto unit = [](int v, int side) {
+        return static_cast<uint16_t>(std::lround(65535.0 * v / side));
+    };
+    area[0] = unit(ox, width);
+    area[1] = unit(oy, height);
+    area[2] = unit(ox + cw, width);
+    area[3] = unit(oy + ch, height);
 }
 
 RgbImage FitToLevel(const RgbImage& upright, FitMode mode, int width, int height, bool* turned) {
@@ -204,11 +233,8 @@ RgbImage FitToLevel(const RgbImage& upright, FitMode mode, int width, int height
         return Resample(src, (w - cw) / 2, (h - ch) / 2, cw, ch, width, height);
     }
     // Pad: the whole photo, centred on black.
-    int cw = width, ch = height;
-    if (int64_t(w) * height > int64_t(h) * width)
-        ch = std::max(1, int(std::lround(double(h) * width / w)));
-    else
-        cw = std::max(1, int(std::lround(double(w) * height / h)));
+    int cw = 0, ch = 0;
+    PaddedSize(w, h, width, height, cw, ch);
     if (cw == width && ch == height)
         return Resample(src, 0, 0, w, h, width, height);
     const RgbImage content = Resample(src, 0, 0, w, h, cw, ch);

@@ -39,5 +39,8 @@ RgbImage FitToLevel(const RgbImage& upright, FitMode mode, int width, int height
 // The largest resolution (4 or 5) whose size the photo of w x h (upright)
 // fills without enlarging under the fit mode; 4 for small photos.
 int TopResolutionFor(int w, int h, FitMode mode);
+// Where FitToLevel puts an upright photo of w x h padded into a level of
+// width x height (turned as it turns it), in 65535-ths of the level's sides.
+void PaddedPhotoArea(int w, int h, int width, int height, uint16_t area[4]);
 
 } // namespace vkd

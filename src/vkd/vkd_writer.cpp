@@ -95,7 +95,14 @@ bool EncodePhoto(const RgbImage& upright, FitMode mode, const WriterOptions& opt
     bool turned = false;
     const RgbImage fitted = FitToLevel(upright, mode, LevelWidth(top), LevelHeight(top), &turned);
     // A portrait photo lies turned anticlockwise; a quarter turn clockwise shows it upright.
-    return EncodePicture(fitted, top, turned ? 7 : 0, options, out, error);
+    if (!EncodePicture(fitted, top, turned ? 7 : 0, options, out, error))
+        return false;
+    if (mode == FitMode::Pad) {
+        uint16_t a[4];
+        PaddedPhotoArea(upright.width, upright.height, LevelWidth(top), LevelHeight(top), a);
+        out->area = PhotoArea{a[0], a[1], a[2], a[3]};
+    }
+    return true;
 }
 
 bool EncodeOverview(const std::string& identity, const std::vector<OverviewPicture>& pictures,
@@ -110,14 +117,20 @@ bool EncodeOverview(const std::string& identity, const std::vector<OverviewPictu
     }
     OverviewLayout layout;
     layout.identity = identity;
-    size_t pos = OverviewTablesSize(pictures.size());
+    bool withAreas = false;
+    for (const OverviewPicture& p : pictures)
+        withAreas = withAreas || p.area.has_value();
+    size_t pos = OverviewTablesSize(pictures.size(), withAreas);
     for (const OverviewPicture& p : pictures) {
-        if (!IsOrientationCode(p.orientation) || p.thumbnail.empty()) {
+        const PhotoArea area = p.area.value_or(PhotoArea{});
+        if (!IsOrientationCode(p.orientation) || p.thumbnail.empty() || area.left >= area.right ||
+            area.top >= area.bottom) {
             *error = "bad overview entry";
             return false;
         }
         layout.entries.push_back({p.orientation, uint32_t(pos), uint32_t(p.thumbnail.size()),
-                                  Crc32(0, p.thumbnail.data(), p.thumbnail.size())});
+                                  Crc32(0, p.thumbnail.data(), p.thumbnail.size()), withAreas,
+                                  area});
         pos += p.thumbnail.size();
     }
     if (pos > UINT32_MAX) {

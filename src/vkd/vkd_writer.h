@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "vkd/vkd_format.h"
 #include "vkd/vkd_raster.h"
 
 namespace vkd {
@@ -22,6 +24,7 @@ struct EncodedPicture {
     std::vector<uint8_t> thumbnail; // JPEG of resolution 1 (192x128), for the overview
     int32_t orientation = 0;        // recorded orientation code
     uint32_t levelMask = 0;         // bit n-1 for resolution n
+    std::optional<PhotoArea> area;  // where a padded photo lies (EncodePhoto)
 };
 
 // Encodes a picture whose largest level is `top` (resolution 4 or 5, at exactly
@@ -36,8 +39,15 @@ bool EncodePhoto(const RgbImage& upright, FitMode mode, const WriterOptions& opt
                  EncodedPicture* out, std::string* error);
 
 struct OverviewPicture {
+    OverviewPicture() = default;
+    OverviewPicture(int32_t orientation, std::vector<uint8_t> thumbnail,
+                    std::optional<PhotoArea> area = {})
+        : orientation(orientation), thumbnail(std::move(thumbnail)), area(area) {}
     int32_t orientation = 0;
     std::vector<uint8_t> thumbnail; // JPEG, 192x128
+    // Where the photo lies in the stored picture, when it is padded; none:
+    // not recorded (the whole picture).
+    std::optional<PhotoArea> area;
 };
 
 // The overview file. The identity must be 1..34 printable ASCII characters.

@@ -762,6 +762,20 @@ VKDSTATUS VkdOverviewGetOrientation(HVKDOVERVIEW overview, int32_t* orientation)
     return VKD_OK;
 }
 
+VKDSTATUS VkdOverviewGetPhotoArea(HVKDOVERVIEW overview, uint16_t area[4]) {
+    OverviewState* s = Overviews().Get(overview);
+    if (!s || !area || s->selected < 1)
+        return VKD_E_FAIL;
+    const vkd::OverviewEntry& e = s->layout.entries[size_t(s->selected) - 1];
+    if (!e.hasArea)
+        return VKD_E_RESOLUTION;
+    area[0] = e.area.left;
+    area[1] = e.area.top;
+    area[2] = e.area.right;
+    area[3] = e.area.bottom;
+    return VKD_OK;
+}
+
 VKDSTATUS VkdOverviewSetOption(HVKDOVERVIEW overview, int32_t option) {
     OverviewState* s = Overviews().Get(overview);
     return s && option == 0 ? VKD_OK : VKD_E_FAIL;

@@ -142,6 +142,10 @@ VKDSTATUS VkdOverviewSelect(HVKDOVERVIEW overview, int32_t entry);
 // The selected entry's recorded orientation code (how to turn the stored
 // picture to show it upright).
 VKDSTATUS VkdOverviewGetOrientation(HVKDOVERVIEW overview, int32_t* orientation);
+// Where the selected entry's photo lies in its stored picture (left, top,
+// right, bottom in 65535-ths of its width and height); VKD_E_RESOLUTION when
+// the file does not record it (the whole picture is the photo).
+VKDSTATUS VkdOverviewGetPhotoArea(HVKDOVERVIEW overview, uint16_t area[4]);
 // Only option 0 (plain decoding) exists.
 VKDSTATUS VkdOverviewSetOption(HVKDOVERVIEW overview, int32_t option);
 // The selected entry's 192x128 thumbnail, upright as stored.

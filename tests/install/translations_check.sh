@@ -9,7 +9,7 @@ src="$1" lupdate="$2" ts="$3"
 shift 3
 # A Japanese text in quotes before any // on its line, looked up neither on
 # its line nor on the line before (where a long call starts).
-loose="$(cd "$src" && find ui shell view editing -name '*.cpp' -o -name '*.h' | sort |
+loose="$(cd "$src" && find ui shell view editing sidewindows -name '*.cpp' -o -name '*.h' | sort |
   LC_ALL=C xargs awk '
     FNR == 1 { prev = "" }
     {

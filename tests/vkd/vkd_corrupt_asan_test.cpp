@@ -12,15 +12,21 @@ using namespace vkdtest;
 
 namespace {
 
-// A small but complete picture file (levels 1 to 4) and an overview of two.
+// A small but complete picture file (levels 1 to 4) and an overview of two,
+// in version 1 and in version 2 (with where the photos lie).
 struct Fixture {
     vkd::EncodedPicture picture;
     std::vector<uint8_t> overview;
+    std::vector<uint8_t> overviewWithAreas;
     Fixture() {
         picture = Encode(Pattern(1536, 1024), 4, 3);
         std::string error;
         EXPECT_TRUE(vkd::EncodeOverview(
             "DAMAGE-TEST", {{3, picture.thumbnail}, {0, picture.thumbnail}}, &overview, &error));
+        EXPECT_TRUE(vkd::EncodeOverview(
+            "DAMAGE-TEST",
+            {{3, picture.thumbnail, vkd::PhotoArea{3627, 0, 61866, 65535}}, {0, picture.thumbnail}},
+            &overviewWithAreas, &error));
     }
 };
 
@@ -114,7 +120,8 @@ TEST(VkdCorrupt, IntactFilesRead) {
 }
 
 TEST(VkdCorrupt, CutShort) {
-    for (const auto* bytes : {&Files().picture.file, &Files().overview}) {
+    for (const auto* bytes :
+         {&Files().picture.file, &Files().overview, &Files().overviewWithAreas}) {
         const bool isPicture = bytes == &Files().picture.file;
         for (size_t keep : {size_t(0), size_t(7), size_t(31), size_t(63), size_t(100),
                             bytes->size() / 2, bytes->size() - 1}) {
@@ -126,12 +133,13 @@ TEST(VkdCorrupt, CutShort) {
 }
 
 TEST(VkdCorrupt, FlippedBytesAnywhere) {
-    for (const auto* bytes : {&Files().picture.file, &Files().overview}) {
+    for (const auto* bytes :
+         {&Files().picture.file, &Files().overview, &Files().overviewWithAreas}) {
         const bool isPicture = bytes == &Files().picture.file;
         // Every byte of the tables, then a spread over the compressed data.
         const size_t tables = isPicture
                                   ? vkd::ImageTablesSize(4, PictureLayout(*bytes).tiles.size())
-                                  : vkd::OverviewTablesSize(2);
+                                  : vkd::OverviewTablesSize(2, bytes == &Files().overviewWithAreas);
         std::vector<size_t> positions;
         for (size_t i = 0; i < tables; i += isPicture ? 3 : 1)
             positions.push_back(i);

@@ -480,6 +480,51 @@ TEST(VkdOverview, EntriesOrientationsAndThumbnails) {
     EXPECT_EQ(VkdCloseOverview(ov), VKD_E_FAIL);
 }
 
+TEST(VkdOverview, Version2RecordsWherePaddedPhotosLieAndVersion1Nothing) {
+    // 4:3 padded into 1536 x 1024: 1365 wide, 85 columns of padding each side.
+    uint16_t a[4];
+    vkd::PaddedPhotoArea(800, 600, 1536, 1024, a);
+    EXPECT_EQ(a[0], 3627);  // 85 / 1536
+    EXPECT_EQ(a[2], 61866); // (85 + 1365) / 1536
+    EXPECT_EQ(a[1], 0);
+    EXPECT_EQ(a[3], 65535);
+    vkd::PaddedPhotoArea(600, 800, 1536, 1024, a); // stored turned: the same
+    EXPECT_EQ(a[0], 3627);
+
+    TempDir dir;
+    const vkd::EncodedPicture pic = Encode(Pattern(1536, 1024), 4, 0);
+    const vkd::PhotoArea wide{0, 4096, 65535, 61439};
+    struct Case {
+        std::vector<vkd::OverviewPicture> pictures;
+        uint16_t version;
+        VKDSTATUS second;
+    } cases[] = {
+        {{{0, pic.thumbnail}, {0, pic.thumbnail, wide}}, 2, VKD_OK},
+        {{{0, pic.thumbnail}, {0, pic.thumbnail}}, 1, VKD_E_RESOLUTION},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(vkd::EncodeOverview("AREAS", c.pictures, &bytes, &error)) << error;
+        EXPECT_EQ(bytes[8], c.version);
+        OpenFile f(dir.file("overview.vkd"), bytes);
+        HVKDOVERVIEW ov = 0;
+        ASSERT_EQ(VkdOpenOverview(f.fd(), &ov), VKD_OK);
+        ASSERT_EQ(VkdOverviewSelect(ov, 2), VKD_OK);
+        uint16_t got[4] = {};
+        EXPECT_EQ(VkdOverviewGetPhotoArea(ov, got), c.second);
+        if (c.second == VKD_OK) {
+            EXPECT_EQ((vkd::PhotoArea{got[0], got[1], got[2], got[3]}), wide);
+        }
+        VkdCloseOverview(ov);
+    }
+    // An empty area is no area.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(vkd::EncodeOverview("AREAS", {{0, pic.thumbnail, vkd::PhotoArea{9, 0, 9, 5}}},
+                                     &bytes, &error));
+}
+
 TEST(VkdOverview, IdentityMustBePrintableAndShort) {
     std::vector<uint8_t> bytes;
     std::string error;

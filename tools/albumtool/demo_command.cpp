@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "album/album_file.h"
@@ -250,6 +251,34 @@ void BuildDemoAlbum(CAlbumFile& album, const std::string& identity, int pictures
     album.BuildHeader(n, settings);
 }
 
+// A disc picture as a drop places it: upright in the orientation the disc
+// records (turned further by the quarter turns the demo gives it), trimmed to
+// the photo without the padding of its 3:2 picture, and its frame in the
+// photo's proportions, centred where the demo put it. A picture the demo
+// trims itself keeps its trimming and frame.
+void PlacePhoto(CDovuView& view, PictureRecord& p) {
+    if (!(p.frame.trimming == Trimming{}))
+        return;
+    view.PrefetchDiscThumbnail(p.imageNumber);
+    OrientationCode o = view.GetDiscThumbnailOrientation(p.imageNumber);
+    for (int i = 0; i < QuarterTurns(p.orientation); ++i)
+        o = NextOrientation(o);
+    p.orientation = o;
+    const std::optional<Trimming> t = view.GetOverview().GetEntryPhotoTrimming(p.imageNumber, o);
+    if (!t)
+        return;
+    p.frame.trimming = *t;
+    const bool sideways = QuarterTurns(o) % 2 == 1;
+    const double aspect = (sideways ? 2.0 : 3.0) * (t->t0 + t->t2 - 1.0) /
+                          ((sideways ? 3.0 : 2.0) * (t->t1 + t->t3 - 1.0));
+    RECT& r = p.frame.rect;
+    const int32_t w = r.Width(), h = r.Height();
+    const int32_t nw = w > h * aspect ? static_cast<int32_t>(h * aspect) : w;
+    const int32_t nh = w > h * aspect ? h : static_cast<int32_t>(w / aspect);
+    r = MakeRect(r.left + (w - nw) / 2, r.top + (h - nh) / 2, r.left + (w - nw) / 2 + nw,
+                 r.top + (h - nh) / 2 + nh);
+}
+
 // Each page as the program stores it after showing it (captions take the size
 // of their text, for instance), so that an album opened and closed again
 // unchanged is not taken for a changed one.
@@ -270,6 +299,10 @@ bool StoreAsShown(CAlbumFile& album, const std::string& discDir) {
     view->Album() = std::move(album);
     view->SetPageCount(header.pageCount);
     for (uint32_t n = 1; n <= header.pageCount; ++n) {
+        if (CAlbumPage* page = view->Album().FindPage(n))
+            for (CObjectRecord& record : page->records)
+                if (PictureRecord* picture = record.Get<PictureRecord>())
+                    PlacePhoto(*view, *picture);
         view->SetCurrentPage(n);
         view->ShowPage();
         for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)

@@ -168,6 +168,7 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
                 job.ok = true;
                 job.entry.orientation = picture.orientation;
                 job.entry.thumbnail = std::move(picture.thumbnail);
+                job.entry.area = picture.area;
                 job.crc = vkd::Crc32(0, picture.file.data(), picture.file.size());
                 job.size = picture.file.size();
             }
