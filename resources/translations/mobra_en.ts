@@ -664,19 +664,19 @@
     </message>
     <message>
         <source>左から描き直す</source>
-        <translation>Redraw from the left</translation>
+        <translation>Redraw left</translation>
     </message>
     <message>
         <source>右から描き直す</source>
-        <translation>Redraw from the right</translation>
+        <translation>Redraw right</translation>
     </message>
     <message>
         <source>左から消して浮上</source>
-        <translation>Clear from the left, emerge</translation>
+        <translation>Rise left</translation>
     </message>
     <message>
         <source>右から消して浮上</source>
-        <translation>Clear from the right, emerge</translation>
+        <translation>Rise right</translation>
     </message>
     <message>
         <source>フェイドイン</source>
