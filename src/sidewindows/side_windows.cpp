@@ -65,9 +65,11 @@ void CSideWindows::PlaceFirstTime(QWidget& w, int slot) {
     placed_[slot] = true;
     // The two picture strips down the frame's right side, the contents
     // strip along its bottom, where the page leaves room on a large screen.
+    // The strips start below the toolbars, however many rows they take.
     const QRect f = frame_.geometry();
+    const int viewTop = viewWidget_.mapToGlobal(QPoint(0, 0)).y();
     if (slot < 2)
-        w.move(std::max(0, f.right() - w.width() - 16), f.top() + 80 + 150 * slot);
+        w.move(std::max(0, f.right() - w.width() - 16), viewTop + 16 + 150 * slot);
     else
         w.move(f.left() + 16, std::max(0, f.bottom() - w.height() - 60));
 }

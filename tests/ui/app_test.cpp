@@ -16,6 +16,7 @@
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
+#include "core/support/disc_fixture.h"
 #include "core/support/wave_fixture.h"
 #include "editing/page_editor.h"
 #include "platform/native_path.h"
@@ -23,6 +24,8 @@
 #include "shell/command_ids.h"
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
+#include "sidewindows/disc_window.h"
+#include "sidewindows/side_windows.h"
 #include "support/canned_ui.h"
 #include "support/manual_clock.h"
 #include "support/temp_dir.h"
@@ -470,4 +473,26 @@ TEST_F(AppTest, AMaximisedWindowReopensMaximised) {
     ASSERT_TRUE(app->Frame()->close());
     auto again = Start();
     EXPECT_FALSE(again->Frame()->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(AppTest, ThePictureStripsOpenBelowTheToolbars) {
+    disc_fixture::DiscLayout layout;
+    layout.entries = 3;
+    disc_fixture::MakeDisc(dir.path() / "disc", layout);
+    AppOptions o;
+    o.skipSplashWaits = true;
+    o.settingsPath = QString::fromStdString(dir.file("profile.ini")); // large icons
+    o.installUi = false;
+    o.assumeInFront = true;
+    o.discFolders = {(dir.path() / "disc").string()};
+    CDovuApp app(o);
+    app.InitInstance();
+    app.RunUntilIdle();
+    QApplication::processEvents();
+    ASSERT_TRUE(app.SideWindows());
+    ASSERT_TRUE(app.Frame()->DispatchCommand(cmd::DiscWindow));
+    QApplication::processEvents();
+    const CDiscWindow* strip = app.SideWindows()->Disc();
+    ASSERT_TRUE(strip && strip->isVisible());
+    EXPECT_GE(strip->frameGeometry().top(), app.ViewWidget()->mapToGlobal(QPoint(0, 0)).y());
 }
