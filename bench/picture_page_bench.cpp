@@ -1,7 +1,10 @@
 // A page of 20 disc pictures (about 220 x 147 each on a 1024 x 768 page) built
 // from its record to the end of its refinement, beside TurboJPEG decoding the
 // same 20 pictures at the same two levels (1/16 BASE for the first draw, the
-// target 1/4 BASE for the refinement) in the same run.
+// target 1/4 BASE for the refinement) in the same run. During automatic
+// playback the first draw decodes nothing and the refinement reads the target
+// level: the page turned to with the look-ahead done while it waited, and
+// without, beside TurboJPEG decoding that level alone.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -15,9 +18,12 @@
 #include "platform/drive_table.h"
 #include "platform/file_io.h"
 #include "view/dovu_view.h"
+#include "view/playback_controller.h"
+#include "vkd/look_ahead.h"
 #include "vkd/vkd_jpeg.h"
 #include "vkd/vkd_raster.h"
 #include "vkd/vkd_writer.h"
+#include "vkd/vkdlib.h"
 
 namespace {
 
@@ -65,6 +71,14 @@ struct Fixture {
                 list->push_back(std::move(jpeg));
             }
         }
+        // The overview makes it a disc that playback accepts.
+        std::vector<vkd::OverviewPicture> thumbnails(kPictures);
+        for (int i = 0; i < kPictures; ++i)
+            thumbnails[i].thumbnail = coarse[i];
+        std::vector<uint8_t> overview;
+        if (!vkd::EncodeOverview("BENCH-DISC", thumbnails, &overview, &error))
+            std::abort();
+        WriteFileAtomically((root / "velkon" / "overview.vkd").string(), overview, &error);
         DriveTable::Instance().SetDiscFolders({root.string()});
         DiscDrive().clear();
 
@@ -123,6 +137,69 @@ void BM_TurboJpegSameLevels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TurboJpegSameLevels)->Unit(benchmark::kMillisecond);
+
+// Playback of an album of this one page: it comes again after itself.
+void PlaybackTurn(benchmark::State& state, bool lookAhead) {
+    Fixture& f = Shared();
+    CDovuView view;
+    view.CreateOffscreenPage(QSize(1024, 768));
+    view.Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
+    view.SetPageCount(1);
+    view.SetCurrentPage(1);
+    view.waitNextPage = 3600000; // the benchmark turns the page itself
+    if (!lookAhead)
+        view.Playback().SetLookAhead(nullptr);
+    VkdCancelReadAhead();
+    auto build = [&view] {
+        while (view.IsBusy() || view.IdleLists().HasIdleWorkers())
+            view.IdlePass();
+    };
+    // Shown for editing first, as the program always has its page.
+    view.ShowPage();
+    build();
+    view.StartPlayback();
+    if (!view.IsPlayback())
+        state.SkipWithError("playback did not start");
+    build();
+    const uint64_t hits = vkd::LookAhead::Instance().Hits();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.IdlePass(); // the complete page's step: the next one is read ahead
+        VkdWaitReadAhead(60000);
+        state.ResumeTiming();
+        view.PlaybackNextPage();
+        build();
+    }
+    view.StopPlayback();
+    VkdCancelReadAhead();
+    state.counters["pictures"] = kPictures;
+    // Tiles of each build found decoded ahead.
+    state.counters["tiles_ahead"] =
+        benchmark::Counter(static_cast<double>(vkd::LookAhead::Instance().Hits() - hits),
+                           benchmark::Counter::kAvgIterations);
+}
+
+void BM_PlaybackPageWithLookAhead(benchmark::State& state) {
+    PlaybackTurn(state, true);
+}
+BENCHMARK(BM_PlaybackPageWithLookAhead)->Unit(benchmark::kMillisecond);
+
+void BM_PlaybackPageWithoutLookAhead(benchmark::State& state) {
+    PlaybackTurn(state, false);
+}
+BENCHMARK(BM_PlaybackPageWithoutLookAhead)->Unit(benchmark::kMillisecond);
+
+void BM_TurboJpegTargetLevel(benchmark::State& state) {
+    Fixture& f = Shared();
+    std::vector<uint8_t> pixels(384 * 256 * 3);
+    for (auto _ : state) {
+        for (int i = 0; i < kPictures; ++i)
+            vkd::DecodeBgr(f.target[i].data(), f.target[i].size(), 384, 256, pixels.data(), 384 * 3,
+                           false);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_TurboJpegTargetLevel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

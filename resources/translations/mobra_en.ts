@@ -686,6 +686,10 @@
         <source>ページ効果設定</source>
         <translation>Page Effect Settings</translation>
     </message>
+    <message>
+        <source>ストップ</source>
+        <translation>Stop</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

@@ -123,7 +123,8 @@ int64_t CDissolver::NextStepPixels() const {
     return static_cast<int64_t>(stepStart_[step_ + 1] - stepStart_[step_]);
 }
 
-int CDissolver::Step(IScreenTarget& target, const QImage& page, ICompositorHost& sound) {
+int CDissolver::Step(IScreenTarget& target, const QImage& page, ICompositorHost& sound,
+                     const Progress& between) {
     if (blocksPerStep_ <= 0)
         return -1;
     const int32_t n = std::min(blocksPerStep_, remaining_);
@@ -133,8 +134,11 @@ int CDissolver::Step(IScreenTarget& target, const QImage& page, ICompositorHost&
         const size_t chunk = static_cast<size_t>(effect_pacing::kSoundEveryBlocks) *
                              static_cast<size_t>(blockSize_ * blockSize_);
         for (size_t i = begin; i < end && !failed; i += chunk) {
-            if (i != begin)
+            if (i != begin) {
                 sound.ServiceSound(4);
+                if (between)
+                    between(i - begin, end - begin);
+            }
             failed = !target.PresentPixels(page, pixels_.data() + i, std::min(chunk, end - i));
         }
         ++step_;

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -74,7 +75,11 @@ public:
     // to the target at the same place; the page sound is serviced after every
     // so many blocks. 0, or -1 when a copy failed or nothing is prepared. A
     // failed copy ends the step, and its blocks count as revealed.
-    int Step(IScreenTarget& target, const QImage& page, ICompositorHost& sound);
+    // `between` (when given) is told, between two runs of copies, how many
+    // of the step's pixels have been copied so far and how many it has.
+    using Progress = std::function<void(size_t copied, size_t total)>;
+    int Step(IScreenTarget& target, const QImage& page, ICompositorHost& sound,
+             const Progress& between = {});
     int32_t StepsLeft() const;
     int32_t Remaining() const { return remaining_; }
     // The pixels the next step reveals.

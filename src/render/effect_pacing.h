@@ -39,6 +39,11 @@ constexpr int64_t kDissolveMinStepMs = 2;
 // page of 1024 x 768 takes about 79 ms a step, a small picture the 2 ms.
 constexpr int64_t kDissolveUsPerPixel = 1;
 
+// A step is shown in frames of this length while it lasts: its pixels are
+// copied as they fall due, so a whole-page step (about 79 ms) reaches the
+// screen in five frames rather than at once and then nothing.
+constexpr int64_t kDissolveFrameUs = 16000;
+
 // ---- the page sound during effects ----
 
 // Within a dissolve step the page sound is serviced after every this many

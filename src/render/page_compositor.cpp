@@ -220,9 +220,15 @@ void CPageCompositor::RepaintPage() {
 void CPageCompositor::ShowEmptyPage() {
     if (page_.isNull())
         return;
-    ++generation_;
-    QPainter(&page_).fillRect(ToQRect(editRect_), ToQColor(kEmptyPageColor));
+    FillEditRect(kEmptyPageColor);
     BlitToScreen(editRect_);
+}
+
+void CPageCompositor::FillEditRect(COLORREF color) {
+    if (page_.isNull())
+        return;
+    ++generation_;
+    QPainter(&page_).fillRect(ToQRect(editRect_), ToQColor(color));
 }
 
 CPageObject* CPageCompositor::ObjectAt(int32_t x, int32_t y) const {

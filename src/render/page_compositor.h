@@ -135,6 +135,8 @@ public:
     void RepaintPage();
     // Fills the edit rectangle with the empty page's colour and copies it out.
     void ShowEmptyPage();
+    // Fills the edit rectangle of the page with `color`; nothing is copied.
+    void FillEditRect(COLORREF color);
     // Palette hand-over before a copy: displays here are 32-bit, so nothing
     // is selected and the result is always 0.
     uint16_t SelectScreenPalette() const { return 0; }

@@ -127,10 +127,24 @@ int CPageEffect::Step(IScreenTarget& target, const QImage& page) {
         return 0;
     const int64_t start = clock_->NowUs();
     const int64_t pixels = dissolver_.NextStepPixels();
-    if (dissolver_.Step(target, page, *host_) != 0)
+    const int64_t duration = std::max(kDissolveMinStepMs * 1000, pixels * kDissolveUsPerPixel);
+    // The step's pixels are shown as they fall due over its time, a frame at
+    // a time: the first run at once, then whenever a frame has passed.
+    int64_t shown = start;
+    bool first = true;
+    auto between = [&](size_t copied, size_t total) {
+        const int64_t now = clock_->NowUs();
+        if (first || now - shown >= kDissolveFrameUs) {
+            target.Flush();
+            shown = now;
+            first = false;
+        }
+        WaitUntil(start + duration * static_cast<int64_t>(copied) / static_cast<int64_t>(total));
+    };
+    if (dissolver_.Step(target, page, *host_, between) != 0)
         allCopied_ = false;
     target.Flush();
-    WaitUntil(start + std::max(kDissolveMinStepMs * 1000, pixels * kDissolveUsPerPixel));
+    WaitUntil(start + duration);
     return 1;
 }
 

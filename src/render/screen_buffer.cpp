@@ -53,3 +53,30 @@ bool CScreenBuffer::CopyPixels(const QImage& page, const uint32_t* pixels, size_
     }
     return true;
 }
+
+bool CScreenBuffer::CopyBlock(const QImage& page, const QRect& r) {
+    // Without a buffer of its own a screen could only show the page whole.
+    if (!Fit(page) || !Copy(page, r))
+        return false;
+    pending_ |= r;
+    return true;
+}
+
+bool CScreenBuffer::CopyPixelsBlock(const QImage& page, const uint32_t* pixels, size_t count) {
+    if (count == 0)
+        return true;
+    if (!Fit(page) || !CopyPixels(page, pixels, count))
+        return false;
+    // The rows from the first pixel to the last (they come in ascending order).
+    const int width = page.width();
+    const int first = static_cast<int>(pixels[0]) / width;
+    const int last = static_cast<int>(pixels[count - 1]) / width;
+    pending_ |= QRect(0, first, width, last - first + 1);
+    return true;
+}
+
+QRect CScreenBuffer::TakePending() {
+    const QRect r = pending_;
+    pending_ = QRect();
+    return r;
+}

@@ -21,6 +21,13 @@ public:
     // Copy, or for a pixel off the page.
     bool CopyPixels(const QImage& page, const uint32_t* pixels, size_t count);
 
+    // The same copies for an effect's frame: what they changed is kept until
+    // the frame is shown (TakePending).
+    bool CopyBlock(const QImage& page, const QRect& r);
+    bool CopyPixelsBlock(const QImage& page, const uint32_t* pixels, size_t count);
+    // The page pixels changed by blocks since the last call.
+    QRect TakePending();
+
     const QImage& Image() const { return image_; }
 
 private:
@@ -30,4 +37,5 @@ private:
     // Held so that single-pixel copies do not pay for a detach check each.
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
+    QRect pending_;
 };

@@ -24,6 +24,8 @@
 #include "shell/main_frame.h"
 #include "sidewindows/side_windows.h"
 #include "ui/album_view_widget.h"
+#include "ui/playback_window.h"
+#include "ui/screen_saver_hold.h"
 #include "ui/splash_window.h"
 #include "ui/widget_ui_services.h"
 #include "view/autosave.h"
@@ -136,8 +138,12 @@ CDovuApp::~CDovuApp() {
         idle_->Stop();
     autosaveTimer_.stop();
     autosave_.reset();
-    if (view_)
+    if (view_) {
+        view_->StopPlayback();
+        view_->Playback().SetScreen(nullptr);
+        view_->Playback().SetScreenSaver(nullptr);
         view_->SetObserver(nullptr);
+    }
     sideWindows_.reset();
     if (ui_ && &Ui() == ui_.get())
         SetUi(nullptr);
@@ -284,6 +290,15 @@ bool CDovuApp::CreateView() {
             autosave_->Tick();
     });
     view_->SetObserver(this);
+    playbackScreen_ = std::make_unique<CPlaybackScreen>(*view_, [this] { return frame_.data(); });
+    playbackScreen_->SetAfterCommand([this] {
+        UpdatePanes();
+        if (idle_)
+            idle_->Wake();
+    });
+    screenSaver_ = std::make_unique<CScreenSaverHold>();
+    view_->Playback().SetScreen(playbackScreen_.get());
+    view_->Playback().SetScreenSaver(screenSaver_.get());
     if (!sideWindowFactory_) {
         sideWindowFactory_ = [this] {
             sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *viewWidget_);
@@ -365,6 +380,26 @@ void CDovuApp::BitmapFolderChanged() {
 void CDovuApp::BitmapListRebuilt() {
     if (sideWindows_)
         sideWindows_->BitmapListRebuilt();
+}
+
+void CDovuApp::PlaybackChanged() {
+    if (!frame_ || !view_)
+        return;
+    // Nothing of the editor is reachable while playback runs; all of it
+    // comes back as it was.
+    frame_->setEnabled(!view_->IsPlayback());
+    frame_->UpdateCommandUi();
+    // A message of playback (a picture that cannot be read) comes up over
+    // the playback window, not hidden behind it.
+    if (ui_) {
+        QWidget* playbackWindow = playbackScreen_ ? playbackScreen_->Window() : nullptr;
+        ui_->SetParent(view_->IsPlayback() && playbackWindow ? playbackWindow
+                                                             : static_cast<QWidget*>(frame_));
+    }
+    if (!view_->IsPlayback() && viewWidget_)
+        viewWidget_->setFocus();
+    if (idle_)
+        idle_->Wake();
 }
 
 std::function<void()> CDovuApp::ViewCommand(std::function<void()> command) {
@@ -479,6 +514,12 @@ void CDovuApp::RegisterCommands() {
     f.RegisterCommand(cmd::ZoomSwitch, ViewCommand([&ed] { ed.ToggleZoomSwitch(); }), [&ed] {
         return CommandState{ed.CanToggleSwitches(), ed.IsZoomChecked()};
     });
+
+    // Automatic playback.
+    f.RegisterCommand(cmd::StartPlayback, ViewCommand([&v] { v.StartPlayback(); }),
+                      rule([&v] { return !v.IsPlayback(); }));
+    f.RegisterCommand(cmd::StopPlayback, ViewCommand([&v] { v.StopPlayback(); }),
+                      rule([&v] { return v.IsPlayback(); }));
 
     f.RegisterCommand(
         cmd::About, [this] { OnAbout(); }, always);

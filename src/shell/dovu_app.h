@@ -22,6 +22,8 @@ class CAppSettings;
 class CAutosave;
 class CDovuView;
 class CMainFrame;
+class CPlaybackScreen;
+class CScreenSaverHold;
 class CSideWindows;
 class CSplashWindow;
 class CWidgetUiServices;
@@ -126,6 +128,11 @@ public:
     void PageChanged() override;
     void PageDisplayChanged() override;
     void EditRectChanged() override;
+    void PlaybackChanged() override;
+
+    // The windows of automatic playback (tests look at them).
+    CPlaybackScreen* PlaybackScreen() const { return playbackScreen_.get(); }
+    CScreenSaverHold* ScreenSaver() const { return screenSaver_.get(); }
     void ContentsChanged(bool rebuild) override;
     void DiscChanged() override;
     void BitmapFolderChanged() override;
@@ -159,6 +166,8 @@ private:
     std::unique_ptr<CAutosave> autosave_;
     // Looks at the album about once a second while it is modified.
     QTimer autosaveTimer_;
+    std::unique_ptr<CPlaybackScreen> playbackScreen_;
+    std::unique_ptr<CScreenSaverHold> screenSaver_;
     std::unique_ptr<CSideWindows> sideWindows_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;

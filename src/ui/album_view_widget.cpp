@@ -136,30 +136,16 @@ void CAlbumViewWidget::Present(const QImage& page, const QRect& r) {
 }
 
 bool CAlbumViewWidget::PresentBlock(const QImage& page, const QRect& r) {
-    // Without a buffer of its own the widget could only show the page whole.
-    if (!shown_.Fit(page) || !shown_.Copy(page, r))
-        return false;
-    pendingBlocks_ |= r;
-    return true;
+    return shown_.CopyBlock(page, r);
 }
 
 bool CAlbumViewWidget::PresentPixels(const QImage& page, const uint32_t* pixels, size_t count) {
-    if (count == 0)
-        return true;
-    if (!shown_.Fit(page) || !shown_.CopyPixels(page, pixels, count))
-        return false;
-    // The rows from the first pixel to the last (they come in ascending order).
-    const int width = page.width();
-    const int first = static_cast<int>(pixels[0]) / width;
-    const int last = static_cast<int>(pixels[count - 1]) / width;
-    pendingBlocks_ |= QRect(0, first, width, last - first + 1);
-    return true;
+    return shown_.CopyPixelsBlock(page, pixels, count);
 }
 
 void CAlbumViewWidget::Flush() {
     CheckSurround();
-    const QRect area = ToViewport(pendingBlocks_);
-    pendingBlocks_ = QRect();
+    const QRect area = ToViewport(shown_.TakePending());
     // Painted now: the effect goes on before the event loop runs again.
     if (!area.isEmpty() && viewport()->isVisible())
         viewport()->repaint(area);

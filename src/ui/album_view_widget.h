@@ -136,7 +136,6 @@ private:
     std::function<void()> onOutOfMemory_;
     QSize screenOverride_;
     CScreenBuffer shown_;
-    QRect pendingBlocks_; // page pixels copied by an effect since its last Flush
     RECT appliedEdit_{};
     COLORREF shownSurround_ = 0;
     bool oomReported_ = false;

@@ -10,9 +10,11 @@
 #include "objects/record_mapping.h"
 #include "objects/ui_services.h"
 #include "view/document_commands.h"
+#include "view/page_look_ahead.h"
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
 #include "view/page_sound.h"
+#include "view/playback_controller.h"
 #include "view/preferences.h"
 #include "view/print_commands.h"
 
@@ -29,9 +31,16 @@ CDovuView::CDovuView()
     prefs_ = std::make_unique<CPreferences>(*this);
     print_ = std::make_unique<CPrintCommands>(*this);
     sound_ = std::make_unique<CPageSound>(*this);
+    playback_ = std::make_unique<CPlaybackController>(*this);
+    lookAhead_ = std::make_unique<CPageLookAhead>(album_);
+    playback_->SetLookAhead(lookAhead_.get());
+    playback_->SetSound(sound_.get());
+    navigation_->restartPlaybackClock = [this] { playback_->RestartClock(); };
 }
 
 CDovuView::~CDovuView() {
+    // Playback ends with the view: its windows and the screen saver's hold.
+    playback_.reset();
     // The sound goes first: its player may be told of its end meanwhile.
     sound_->SetPlayer(nullptr);
     // No build or idle work outlives the view; the objects go while it exists.
@@ -107,7 +116,25 @@ void CDovuView::ClearObjects() {
     shownPage_.reset();
 }
 
-void CDovuView::StopPlayback() {}
+void CDovuView::StartPlayback() {
+    playback_->StartPlayback();
+}
+
+void CDovuView::StopPlayback() {
+    playback_->StopPlayback();
+}
+
+void CDovuView::PlaybackNextPage() {
+    playback_->PlaybackNextPage();
+}
+
+void CDovuView::PlaybackStep() {
+    playback_->PlaybackStep();
+}
+
+bool CDovuView::AlbumUsesDisc() const {
+    return playback_->AlbumUsesDisc();
+}
 
 void CDovuView::RebuildBitmapList() {
     StopPageSound();

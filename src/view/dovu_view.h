@@ -43,6 +43,8 @@ class CPreferences;
 class CPrintCommands;
 class CPageEditor;
 class CPageSound;
+class CPageLookAhead;
+class CPlaybackController;
 class CWavePlayer;
 
 // A window that asks for auto-scroll steps (the one auto-scroll slot).
@@ -193,12 +195,17 @@ public:
     // One wait ends; after the last, the pointer for the mouse position.
     void RestoreCursor() override;
 
-    // ---- playback ----
+    // ---- automatic playback (CPlaybackController, playback_controller.cpp) ----
     bool IsPlayback() const override { return Program().playback != 0; }
+    CPlaybackController& Playback() { return *playback_; }
+    void StartPlayback();
     // Ends automatic playback (nothing while none runs).
     void StopPlayback();
-    // The page sound ended by itself during automatic playback (the last
-    // page waits for it); filled in by automatic playback.
+    void PlaybackNextPage();
+    bool AlbumUsesDisc() const;
+    // The page sound ended by itself during automatic playback. Nothing runs
+    // from inside the sound's service: the next playback step sees the
+    // sound gone (the last page waits for it) and turns to page 1.
     virtual void PlaybackSoundFinished() {}
 
     // ---- pages ----
@@ -405,8 +412,8 @@ public:
     QImage SharpPage(double scale);
 
 protected:
+    void PlaybackStep();
     // Steps of later parts of the program; empty until they arrive.
-    virtual void PlaybackStep() {}
     // True when the item tracker is tracking and took the step.
     virtual bool TrackerStep();
     virtual void SoundLoopStep();
@@ -463,4 +470,6 @@ private:
     std::unique_ptr<CPreferences> prefs_;
     std::unique_ptr<CPrintCommands> print_;
     std::unique_ptr<CPageSound> sound_;
+    std::unique_ptr<CPageLookAhead> lookAhead_;
+    std::unique_ptr<CPlaybackController> playback_;
 };

@@ -207,6 +207,11 @@ void CPageSound::SoundFinished() {
         view_.PlaybackSoundFinished();
 }
 
+void CPageSound::StopAtEnd() {
+    if (player_)
+        player_->RequestStopAtEnd();
+}
+
 void CPageSound::SoundLoopStep() {
     if (!player_)
         return;

@@ -13,6 +13,7 @@
 
 #include "platform/ansi_string.h"
 #include "render/wave_player.h"
+#include "view/playback_controller.h"
 
 class CDovuView;
 
@@ -20,7 +21,7 @@ namespace sound_msg {
 constexpr int kCannotPlay = 2005; // "サウンドファイルが再生できません"
 } // namespace sound_msg
 
-class CPageSound final : public IWavePlayerHost {
+class CPageSound final : public IWavePlayerHost, public IPlaybackSound {
 public:
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMs = 200;
@@ -57,6 +58,12 @@ public:
     bool CanSoundSettings() const;
 
     bool HasSound() const { return handle_ != kNoWave; }
+
+    // ---- IPlaybackSound: what automatic playback asks of the sound ----
+    bool IsPlaying() const override { return HasSound(); }
+    // The last page's sound ends after its current pass.
+    void StopAtEnd() override;
+    void ForgetCurrentFile() override { currentName_.clear(); }
     // The file name of the sound playing (or that failed to open while
     // editing); empty when none.
     const AnsiString& CurrentName() const { return currentName_; }

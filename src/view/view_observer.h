@@ -31,4 +31,6 @@ public:
     virtual void SelectionChanged() {}
     // The main window is to come to the front (after a disc prompt).
     virtual void ActivateMainWindow() {}
+    // Automatic playback has started or ended: the commands follow.
+    virtual void PlaybackChanged() {}
 };

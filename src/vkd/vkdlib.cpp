@@ -22,6 +22,7 @@
 #include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "vkd/crc32.h"
+#include "vkd/look_ahead.h"
 #include "vkd/vkd_color.h"
 #include "vkd/vkd_format.h"
 #include "vkd/vkd_jpeg.h"
@@ -215,6 +216,7 @@ struct Region {
 
 struct Tile {
     int col, row;
+    uint32_t crc;
     std::vector<uint8_t> bytes;
 };
 
@@ -229,7 +231,7 @@ VKDSTATUS ReadTiles(const ImageState& s, const LevelRecord& level, const Region&
         for (int col = c0; col <= c1; ++col) {
             const vkd::TileRecord& rec =
                 s.layout.tiles[level.firstTile + uint32_t(row) * level.columns + uint32_t(col)];
-            Tile t{col, row, {}};
+            Tile t{col, row, rec.crc, {}};
             if (VKDSTATUS st = ReadChecked(s.file, rec.offset, rec.length, rec.crc, &t.bytes))
                 return st;
             const int tw = std::min(level.tileWidth, level.width - col * level.tileWidth);
@@ -305,7 +307,9 @@ VKDSTATUS DecodeTiles(const std::vector<Tile>& tiles, const LevelRecord& level, 
         const int ix0 = std::max(tx0, src.x0), iy0 = std::max(ty0, src.y0);
         const int ix1 = std::min(tx0 + tw, src.x1), iy1 = std::min(ty0 + th, src.y1);
         const bool whole = ix0 == tx0 && iy0 == ty0 && ix1 == tx0 + tw && iy1 == ty0 + th;
-        if (whole) {
+        TileCache::Pixels pixels =
+            vkd::LookAhead::Instance().Find(t.bytes.data(), t.bytes.size(), tw, th, t.crc);
+        if (whole && !pixels) {
             uint8_t* at = dst.Row(ty0 - src.y0) + size_t(tx0 - src.x0) * 3;
             VKDSTATUS st;
             if (dst.pitch > 0)
@@ -318,7 +322,8 @@ VKDSTATUS DecodeTiles(const std::vector<Tile>& tiles, const LevelRecord& level, 
                 return st;
             continue;
         }
-        TileCache::Pixels pixels = PartTiles().Find(t.bytes, tw, th);
+        if (!pixels)
+            pixels = PartTiles().Find(t.bytes, tw, th);
         if (!pixels) {
             // Every byte is written by the decode.
             std::shared_ptr<uint8_t[]> decoded(new uint8_t[size_t(tw) * th * 3]);
@@ -862,6 +867,71 @@ VKDSTATUS VkdOverviewGetIdentity(HVKDOVERVIEW overview, char* id) {
     std::memset(id, 0, vkd::kIdentityField);
     std::memcpy(id, s->layout.identity.data(), s->layout.identity.size());
     return VKD_OK;
+}
+
+} // extern "C"
+
+namespace {
+
+// One picture's level, decoded tile by tile into the look-ahead.
+void ReadLevelAhead(const std::string& path, int32_t resolution,
+                    const vkd::LookAhead::StillWanted& wanted) {
+    const VKDFILE fd = VkdOpenFile(path.c_str());
+    if (fd == VKD_NO_FILE)
+        return;
+    ImageState s;
+    s.file = fd;
+    const LevelRecord* level = nullptr;
+    if (LoadLayout(fd, &s.layout, vkd::ParseImageLayout) == VKD_OK)
+        level = s.layout.Level(resolution);
+    for (int row = 0; level && row < level->rows && wanted(); ++row)
+        for (int col = 0; col < level->columns && wanted(); ++col) {
+            std::vector<Tile> tiles;
+            const Region one{col * level->tileWidth, row * level->tileHeight,
+                             std::min((col + 1) * level->tileWidth, level->width),
+                             std::min((row + 1) * level->tileHeight, level->height)};
+            if (ReadTiles(s, *level, one, &tiles) != VKD_OK || tiles.size() != 1)
+                break;
+            const Tile& t = tiles[0];
+            const int tw = one.Width(), th = one.Height();
+            std::shared_ptr<uint8_t[]> decoded(new (std::nothrow) uint8_t[size_t(tw) * th * 3]);
+            if (!decoded || FromJpeg(vkd::DecodeBgr(t.bytes.data(), t.bytes.size(), tw, th,
+                                                    decoded.get(), tw * 3, false)) != VKD_OK)
+                break;
+            // Full: the rest of the page would not fit either.
+            if (!vkd::LookAhead::Instance().Store(t.bytes.data(), t.bytes.size(), tw, th,
+                                                  std::move(decoded), t.crc))
+                break;
+        }
+    VkdCloseFile(fd);
+}
+
+} // namespace
+
+extern "C" {
+
+VKDSTATUS VkdReadAhead(const char* path, int32_t resolution) {
+    if (!path || resolution < 1 || resolution > VKD_LEVEL_COUNT)
+        return VKD_E_FAIL;
+    return Guarded([&] {
+        vkd::LookAhead::Instance().Submit(
+            [path = std::string(path), resolution](const vkd::LookAhead::StillWanted& wanted) {
+                // A read ahead that fails costs nothing but the time it took.
+                try {
+                    ReadLevelAhead(path, resolution, wanted);
+                } catch (...) {
+                }
+            });
+        return VKD_OK;
+    });
+}
+
+void VkdCancelReadAhead() {
+    vkd::LookAhead::Instance().Cancel();
+}
+
+int VkdWaitReadAhead(int32_t timeoutMs) {
+    return vkd::LookAhead::Instance().WaitIdle(timeoutMs) ? 0 : -1;
 }
 
 } // extern "C"

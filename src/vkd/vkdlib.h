@@ -174,4 +174,16 @@ VKDSTATUS VkdOverviewGetIdentity(HVKDOVERVIEW overview, char* id);
 // bytes apart) and keeps them.
 VKDSTATUS VkdDibToBitmapInto(HVKDDIB dib, const VKDBITMAP* target);
 
+// Reading ahead -----------------------------------------------------------------
+
+// Decodes the tiles of level `resolution` of the picture file at `path` on a
+// worker thread, so that a later VkdReadImage of that level finds them ready.
+// Returns at once; a file that cannot be read is simply not read ahead.
+VKDSTATUS VkdReadAhead(const char* path, int32_t resolution);
+// Drops what is queued and what was read ahead; running reads stop at their
+// next tile.
+void VkdCancelReadAhead();
+// Waits until nothing is queued or being read; 0, or -1 on the timeout.
+int VkdWaitReadAhead(int32_t timeoutMs);
+
 } // extern "C"

@@ -177,9 +177,13 @@ TEST_F(EffectsTest, ADissolveRevealsEachPixelOnceInTenPacedIdlePasses) {
                       std::max(kDissolveMinStepMs * 1000, revealed * kDissolveUsPerPixel));
             before = screen.rects.size();
         }
-        // One frame a step; small rectangles may take fewer steps than ten.
+        // Small rectangles may take fewer steps than ten. A step is shown in
+        // a frame for every frame of its time (a small one in one frame).
         EXPECT_EQ(passes, static_cast<int>((pixels + perStep - 1) / perStep));
-        EXPECT_EQ(screen.frames.size(), static_cast<size_t>(passes));
+        const int64_t stepUs = std::max(kDissolveMinStepMs * 1000, perStep * kDissolveUsPerPixel);
+        EXPECT_GE(screen.frames.size(), static_cast<size_t>(passes * (stepUs / kDissolveFrameUs)));
+        EXPECT_LE(screen.frames.size(),
+                  static_cast<size_t>(passes * (stepUs / kDissolveFrameUs + 2)));
         EXPECT_TRUE(EachPixelOnce(Coverage(screen.rects), c.shown));
         EXPECT_TRUE(ShownAsPage(c.shown));
         EXPECT_FALSE(view.IsBusy());

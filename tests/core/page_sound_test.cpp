@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 #include "view/page_operations.h"
 #include "view/page_sound.h"
+#include "view/playback_controller.h"
 
 using namespace wave_fixture;
 namespace fs = std::filesystem;
@@ -379,6 +380,40 @@ TEST_F(PageSoundTest, ANameWithAFolderOfItsOwnIsOpenedWhereItSays) {
     MakeAlbum({{name.data(), 1, 1}});
     EXPECT_TRUE(sound().HasSound());
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+} // namespace
+
+namespace {
+
+struct StepClock : IPlaybackClock {
+    uint32_t NowMs() override { return now += 10; }
+    uint32_t now = 0;
+};
+
+TEST_F(PageSoundTest, ThePlayingLastPageLetsItsLoopEndAfterThePassThenPageOneFollows) {
+    MakeAlbum({{"", 0, 0}, {"tune", 1, 1}});
+    StepClock ticks;
+    view.Playback().SetClock(&ticks);
+    view.waitNextPage = view.waitZoom = view.waitAnimation = 0;
+    view.StartPlayback();
+    for (int i = 0; i < 100 && view.CurrentPage() != 2; ++i)
+        Idle();
+    ASSERT_EQ(view.CurrentPage(), 2u);
+    for (int i = 0; i < 100 && !view.Playback().EndReached(); ++i)
+        Idle();
+    ASSERT_TRUE(view.Playback().EndReached());
+    EXPECT_TRUE(player.StopsAtEnd());
+    Idle(5); // the sound plays on; the loop step does not start it again
+    EXPECT_EQ(view.CurrentPage(), 2u);
+    PlayToTheEnd();
+    EXPECT_FALSE(sound().HasSound());
+    Idle(3);
+    EXPECT_FALSE(sound().HasSound()); // not looped once more
+    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_TRUE(view.IsPlayback());
+    view.StopPlayback();
+    view.Playback().SetClock(nullptr);
 }
 
 } // namespace

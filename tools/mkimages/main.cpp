@@ -3,6 +3,9 @@
 //                             six frames at x = 76k + 4, y = 14 (72 x 48) and
 //                             room for the item labels below them
 //   logo.png        454 x 319 the logo shown while the program starts
+//   bitmap_403.png  75 x 71   the playback panel's face behind its buttons
+//   bitmap_404.png  ... bitmap_421.png: the panel's buttons in their three
+//                   states (32 x 16; the stop button 64 x 16)
 //
 //   mkimages OUTDIR
 #include <QDir>
@@ -14,6 +17,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,6 +99,115 @@ QImage Logo() {
     return image;
 }
 
+QImage PanelFace() {
+    QImage image(75, 71, QImage::Format_RGB32);
+    QLinearGradient shade(0, 0, 0, 71);
+    shade.setColorAt(0.0, QColor(0x3A, 0x3E, 0x46));
+    shade.setColorAt(1.0, QColor(0x1C, 0x1E, 0x22));
+    QPainter p(&image);
+    p.fillRect(image.rect(), shade);
+    p.setPen(QColor(0x5C, 0x62, 0x6C));
+    p.drawRect(0, 0, 74, 70);
+    p.setPen(QColor(0x10, 0x10, 0x12));
+    p.drawLine(1, 69, 73, 69);
+    p.drawLine(73, 1, 73, 69);
+    p.drawLine(6, 63, 68, 63);
+    return image;
+}
+
+enum class ButtonState { Normal, Focus, Pushed };
+enum class Glyph { First, Last, Prev, Next, Stop };
+
+// One button face: a raised key, lit when it has the focus, sunk when pushed.
+QImage PanelButton(Glyph glyph, ButtonState state) {
+    const int w = glyph == Glyph::Stop ? 64 : 32;
+    QImage image(w, 16, QImage::Format_RGB32);
+    const bool pushed = state == ButtonState::Pushed;
+    QLinearGradient face(0, 0, 0, 16);
+    face.setColorAt(0.0, pushed ? QColor(0x30, 0x34, 0x3A) : QColor(0x6E, 0x76, 0x82));
+    face.setColorAt(1.0, pushed ? QColor(0x48, 0x4E, 0x56) : QColor(0x42, 0x48, 0x50));
+    QPainter p(&image);
+    p.fillRect(image.rect(), face);
+    p.setPen(pushed ? QColor(0x18, 0x1A, 0x1E) : QColor(0x9A, 0xA2, 0xAE));
+    p.drawLine(0, 0, w - 1, 0);
+    p.drawLine(0, 0, 0, 15);
+    p.setPen(pushed ? QColor(0x9A, 0xA2, 0xAE) : QColor(0x18, 0x1A, 0x1E));
+    p.drawLine(0, 15, w - 1, 15);
+    p.drawLine(w - 1, 0, w - 1, 15);
+    const QColor ink =
+        state == ButtonState::Focus ? QColor(0xFF, 0xD0, 0x60) : QColor(0xF0, 0xF0, 0xF0);
+    if (state == ButtonState::Focus) {
+        p.setPen(QPen(ink, 1, Qt::DotLine));
+        p.drawRect(2, 2, w - 5, 11);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const double dy = pushed ? 1 : 0;
+    auto triangle = [&](double x, bool right) {
+        QPainterPath t;
+        if (right) {
+            t.moveTo(x, 4 + dy);
+            t.lineTo(x + 6, 8 + dy);
+            t.lineTo(x, 12 + dy);
+        } else {
+            t.moveTo(x + 6, 4 + dy);
+            t.lineTo(x, 8 + dy);
+            t.lineTo(x + 6, 12 + dy);
+        }
+        t.closeSubpath();
+        p.drawPath(t);
+    };
+    switch (glyph) {
+    case Glyph::First:
+        p.drawRect(QRectF(9, 4 + dy, 2, 8));
+        triangle(11, false);
+        triangle(17, false);
+        break;
+    case Glyph::Last:
+        triangle(9, true);
+        triangle(15, true);
+        p.drawRect(QRectF(21, 4 + dy, 2, 8));
+        break;
+    case Glyph::Prev:
+        triangle(13, false);
+        break;
+    case Glyph::Next:
+        triangle(13, true);
+        break;
+    case Glyph::Stop: {
+        p.drawRect(QRectF(8, 4 + dy, 8, 8));
+        QFont font(QStringLiteral("IPAGothic"));
+        font.setPixelSize(11);
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(QRectF(18, dy, 42, 16), Qt::AlignCenter, QStringLiteral("ストップ"));
+        break;
+    }
+    }
+    return image;
+}
+
+// The panel's images by resource number: the face, then each button's
+// normal, focus and pushed states as the panel names them.
+std::vector<std::pair<int, QImage>> PanelImages() {
+    std::vector<std::pair<int, QImage>> images{{403, PanelFace()}};
+    const struct {
+        Glyph glyph;
+        int normal, focus, pushed;
+    } buttons[] = {{Glyph::First, 406, 404, 405},
+                   {Glyph::Last, 407, 408, 409},
+                   {Glyph::Prev, 410, 411, 412},
+                   {Glyph::Next, 413, 414, 415},
+                   {Glyph::Stop, 419, 420, 421}};
+    for (const auto& b : buttons) {
+        images.emplace_back(b.normal, PanelButton(b.glyph, ButtonState::Normal));
+        images.emplace_back(b.focus, PanelButton(b.glyph, ButtonState::Focus));
+        images.emplace_back(b.pushed, PanelButton(b.glyph, ButtonState::Pushed));
+    }
+    return images;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +226,12 @@ int main(int argc, char** argv) {
         !Logo().save(out.filePath(QStringLiteral("logo.png")))) {
         std::fprintf(stderr, "mkimages: cannot write into %s\n", argv[1]);
         return 1;
+    }
+    for (const auto& [id, image] : PanelImages()) {
+        if (!image.save(out.filePath(QStringLiteral("bitmap_%1.png").arg(id)))) {
+            std::fprintf(stderr, "mkimages: cannot write into %s\n", argv[1]);
+            return 1;
+        }
     }
     return 0;
 }
