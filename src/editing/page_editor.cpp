@@ -1,5 +1,6 @@
 #include "editing/page_editor.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <new>
@@ -41,41 +42,41 @@ void CPageEditor::SetWindow(IPageWindow* window) {
 QString CPageEditor::ToolText(EditTool t) {
     switch (t) {
     case tool::Select:
-        return QStringLiteral("ピクチャー選択");
+        return QCoreApplication::translate("Mobra", "ピクチャー選択");
     case tool::Delete:
-        return QStringLiteral("削除");
+        return QCoreApplication::translate("Mobra", "削除");
     case tool::ToFront:
-        return QStringLiteral("一番手前に");
+        return QCoreApplication::translate("Mobra", "一番手前に");
     case tool::ToBack:
-        return QStringLiteral("一番後ろに");
+        return QCoreApplication::translate("Mobra", "一番後ろに");
     case tool::Square:
-        return QStringLiteral("四角");
+        return QCoreApplication::translate("Mobra", "四角");
     case tool::Rounded:
-        return QStringLiteral("角丸");
+        return QCoreApplication::translate("Mobra", "角丸");
     case tool::Circle:
-        return QStringLiteral("丸");
+        return QCoreApplication::translate("Mobra", "丸");
     case tool::Heart:
-        return QStringLiteral("ハート");
+        return QCoreApplication::translate("Mobra", "ハート");
     case tool::Rotate:
-        return QStringLiteral("ピクチャー回転");
+        return QCoreApplication::translate("Mobra", "ピクチャー回転");
     case tool::PictureEffect:
-        return QStringLiteral("ピクチャー効果");
+        return QCoreApplication::translate("Mobra", "ピクチャー効果");
     case tool::Paint:
-        return QStringLiteral("ペイント");
+        return QCoreApplication::translate("Mobra", "ペイント");
     case tool::NoFrame:
-        return QStringLiteral("枠なし");
+        return QCoreApplication::translate("Mobra", "枠なし");
     case tool::ThinFrame:
-        return QStringLiteral("細枠");
+        return QCoreApplication::translate("Mobra", "細枠");
     case tool::MediumFrame:
-        return QStringLiteral("中太枠");
+        return QCoreApplication::translate("Mobra", "中太枠");
     case tool::ThickFrame:
-        return QStringLiteral("太枠");
+        return QCoreApplication::translate("Mobra", "太枠");
     case tool::Caption:
-        return QStringLiteral("キャプション入力");
+        return QCoreApplication::translate("Mobra", "キャプション入力");
     case tool::Animation:
-        return QStringLiteral("アニメーション設定");
+        return QCoreApplication::translate("Mobra", "アニメーション設定");
     case tool::Zoom:
-        return QStringLiteral("ズーム設定");
+        return QCoreApplication::translate("Mobra", "ズーム設定");
     default:
         return CDovuView::DefaultEditText();
     }
@@ -278,7 +279,8 @@ void CPageEditor::OnLButtonUp(uint32_t flags, int32_t x, int32_t y) {
             hit->Edit(flags, x, y);
             hit->Redraw();
             ReleasePressed();
-            view_.StorePage(mount ? QStringLiteral("台紙設定") : ToolText(tool_));
+            view_.StorePage(mount ? QCoreApplication::translate("Mobra", "台紙設定")
+                                  : ToolText(tool_));
             return;
         }
         ReleasePressed();

@@ -1,5 +1,6 @@
 #include "editing/picture_conversion.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <memory>
@@ -85,7 +86,7 @@ CPageObject* ConvertToAnimation(CDovuView& view, CPageObject* picture) {
     CPageObject* animation = Replace(view, picture, std::move(made));
     animation->StartAnimation();
     animation->BuildDisplayImage();
-    view.StorePage(QStringLiteral("アニメーション設定"));
+    view.StorePage(QCoreApplication::translate("Mobra", "アニメーション設定"));
     return animation;
 }
 
@@ -142,6 +143,6 @@ CPageObject* ConvertToZoom(CDovuView& view, CPageObject* picture) {
         zoom->BuildZoomDisplayImage();
         zoom->BuildDisplayImage();
     }
-    view.StorePage(QStringLiteral("ズーム設定"));
+    view.StorePage(QCoreApplication::translate("Mobra", "ズーム設定"));
     return zoom;
 }

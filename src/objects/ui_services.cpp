@@ -29,6 +29,8 @@ public:
     bool GetSaveFileName(const FileDialogOptions&, QString&) override { return false; }
     // A program without a user discards rather than blocking on a question.
     SaveChoice AskSaveChanges(const QString&) override { return SaveChoice::Discard; }
+    // Kept work is for a person to decide on: it stays for the next start.
+    RecoveryChoice AskRestoreAutosave(const QString&) override { return RecoveryChoice::Later; }
     bool GoToPageDialog(uint32_t, uint32_t&) override { return false; }
     bool MountDialog(int32_t&) override { return false; }
     bool PageEffectDialog(int16_t&) override { return false; }

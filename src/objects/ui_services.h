@@ -22,6 +22,9 @@ enum class MsgResult { Ok, Cancel, Yes, No, Retry };
 // The answer to "the album has changes: save them?".
 enum class SaveChoice { Save, Discard, Cancel };
 
+// The answer to "an earlier run ended without saving its album: take it back?".
+enum class RecoveryChoice { Restore, Discard, Later };
+
 // What a file dialog for an album shows.
 struct FileDialogOptions {
     QString title;         // caption of the dialog
@@ -106,6 +109,9 @@ public:
     // Asks whether to save a modified album before it is discarded; `text` is
     // the question.
     virtual SaveChoice AskSaveChanges(const QString& text) = 0;
+    // Offers the album kept by a run that ended without saving it: restore
+    // it, discard it, or ask again at the next start; `text` is the question.
+    virtual RecoveryChoice AskRestoreAutosave(const QString& text) = 0;
 
     // The dialogs of page objects and page commands. Each is preset with the
     // caller's values and gives true on OK with the choice written back.

@@ -1,5 +1,7 @@
 #include "platform/string_table.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <algorithm>
 #include <iterator>
 
@@ -36,7 +38,14 @@ const char* LoadStringUtf8(int id) {
 }
 
 QString LoadString(int id) {
-    return QString::fromUtf8(LoadStringUtf8(id));
+    const Entry* e = Find(id);
+    if (!e)
+        return QString();
+    if (id < kFirstInterfaceText)
+        return QString::fromUtf8(e->text);
+    // Keyed by id, as the list lupdate reads is; without a translation the
+    // Japanese text comes back.
+    return QCoreApplication::translate("StringTable", e->text, QByteArray::number(id).constData());
 }
 
 bool HasString(int id) {

@@ -4,7 +4,11 @@
 
 #include <QString>
 
-// The text of string `id`, or an empty string when the table has no such id.
+// Ids below this are the caption catalogue: album text, never translated.
+constexpr int kFirstInterfaceText = 2000;
+
+// The text of string `id`, or an empty string when the table has no such id:
+// as the table has it, and in the interface's language (LoadString).
 const char* LoadStringUtf8(int id);
 QString LoadString(int id);
 bool HasString(int id);

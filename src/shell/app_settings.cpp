@@ -8,7 +8,7 @@ const char* const CAppSettings::kBarLayoutName = "General";
 
 namespace {
 constexpr const char* kOrganization = "Mobra";
-constexpr const char* kApplication = "モブラ";
+constexpr const char* kApplication = "モブラ"; // not translated: names the profile
 
 QString SummarySection(const QString& name) {
     return QStringLiteral("%1-Summary").arg(name);

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -25,6 +28,7 @@
 #include "ui/screen_saver_hold.h"
 #include "ui/splash_window.h"
 #include "ui/widget_ui_services.h"
+#include "view/autosave.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
 #include "view/page_navigation.h"
@@ -32,8 +36,6 @@
 #include "view/page_sound.h"
 
 namespace {
-
-const QString kAppTitle = QStringLiteral("モブラ");
 
 bool EnvironmentSkipsSplash() {
     const QByteArray v = qgetenv("MOBRA_NO_SPLASH_WAIT");
@@ -70,10 +72,19 @@ AppOptions ParseCommandLine(const QStringList& args) {
                 o.discFolders.push_back(value.toStdString());
             else
                 o.settingsPath = value;
+        } else if (a == QLatin1String("--lang")) {
+            if (i + 1 >= args.size() ||
+                (args[i + 1] != QLatin1String("ja") && args[i + 1] != QLatin1String("en"))) {
+                o.error = QStringLiteral("--lang needs ja or en");
+                break;
+            }
+            o.language = args[++i];
         } else if (a == QLatin1String("--no-splash-wait")) {
             o.skipSplashWaits = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.showHelp = true;
+        } else if (a == QLatin1String("--version")) {
+            o.showVersion = true;
         } else if (a == QLatin1String("--")) {
             words << args.mid(i + 1);
             break;
@@ -83,15 +94,37 @@ AppOptions ParseCommandLine(const QStringList& args) {
     }
     // The album is the whole rest of the command line, as it was typed.
     o.albumPath = AlbumArgument(words.join(u' '));
+    // A disc's overview file (what a file manager hands over when it is
+    // opened) stands for its disc: a new album over that disc.
+    const QFileInfo named(o.albumPath);
+    if (named.fileName().compare(QLatin1String("overview.vkd"), Qt::CaseInsensitive) == 0 &&
+        named.dir().dirName().compare(QLatin1String("velkon"), Qt::CaseInsensitive) == 0) {
+        const QString disc = QFileInfo(named.absolutePath()).absolutePath();
+        o.discFolders.push_back(QDir::cleanPath(disc).toStdString());
+        o.albumPath.clear();
+    }
     return o;
 }
 
 QString CommandLineUsage() {
     return QStringLiteral(
-        "usage: mobra [--disc DIR]... [--no-splash-wait] [--settings FILE] [ALBUM.ALB]\n"
+        "usage: mobra [--disc DIR]... [--no-splash-wait] [--settings FILE] [--lang ja|en]\n"
+        "             [ALBUM.ALB]\n"
+        "Edits photo albums and plays them full screen; opens ALBUM.ALB when one is named,\n"
+        "or a new album over the disc of DIR/velkon/overview.vkd when that is named.\n"
         "  --disc DIR        a folder that holds an image disc (repeatable; MOBRA_DISC too)\n"
         "  --no-splash-wait  start without the logo waits (MOBRA_NO_SPLASH_WAIT=1 too)\n"
-        "  --settings FILE   keep the window settings in FILE instead of the user's profile\n");
+        "  --settings FILE   keep the window settings in FILE instead of the user's profile\n"
+        "  --lang ja|en      the interface in Japanese or English (default: Japanese, or\n"
+        "                    English where the desktop's language is English)\n"
+        "  --help, -h        show this text and end\n"
+        "  --version         show the program's version and end\n"
+        "Unsaved work is kept every minute in $XDG_STATE_HOME/mobra (~/.local/state/mobra)\n"
+        "and offered back at the next start after a crash.\n");
+}
+
+QString VersionText() {
+    return QStringLiteral("mobra " MOBRA_VERSION "\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -103,6 +136,8 @@ CDovuApp::CDovuApp(AppOptions options, QObject* parent)
 CDovuApp::~CDovuApp() {
     if (idle_)
         idle_->Stop();
+    autosaveTimer_.stop();
+    autosave_.reset();
     if (view_) {
         view_->StopPlayback();
         view_->Playback().SetScreen(nullptr);
@@ -179,6 +214,9 @@ bool CDovuApp::InitInstance() {
         else
             ShowStringMessage(2018);
     }
+    // Work that a crash or a power loss kept from being saved is offered back.
+    if (created)
+        autosave_->OfferRecovery();
 
     idle_ =
         std::make_unique<CIdleDriver>([this] { IdlePass(); }, [this] { return PendingIdleWork(); });
@@ -243,6 +281,14 @@ bool CDovuApp::CreateView() {
     // A click in the view while the logo shows only ends it.
     viewWidget_->SetLogoHooks([this] { return IsSplashVisible(); }, [this] { EndLogo(); });
     frame_->SetView(viewWidget_);
+    autosave_ = std::make_unique<CAutosave>(
+        *view_, QFile::encodeName(options_.autosaveFolder).toStdString());
+    autosaveTimer_.setInterval(1000);
+    connect(&autosaveTimer_, &QTimer::timeout, this, [this] {
+        // Not under a dialog: the page may be in the middle of a command.
+        if (!QApplication::activeModalWidget())
+            autosave_->Tick();
+    });
     view_->SetObserver(this);
     playbackScreen_ = std::make_unique<CPlaybackScreen>(*view_, [this] { return frame_.data(); });
     playbackScreen_->SetAfterCommand([this] {
@@ -288,6 +334,13 @@ void CDovuApp::TitleChanged() {
 void CDovuApp::ModifiedChanged() {
     if (frame_)
         frame_->UpdateCommandUi();
+    if (!autosave_ || !view_)
+        return;
+    autosave_->ModifiedChanged();
+    if (!view_->IsModified())
+        autosaveTimer_.stop();
+    else if (!autosaveTimer_.isActive())
+        autosaveTimer_.start();
 }
 
 void CDovuApp::PageChanged() {
@@ -477,6 +530,8 @@ bool CDovuApp::CloseRequested() {
         // A modified album is not lost without asking.
         if (!view_->CanCloseAlbum())
             return false;
+        // Saved or given up: nothing is left to offer back at the next start.
+        autosave_->Discard();
         // The view prepares to close: the page sound stops, the live objects go.
         view_->StopPageSound();
         view_->ClearObjects();
@@ -608,7 +663,8 @@ void CDovuApp::CloseSplash() {
 void CDovuApp::UpdateTitle() {
     if (!frame_ || !view_)
         return;
-    frame_->setWindowTitle(view_->Document().Title() + QStringLiteral(" - ") + kAppTitle);
+    frame_->setWindowTitle(view_->Document().Title() + QStringLiteral(" - ") +
+                           QCoreApplication::translate("Mobra", "モブラ"));
 }
 
 void CDovuApp::UpdatePanes() {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 
 class CAlbumViewWidget;
 class CAppSettings;
+class CAutosave;
 class CDovuView;
 class CMainFrame;
 class CPlaybackScreen;
@@ -37,8 +39,13 @@ struct AppOptions {
     bool skipSplashWaits = false;
     // --settings FILE: an ini file instead of the user's profile.
     QString settingsPath;
-    bool showHelp = false;
-    QString error; // a malformed command line: what is wrong
+    // Where unsaved work is kept; empty: the user's state folder.
+    QString autosaveFolder;
+    // --lang ja|en: the interface's language; empty: the desktop's.
+    QString language;
+    bool showHelp = false;    // --help, -h: print the usage text and end
+    bool showVersion = false; // --version: print the version and end
+    QString error;            // a malformed command line: what is wrong
 
     // Tests: keep the IUiServices they installed; count the program as in
     // front whether or not a window of it is active.
@@ -53,6 +60,8 @@ QString AlbumArgument(const QString& commandLine);
 AppOptions ParseCommandLine(const QStringList& args);
 // The usage text of the program.
 QString CommandLineUsage();
+// "mobra 1.2.3" and a line break: the project's version.
+QString VersionText();
 
 class CDovuApp : public QObject, public IViewObserver {
     Q_OBJECT
@@ -78,6 +87,8 @@ public:
     CAlbumViewWidget* ViewWidget() const { return viewWidget_; }
     CSplashWindow* Splash() const;
     CIdleDriver* IdleDriver() const { return idle_.get(); }
+    // Keeps the modified album from being lost; null without a view.
+    CAutosave* Autosave() const { return autosave_.get(); }
 
     // ---- idle processing ----
     // One idle pass: the deferred-start check until the side windows exist,
@@ -152,6 +163,9 @@ private:
     CAlbumViewWidget* viewWidget_ = nullptr;
     QPointer<CSplashWindow> splash_;
     std::unique_ptr<CIdleDriver> idle_;
+    std::unique_ptr<CAutosave> autosave_;
+    // Looks at the album about once a second while it is modified.
+    QTimer autosaveTimer_;
     std::unique_ptr<CPlaybackScreen> playbackScreen_;
     std::unique_ptr<CScreenSaverHold> screenSaver_;
     std::unique_ptr<CSideWindows> sideWindows_;

@@ -50,16 +50,18 @@ public:
         browser_ = new QTextBrowser(this);
         browser_->setOpenExternalLinks(true);
         auto* bar = new QToolBar(this);
-        QAction* back = bar->addAction(QStringLiteral("戻る"), browser_, &QTextBrowser::backward);
-        QAction* forward = bar->addAction(QStringLiteral("進む"), browser_, &QTextBrowser::forward);
+        QAction* back = bar->addAction(QCoreApplication::translate("Mobra", "戻る"), browser_,
+                                       &QTextBrowser::backward);
+        QAction* forward = bar->addAction(QCoreApplication::translate("Mobra", "進む"), browser_,
+                                          &QTextBrowser::forward);
         back->setEnabled(false);
         forward->setEnabled(false);
         connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
         connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-        bar->addAction(QStringLiteral("目次"), this,
+        bar->addAction(QCoreApplication::translate("Mobra", "目次"), this,
                        [this] { ShowPage(HelpUrl(HelpCommand::Contents)); });
-        QAction* toBrowser =
-            bar->addAction(QStringLiteral("ブラウザで開く"), this, [this] { OpenInBrowser(); });
+        QAction* toBrowser = bar->addAction(QCoreApplication::translate("Mobra", "ブラウザで開く"),
+                                            this, [this] { OpenInBrowser(); });
         toBrowser->setObjectName(QStringLiteral("help-browser"));
         connect(browser_, &QTextBrowser::sourceChanged, this,
                 [this] { setWindowTitle(browser_->documentTitle()); });
@@ -101,8 +103,11 @@ QString HelpFolder() {
     candidates << qEnvironmentVariable("MOBRA_HELP_DIR");
     if (QCoreApplication::instance()) {
         const QString app = QCoreApplication::applicationDirPath();
-        candidates << app + "/help" << app + "/docs/help" << app + "/../share/mobra/help"
-                   << app + "/../docs/help";
+        candidates << app + "/help" << app + "/docs/help";
+#ifdef MOBRA_INSTALLED_HELP_DIR
+        candidates << app + "/" MOBRA_INSTALLED_HELP_DIR;
+#endif
+        candidates << app + "/../share/mobra/help" << app + "/../docs/help";
     }
 #ifdef MOBRA_SOURCE_HELP_DIR
     candidates << QString::fromUtf8(MOBRA_SOURCE_HELP_DIR);

@@ -1,32 +1,50 @@
 // mobra: the album editor and player.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QIcon>
+#include <QLocale>
 #include <cstdio>
 
 #include "shell/dovu_app.h"
+#include "shell/help.h"
+#include "shell/language.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("モブラ"));
-    QApplication::setOrganizationName(QStringLiteral("Mobra"));
-    // The program speaks Japanese; so do Qt's own dialogs (file, colour,
-    // font) when their translation is installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ja"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
-
-    AppOptions options = ParseCommandLine(QApplication::arguments().mid(1));
-    if (options.showHelp) {
-        std::fputs(CommandLineUsage().toLocal8Bit().constData(), stdout);
-        return 0;
+    {
+        // --help and --version answer on a terminal without a display.
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        const AppOptions early = ParseCommandLine(args);
+        if (early.showHelp || early.showVersion) {
+            QCoreApplication core(argc, argv); // the program's folder, for the help pages
+            QString text = VersionText();
+            if (early.showHelp) {
+                const QString help = HelpFolder();
+                text = CommandLineUsage() + QStringLiteral("Help pages: ") +
+                       (help.isEmpty() ? QStringLiteral("not found") : help) + u'\n';
+            }
+            std::fputs(text.toLocal8Bit().constData(), stdout);
+            return 0;
+        }
     }
+
+    QApplication app(argc, argv);
+    // It names the folders of the settings and the state.
+    QApplication::setApplicationName(QStringLiteral("モブラ")); // not translated
+    QApplication::setOrganizationName(QStringLiteral("Mobra"));
+    // The desktop matches the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mobra.Mobra"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/mobra_%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    AppOptions options = ParseCommandLine(QApplication::arguments().mid(1));
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "mobra: %s\n%s", options.error.toLocal8Bit().constData(),
                      CommandLineUsage().toLocal8Bit().constData());
         return 2;
     }
+    InstallLanguage(ChooseLanguage(options.language, QLocale::system()));
 
     CDovuApp mobra(std::move(options));
     mobra.InitInstance();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -33,17 +34,14 @@ static void InitUiResources() {
 
 namespace {
 
-// The letter of a menu text that becomes its keyboard mnemonic.
-#define MN(c) "\x1e" c "\x1f"
-
 constexpr int kSeparator = 0;
 constexpr int kSubmenu = -1;
 constexpr int kEndSubmenu = -2;
 
 struct MenuEntry {
-    int id; // command id, kSeparator, kSubmenu or kEndSubmenu
-    const char* text;
-    const char* key; // portable QKeySequence text, or nullptr
+    int id;           // command id, kSeparator, kSubmenu or kEndSubmenu
+    const char* text; // Qt form: the mnemonic marked with '&'
+    const char* key;  // portable QKeySequence text, or nullptr
 };
 
 struct TopMenu {
@@ -54,90 +52,89 @@ struct TopMenu {
 // Menu resource 2.
 const std::vector<TopMenu>& MenuResource() {
     static const std::vector<TopMenu> menus = {
-        {"ﾌｧｲﾙ(" MN("F") "ﾌ)",
-         {{cmd::FileNew, "新規作成(" MN("N") "ｼ)", "Ctrl+N"},
-          {cmd::FileOpen, "開く(" MN("O") "ﾋ)...", "Ctrl+O"},
-          {cmd::FileSave, "上書き保存(" MN("S") "ｳ)", "Ctrl+S"},
-          {cmd::FileSaveAs, "名前を付けて保存(" MN("A") "ﾅ)...", nullptr},
+        {QT_TRANSLATE_NOOP("Mobra", "ﾌｧｲﾙ(&Fﾌ)"),
+         {{cmd::FileNew, QT_TRANSLATE_NOOP("Mobra", "新規作成(&Nｼ)"), "Ctrl+N"},
+          {cmd::FileOpen, QT_TRANSLATE_NOOP("Mobra", "開く(&Oﾋ)..."), "Ctrl+O"},
+          {cmd::FileSave, QT_TRANSLATE_NOOP("Mobra", "上書き保存(&Sｳ)"), "Ctrl+S"},
+          {cmd::FileSaveAs, QT_TRANSLATE_NOOP("Mobra", "名前を付けて保存(&Aﾅ)..."), nullptr},
           {kSeparator, nullptr, nullptr},
-          {cmd::Print, "印刷(" MN("P") "ｲ)...", nullptr},
-          {cmd::PrintPreview, "印刷プレビュー(" MN("V") "ﾌ)", nullptr},
-          {cmd::PrintSetup, "プリンタの設定(" MN("R") "ｾ)...", nullptr},
-          {cmd::ExportPdf, "PDFに書き出し(" MN("E") "ﾋﾟ)...", nullptr},
+          {cmd::Print, QT_TRANSLATE_NOOP("Mobra", "印刷(&Pｲ)..."), nullptr},
+          {cmd::PrintPreview, QT_TRANSLATE_NOOP("Mobra", "印刷プレビュー(&Vﾌ)"), nullptr},
+          {cmd::PrintSetup, QT_TRANSLATE_NOOP("Mobra", "プリンタの設定(&Rｾ)..."), nullptr},
+          {cmd::ExportPdf, QT_TRANSLATE_NOOP("Mobra", "PDFに書き出し(&Eﾋﾟ)..."), nullptr},
           {kSeparator, nullptr, nullptr},
-          {cmd::Preferences, "環境設定(" MN("F") "ｶ)...", nullptr},
+          {cmd::Preferences, QT_TRANSLATE_NOOP("Mobra", "環境設定(&Fｶ)..."), nullptr},
           {kSeparator, nullptr, nullptr},
-          {cmd::Exit, "終了(" MN("X") "ﾘ)", nullptr}}},
-        {"ページ(" MN("P") "ﾍ)",
-         {{cmd::PrevPage, "前ページ(" MN("B") "ﾏ)", "Ctrl+B"},
-          {cmd::NextPage, "次ページ(" MN("F") "ﾂ)", "Ctrl+F"},
-          {cmd::FirstPage, "先頭ページ(" MN("T") "ｾ)", "Ctrl+T"},
-          {cmd::LastPage, "最終ページ(" MN("E") "ｻ)", "Ctrl+E"},
-          {cmd::GoToPage, "指定ページ(" MN("J") "ｼ)...", "Ctrl+J"},
+          {cmd::Exit, QT_TRANSLATE_NOOP("Mobra", "終了(&Xﾘ)"), nullptr}}},
+        {QT_TRANSLATE_NOOP("Mobra", "ページ(&Pﾍ)"),
+         {{cmd::PrevPage, QT_TRANSLATE_NOOP("Mobra", "前ページ(&Bﾏ)"), "Ctrl+B"},
+          {cmd::NextPage, QT_TRANSLATE_NOOP("Mobra", "次ページ(&Fﾂ)"), "Ctrl+F"},
+          {cmd::FirstPage, QT_TRANSLATE_NOOP("Mobra", "先頭ページ(&Tｾ)"), "Ctrl+T"},
+          {cmd::LastPage, QT_TRANSLATE_NOOP("Mobra", "最終ページ(&Eｻ)"), "Ctrl+E"},
+          {cmd::GoToPage, QT_TRANSLATE_NOOP("Mobra", "指定ページ(&Jｼ)..."), "Ctrl+J"},
           {kSeparator, nullptr, nullptr},
-          {cmd::NewPage, "新規ページ(" MN("N") "ｼ)", nullptr},
-          {cmd::InsertPage, "ページ挿入(" MN("I") "ｿ)", "Ctrl+I"},
-          {cmd::DuplicatePage, "ページ複製(" MN("C") "ﾌ)", nullptr},
-          {cmd::DeletePage, "ページ削除(" MN("D") "ｻ)", nullptr}}},
-        {"ｴﾌｪｸﾄ(" MN("C") "ｿ)",
-         {{cmd::SoundSettings, "サウンド設定(" MN("S") "ﾄ)...", nullptr},
-          {cmd::PageEffectSettings, "改ページ効果設定(" MN("E") "ｲ)...", nullptr}}},
-        {"動作ﾓｰﾄﾞ(" MN("M") "ﾓ)",
-         {{cmd::AnimationSwitch, "アニメーション(" MN("A") "ﾁ)", nullptr},
-          {cmd::ZoomSwitch, "ズーム(" MN("Z") "ﾂ)", nullptr},
-          {cmd::SoundSwitch, "サウンド(" MN("S") "ｻ)", nullptr},
-          {cmd::PageEffectsSwitch, "改ページ効果(" MN("E") "ｴ)", nullptr},
+          {cmd::NewPage, QT_TRANSLATE_NOOP("Mobra", "新規ページ(&Nｼ)"), nullptr},
+          {cmd::InsertPage, QT_TRANSLATE_NOOP("Mobra", "ページ挿入(&Iｿ)"), "Ctrl+I"},
+          {cmd::DuplicatePage, QT_TRANSLATE_NOOP("Mobra", "ページ複製(&Cﾌ)"), nullptr},
+          {cmd::DeletePage, QT_TRANSLATE_NOOP("Mobra", "ページ削除(&Dｻ)"), nullptr}}},
+        {QT_TRANSLATE_NOOP("Mobra", "ｴﾌｪｸﾄ(&Cｿ)"),
+         {{cmd::SoundSettings, QT_TRANSLATE_NOOP("Mobra", "サウンド設定(&Sﾄ)..."), nullptr},
+          {cmd::PageEffectSettings, QT_TRANSLATE_NOOP("Mobra", "改ページ効果設定(&Eｲ)..."),
+           nullptr}}},
+        {QT_TRANSLATE_NOOP("Mobra", "動作ﾓｰﾄﾞ(&Mﾓ)"),
+         {{cmd::AnimationSwitch, QT_TRANSLATE_NOOP("Mobra", "アニメーション(&Aﾁ)"), nullptr},
+          {cmd::ZoomSwitch, QT_TRANSLATE_NOOP("Mobra", "ズーム(&Zﾂ)"), nullptr},
+          {cmd::SoundSwitch, QT_TRANSLATE_NOOP("Mobra", "サウンド(&Sｻ)"), nullptr},
+          {cmd::PageEffectsSwitch, QT_TRANSLATE_NOOP("Mobra", "改ページ効果(&Eｴ)"), nullptr},
           {kSeparator, nullptr, nullptr},
-          {cmd::StartPlayback, "自動再生(" MN("R") "ｽ)", "Ctrl+R"}}},
-        {"表示(" MN("V") "ﾋ)",
-         {{cmd::DiscWindow, "Velkon(" MN("P") "ｾ)", "Ctrl+P"},
-          {cmd::BitmapWindow, "ビットマップ(" MN("B") "ｺ)", "Ctrl+G"},
-          {cmd::ContentsWindow, "目次(" MN("C") "ｿ)", "Ctrl+D"},
-          {cmd::HideSideWindows, "すべてを閉じる", nullptr},
+          {cmd::StartPlayback, QT_TRANSLATE_NOOP("Mobra", "自動再生(&Rｽ)"), "Ctrl+R"}}},
+        {QT_TRANSLATE_NOOP("Mobra", "表示(&Vﾋ)"),
+         {{cmd::DiscWindow, QT_TRANSLATE_NOOP("Mobra", "Velkon(&Pｾ)"), "Ctrl+P"},
+          {cmd::BitmapWindow, QT_TRANSLATE_NOOP("Mobra", "ビットマップ(&Bｺ)"), "Ctrl+G"},
+          {cmd::ContentsWindow, QT_TRANSLATE_NOOP("Mobra", "目次(&Cｿ)"), "Ctrl+D"},
+          {cmd::HideSideWindows, QT_TRANSLATE_NOOP("Mobra", "すべてを閉じる"), nullptr},
           {kSeparator, nullptr, nullptr},
-          {cmd::StandardToolBar, "標準ツール(" MN("S") "ｽ)", nullptr},
-          {cmd::EditingToolBar, "編集ツール(" MN("T") "ﾂ)", nullptr},
-          {cmd::StatusBar, "情報(" MN("I") "ｼ)", nullptr},
-          {cmd::LargeIcons, "大きいアイコン", nullptr}}},
-        {"編集ﾂｰﾙ(" MN("T") "ｶ)",
-         {{cmd::Undo, "元に戻す(" MN("U") "ﾓ)", "Ctrl+Z"},
-          {cmd::Redo, "やり直し(" MN("R") "ﾔ)", "Ctrl+Y"},
+          {cmd::StandardToolBar, QT_TRANSLATE_NOOP("Mobra", "標準ツール(&Sｽ)"), nullptr},
+          {cmd::EditingToolBar, QT_TRANSLATE_NOOP("Mobra", "編集ツール(&Tﾂ)"), nullptr},
+          {cmd::StatusBar, QT_TRANSLATE_NOOP("Mobra", "情報(&Iｼ)"), nullptr},
+          {cmd::LargeIcons, QT_TRANSLATE_NOOP("Mobra", "大きいアイコン"), nullptr}}},
+        {QT_TRANSLATE_NOOP("Mobra", "編集ﾂｰﾙ(&Tｶ)"),
+         {{cmd::Undo, QT_TRANSLATE_NOOP("Mobra", "元に戻す(&Uﾓ)"), "Ctrl+Z"},
+          {cmd::Redo, QT_TRANSLATE_NOOP("Mobra", "やり直し(&Rﾔ)"), "Ctrl+Y"},
           {kSeparator, nullptr, nullptr},
-          {cmd::ToolSelect, "ピクチャー選択", nullptr},
-          {cmd::ToolCaption, "キャプション入力", nullptr},
-          {kSubmenu, "ピクチャー枠形状", nullptr},
-          {cmd::ToolSquare, "四角", nullptr},
-          {cmd::ToolRounded, "角丸", nullptr},
-          {cmd::ToolCircle, "丸", nullptr},
-          {cmd::ToolHeart, "ハート", nullptr},
+          {cmd::ToolSelect, QT_TRANSLATE_NOOP("Mobra", "ピクチャー選択"), nullptr},
+          {cmd::ToolCaption, QT_TRANSLATE_NOOP("Mobra", "キャプション入力"), nullptr},
+          {kSubmenu, QT_TRANSLATE_NOOP("Mobra", "ピクチャー枠形状"), nullptr},
+          {cmd::ToolSquare, QT_TRANSLATE_NOOP("Mobra", "四角"), nullptr},
+          {cmd::ToolRounded, QT_TRANSLATE_NOOP("Mobra", "角丸"), nullptr},
+          {cmd::ToolCircle, QT_TRANSLATE_NOOP("Mobra", "丸"), nullptr},
+          {cmd::ToolHeart, QT_TRANSLATE_NOOP("Mobra", "ハート"), nullptr},
           {kEndSubmenu, nullptr, nullptr},
-          {kSubmenu, "枠の太さ", nullptr},
-          {cmd::ToolNoFrame, "枠なし", nullptr},
-          {cmd::ToolThinFrame, "細枠", nullptr},
-          {cmd::ToolMediumFrame, "中太枠", nullptr},
-          {cmd::ToolThickFrame, "太枠", nullptr},
+          {kSubmenu, QT_TRANSLATE_NOOP("Mobra", "枠の太さ"), nullptr},
+          {cmd::ToolNoFrame, QT_TRANSLATE_NOOP("Mobra", "枠なし"), nullptr},
+          {cmd::ToolThinFrame, QT_TRANSLATE_NOOP("Mobra", "細枠"), nullptr},
+          {cmd::ToolMediumFrame, QT_TRANSLATE_NOOP("Mobra", "中太枠"), nullptr},
+          {cmd::ToolThickFrame, QT_TRANSLATE_NOOP("Mobra", "太枠"), nullptr},
           {kEndSubmenu, nullptr, nullptr},
-          {cmd::ToolAnimation, "アニメーション設定", nullptr},
-          {cmd::ToolZoom, "ズーム設定", nullptr},
-          {cmd::ToolRotate, "ピクチャー回転", nullptr},
-          {cmd::ToolPictureEffect, "ピクチャー効果", nullptr},
-          {cmd::ToolToFront, "一番手前に", nullptr},
-          {cmd::ToolToBack, "一番後ろに", nullptr},
-          {cmd::Color, "色の設定...", nullptr},
-          {cmd::ToolPaint, "ペイント", nullptr},
-          {cmd::MountSettings, "台紙設定...", nullptr},
-          {cmd::ToolDelete, "削除", nullptr}}},
-        {"ﾍﾙﾌﾟ(" MN("H") "ｸ)",
-         {{cmd::HelpContents, "目次(" MN("C") "ｿ)", "F1"},
-          {cmd::HelpKeyword, "キーワードで検索(" MN("S") "ﾄ)...", nullptr},
-          {cmd::HelpUsing, "ヘルプの使い方(" MN("H") "ｸ)", nullptr},
+          {cmd::ToolAnimation, QT_TRANSLATE_NOOP("Mobra", "アニメーション設定"), nullptr},
+          {cmd::ToolZoom, QT_TRANSLATE_NOOP("Mobra", "ズーム設定"), nullptr},
+          {cmd::ToolRotate, QT_TRANSLATE_NOOP("Mobra", "ピクチャー回転"), nullptr},
+          {cmd::ToolPictureEffect, QT_TRANSLATE_NOOP("Mobra", "ピクチャー効果"), nullptr},
+          {cmd::ToolToFront, QT_TRANSLATE_NOOP("Mobra", "一番手前に"), nullptr},
+          {cmd::ToolToBack, QT_TRANSLATE_NOOP("Mobra", "一番後ろに"), nullptr},
+          {cmd::Color, QT_TRANSLATE_NOOP("Mobra", "色の設定..."), nullptr},
+          {cmd::ToolPaint, QT_TRANSLATE_NOOP("Mobra", "ペイント"), nullptr},
+          {cmd::MountSettings, QT_TRANSLATE_NOOP("Mobra", "台紙設定..."), nullptr},
+          {cmd::ToolDelete, QT_TRANSLATE_NOOP("Mobra", "削除"), nullptr}}},
+        {QT_TRANSLATE_NOOP("Mobra", "ﾍﾙﾌﾟ(&Hｸ)"),
+         {{cmd::HelpContents, QT_TRANSLATE_NOOP("Mobra", "目次(&Cｿ)"), "F1"},
+          {cmd::HelpKeyword, QT_TRANSLATE_NOOP("Mobra", "キーワードで検索(&Sﾄ)..."), nullptr},
+          {cmd::HelpUsing, QT_TRANSLATE_NOOP("Mobra", "ヘルプの使い方(&Hｸ)"), nullptr},
           {kSeparator, nullptr, nullptr},
-          {cmd::About, "バージョン情報(" MN("I") "ﾆ)...", nullptr}}},
+          {cmd::About, QT_TRANSLATE_NOOP("Mobra", "バージョン情報(&Iﾆ)..."), nullptr}}},
     };
     return menus;
 }
-
-#undef MN
 
 // Keys of the accelerator table that have no menu entry of their own.
 struct Accelerator {
@@ -484,7 +481,7 @@ void CBitmapPushButton::paintEvent(QPaintEvent*) {
 CMainFrame::CMainFrame(CAppSettings& settings, QWidget* parent)
     : QMainWindow(parent), settings_(settings) {
     InitUiResources();
-    setWindowTitle(QStringLiteral("モブラ"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "モブラ"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
@@ -555,19 +552,19 @@ QAction* CMainFrame::MakeButtonAction(int id) {
 void CMainFrame::BuildMenuBar() {
     QMenuBar* bar = menuBar();
     for (const TopMenu& top : MenuResource()) {
-        QMenu* menu = bar->addMenu(MnemonicText(QString::fromUtf8(top.title)));
+        QMenu* menu = bar->addMenu(QCoreApplication::translate("Mobra", top.title));
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
         QMenu* target = menu;
         for (const MenuEntry& e : top.entries) {
             if (e.id == kSeparator) {
                 target->addSeparator();
             } else if (e.id == kSubmenu) {
-                target = menu->addMenu(MnemonicText(QString::fromUtf8(e.text)));
+                target = menu->addMenu(QCoreApplication::translate("Mobra", e.text));
                 connect(target, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
             } else if (e.id == kEndSubmenu) {
                 target = menu;
             } else {
-                const QString text = MnemonicText(QString::fromUtf8(e.text));
+                const QString text = QCoreApplication::translate("Mobra", e.text);
                 QAction* a = MakeAction(e.id, text, target);
                 a->setProperty("menuText", text);
                 if (e.key) {
@@ -664,9 +661,10 @@ void CMainFrame::ApplyState(QAction* action, const CommandState& state) {
         action->setEnabled(state.enabled);
     const QVariant base = action->property("menuText");
     if (base.isValid()) {
-        const QString text = state.detail.isEmpty()
-                                 ? base.toString()
-                                 : base.toString() + QStringLiteral("　") + state.detail;
+        const QString text =
+            state.detail.isEmpty()
+                ? base.toString()
+                : base.toString() + QCoreApplication::translate("Mobra", "　") + state.detail;
         if (action->text() != text)
             action->setText(text);
     }
@@ -717,16 +715,16 @@ void CMainFrame::CreateBars() {
     };
     const BarDef defs[] = {
         {&standardSmall_, res::StandardSmallButtons, 16, res::StandardSmallChecked, 0,
-         bar::StandardSmall, "標準"},
+         bar::StandardSmall, QT_TRANSLATE_NOOP("Mobra", "標準")},
         {&standardLarge_, res::StandardLargeButtons, 24, res::StandardLargeChecked, 0,
-         bar::StandardLarge, "標準"},
+         bar::StandardLarge, QT_TRANSLATE_NOOP("Mobra", "標準")},
         {&editingSmall_, res::EditingSmallButtons, 16, res::EditingSmallChecked,
-         res::EditingSmallColorOverlay, bar::EditingSmall, "編集"},
+         res::EditingSmallColorOverlay, bar::EditingSmall, QT_TRANSLATE_NOOP("Mobra", "編集")},
         {&editingLarge_, res::EditingLargeButtons, 24, res::EditingLargeChecked,
-         res::EditingLargeColorOverlay, bar::EditingLarge, "編集"},
+         res::EditingLargeColorOverlay, bar::EditingLarge, QT_TRANSLATE_NOOP("Mobra", "編集")},
     };
     for (const BarDef& s : defs) {
-        auto* tb = new CColorToolBar(QString::fromUtf8(s.title), s.barId, this);
+        auto* tb = new CColorToolBar(QCoreApplication::translate("Mobra", s.title), s.barId, this);
         tb->SetButtonImageSize(s.imageSize);
         tb->LoadToolBar(s.buttons, [this](int id) { return MakeButtonAction(id); });
         tb->SetCheckedImages(s.checked);

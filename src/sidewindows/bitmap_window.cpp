@@ -1,5 +1,6 @@
 #include "sidewindows/bitmap_window.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "album/album_folders.h"
@@ -30,7 +31,8 @@ void CBitmapWindow::RefreshWindow() {
 
 void CBitmapWindow::SetTitle() {
     const AnsiString folder = ResolveFolder(Program().bitmapFolder, Program().albumFolder);
-    setWindowTitle(QStringLiteral("ビットマップ (%1)").arg(folder.ToQString()));
+    setWindowTitle(
+        QCoreApplication::translate("Mobra", "ビットマップ (%1)").arg(folder.ToQString()));
 }
 
 QString CBitmapWindow::Label(const AnsiString& name) {

@@ -1,5 +1,6 @@
 #include "sidewindows/browser_window.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -251,7 +252,7 @@ void CBrowserWindow::ScrollPageRight() {
 
 void CBrowserWindow::DrawLabel(QPainter& dc, const RECT& r, const QString& text, COLORREF colour) {
     static const QFont font = [] {
-        QFont f(MapFaceName(QStringLiteral("ＭＳ ゴシック")));
+        QFont f(MapFaceName(QStringLiteral("ＭＳ ゴシック"))); // not translated: a face name
         f.setPixelSize(12);
         f.setWeight(QFont::Normal);
         f.setStyleStrategy(QFont::NoAntialias);

@@ -1,5 +1,6 @@
 #include "sidewindows/contents_window.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QPainter>
 
@@ -43,7 +44,8 @@ bool CContentsWindow::Create() {
 }
 
 void CContentsWindow::SetTitle() {
-    setWindowTitle(QStringLiteral("目次 (全%1ページ)").arg(View().PageCount()));
+    setWindowTitle(
+        QCoreApplication::translate("Mobra", "目次 (全%1ページ)").arg(View().PageCount()));
 }
 
 void CContentsWindow::Open() {
@@ -116,11 +118,15 @@ RECT CContentsWindow::EffectRow(int32_t k) {
 }
 
 QString CContentsWindow::EffectName(int16_t effect) {
-    static const char* const kNames[] = {"効果なし",         "左から描き直す",   "右から描き直す",
-                                         "左から消して浮上", "右から消して浮上", "フェイドイン"};
+    static const char* const kNames[] = {QT_TRANSLATE_NOOP("Mobra", "効果なし"),
+                                         QT_TRANSLATE_NOOP("Mobra", "左から描き直す"),
+                                         QT_TRANSLATE_NOOP("Mobra", "右から描き直す"),
+                                         QT_TRANSLATE_NOOP("Mobra", "左から消して浮上"),
+                                         QT_TRANSLATE_NOOP("Mobra", "右から消して浮上"),
+                                         QT_TRANSLATE_NOOP("Mobra", "フェイドイン")};
     if (effect < 0 || effect >= static_cast<int16_t>(std::size(kNames)))
         return QString();
-    return QString::fromUtf8(kNames[effect]);
+    return QCoreApplication::translate("Mobra", kNames[effect]);
 }
 
 QString CContentsWindow::SoundName(const AnsiString& soundFile) {
@@ -179,7 +185,7 @@ void CContentsWindow::DrawItem(QPainter& dc, int32_t page) {
     DrawLabel(dc, EffectRow(k), EffectName(info.effect), kWhite);
     // The page number, in white over a black shadow.
     static const QFont numberFont = [] {
-        QFont f(MapFaceName(QStringLiteral("ＭＳ ゴシック")));
+        QFont f(MapFaceName(QStringLiteral("ＭＳ ゴシック"))); // not translated: a face name
         f.setPixelSize(18);
         f.setWeight(QFont::Normal);
         f.setStyleStrategy(QFont::NoAntialias);
@@ -375,12 +381,13 @@ void CContentsWindow::EditSound(uint32_t page) {
     AnsiString name;
     if (!ChooseSoundFile(name))
         return;
-    ChangeMount(page, QStringLiteral("サウンド設定"), [&name](MountRecord& m) {
-        if (m.soundFile == name)
-            return false;
-        m.soundFile = name; // its on and loop flags stay
-        return true;
-    });
+    ChangeMount(page, QCoreApplication::translate("Mobra", "サウンド設定"),
+                [&name](MountRecord& m) {
+                    if (m.soundFile == name)
+                        return false;
+                    m.soundFile = name; // its on and loop flags stay
+                    return true;
+                });
 }
 
 void CContentsWindow::EditEffect(uint32_t page) {
@@ -390,10 +397,11 @@ void CContentsWindow::EditEffect(uint32_t page) {
     int16_t effect = mount->effect;
     if (!Ui().PageEffectDialog(effect))
         return;
-    ChangeMount(page, QStringLiteral("ページ効果設定"), [effect](MountRecord& m) {
-        if (m.effect == effect)
-            return false;
-        m.effect = static_cast<PageEffect>(effect);
-        return true;
-    });
+    ChangeMount(page, QCoreApplication::translate("Mobra", "ページ効果設定"),
+                [effect](MountRecord& m) {
+                    if (m.effect == effect)
+                        return false;
+                    m.effect = static_cast<PageEffect>(effect);
+                    return true;
+                });
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QInputMethodEvent>
@@ -247,7 +248,7 @@ QWidget* Swatch(int id, QWidget* parent) {
 } // namespace
 
 CCaptionDialog::CCaptionDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("キャプション設定"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "キャプション設定"));
     setObjectName(QStringLiteral("dialog-%1").arg(kTemplateId));
     ownColors_.fill(0xFFFFFF);
 
@@ -263,9 +264,9 @@ CCaptionDialog::CCaptionDialog(QWidget* parent) : QDialog(parent) {
         captions_->addItem(LoadString(id));
     captions_->setMinimumWidth(captions_->sizeHint().width());
     captions_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto* eventLabel = new QLabel(QStringLiteral("イベント"), this);
+    auto* eventLabel = new QLabel(QCoreApplication::translate("Mobra", "イベント"), this);
     eventLabel->setBuddy(events_);
-    auto* captionLabel = new QLabel(QStringLiteral("キャプション"), this);
+    auto* captionLabel = new QLabel(QCoreApplication::translate("Mobra", "キャプション"), this);
     captionLabel->setBuddy(captions_);
 
     text_ = new CCaptionTextEdit(CCaptionItem::kTextMaxBytes, this);
@@ -280,19 +281,22 @@ CCaptionDialog::CCaptionDialog(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         return b;
     };
-    QPushButton* font = button(kFontButtonId, QStringLiteral("ﾌｫﾝﾄ選択..."));
-    QPushButton* textColor = button(kTextColorButtonId, QStringLiteral("文字色"));
-    QPushButton* backColor = button(kBackColorButtonId, QStringLiteral("背景色"));
+    QPushButton* font = button(kFontButtonId, QCoreApplication::translate("Mobra", "ﾌｫﾝﾄ選択..."));
+    QPushButton* textColor =
+        button(kTextColorButtonId, QCoreApplication::translate("Mobra", "文字色"));
+    QPushButton* backColor =
+        button(kBackColorButtonId, QCoreApplication::translate("Mobra", "背景色"));
     textSwatch_ = Swatch(kTextSwatchId, this);
     backSwatch_ = Swatch(kBackSwatchId, this);
-    backgroundOn_ = new QCheckBox(QStringLiteral("背景色をつける"), this);
+    backgroundOn_ = new QCheckBox(QCoreApplication::translate("Mobra", "背景色をつける"), this);
     backgroundOn_->setObjectName(ControlName(kBackgroundOnId));
 
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     ok->setObjectName(ControlName(1));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"),
+                                             QDialogButtonBox::RejectRole);
     cancel->setObjectName(ControlName(2));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

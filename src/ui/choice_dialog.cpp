@@ -1,72 +1,56 @@
 #include "ui/choice_dialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/string_table.h"
-
 namespace choice {
 const ChoiceTemplate kPictureEffect{154,
-                                    "ピクチャー効果",
-                                    "エフェクト",
+                                    QT_TRANSLATE_NOOP("Mobra", "ピクチャー効果"),
+                                    QT_TRANSLATE_NOOP("Mobra", "エフェクト"),
                                     101,
-                                    {"カラー(\x1E"
-                                     "C\x1Fｶ)",
-                                     "モノクロ(\x1E"
-                                     "M\x1Fﾓ)",
-                                     "セピア(\x1E"
-                                     "S\x1Fｾ)"}};
+                                    {QT_TRANSLATE_NOOP("Mobra", "カラー(&Cｶ)"),
+                                     QT_TRANSLATE_NOOP("Mobra", "モノクロ(&Mﾓ)"),
+                                     QT_TRANSLATE_NOOP("Mobra", "セピア(&Sｾ)")}};
 const ChoiceTemplate kAnimationSpeed{199,
-                                     "アニメーション設定",
-                                     "再生速度",
+                                     QT_TRANSLATE_NOOP("Mobra", "アニメーション設定"),
+                                     QT_TRANSLATE_NOOP("Mobra", "再生速度"),
                                      132,
-                                     {"速い(\x1E"
-                                      "F\x1Fﾊ)",
-                                      "普通(\x1E"
-                                      "N\x1Fﾌ)",
-                                      "遅い(\x1E"
-                                      "S\x1Fｵ)"}};
+                                     {QT_TRANSLATE_NOOP("Mobra", "速い(&Fﾊ)"),
+                                      QT_TRANSLATE_NOOP("Mobra", "普通(&Nﾌ)"),
+                                      QT_TRANSLATE_NOOP("Mobra", "遅い(&Sｵ)")}};
 const ChoiceTemplate kZoomSpeed{200,
-                                "ズーム設定",
-                                "ズーム速度",
+                                QT_TRANSLATE_NOOP("Mobra", "ズーム設定"),
+                                QT_TRANSLATE_NOOP("Mobra", "ズーム速度"),
                                 135,
-                                {"速い(\x1E"
-                                 "F\x1Fﾊ)",
-                                 "普通(\x1E"
-                                 "N\x1Fﾌ)",
-                                 "遅い(\x1E"
-                                 "S\x1Fｵ)"}};
+                                {QT_TRANSLATE_NOOP("Mobra", "速い(&Fﾊ)"),
+                                 QT_TRANSLATE_NOOP("Mobra", "普通(&Nﾌ)"),
+                                 QT_TRANSLATE_NOOP("Mobra", "遅い(&Sｵ)")}};
 const ChoiceTemplate kPageEffect{202,
-                                 "改ページ効果",
-                                 "効果",
+                                 QT_TRANSLATE_NOOP("Mobra", "改ページ効果"),
+                                 QT_TRANSLATE_NOOP("Mobra", "効果"),
                                  141,
-                                 {"効果なし(\x1E"
-                                  "N\x1Fﾅ)",
-                                  "左から描き直す(\x1E"
-                                  "L\x1Fﾋ)",
-                                  "右から描き直す(\x1E"
-                                  "R\x1Fﾐ)",
-                                  "左から消して浮かび上がる(\x1E"
-                                  "E\x1Fﾀ)",
-                                  "右から消して浮かび上がる(\x1E"
-                                  "I\x1Fｷ)",
-                                  "フェイドイン(\x1E"
-                                  "F\x1Fﾌ)"}};
+                                 {QT_TRANSLATE_NOOP("Mobra", "効果なし(&Nﾅ)"),
+                                  QT_TRANSLATE_NOOP("Mobra", "左から描き直す(&Lﾋ)"),
+                                  QT_TRANSLATE_NOOP("Mobra", "右から描き直す(&Rﾐ)"),
+                                  QT_TRANSLATE_NOOP("Mobra", "左から消して浮かび上がる(&Eﾀ)"),
+                                  QT_TRANSLATE_NOOP("Mobra", "右から消して浮かび上がる(&Iｷ)"),
+                                  QT_TRANSLATE_NOOP("Mobra", "フェイドイン(&Fﾌ)")}};
 } // namespace choice
 
 CChoiceDialog::CChoiceDialog(const ChoiceTemplate& t, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(t.title));
+    setWindowTitle(QCoreApplication::translate("Mobra", t.title));
     setObjectName(QStringLiteral("dialog-%1").arg(t.id));
 
-    auto* box = new QGroupBox(QString::fromUtf8(t.group), this);
+    auto* box = new QGroupBox(QCoreApplication::translate("Mobra", t.group), this);
     auto* column = new QVBoxLayout(box);
     group_ = new QButtonGroup(this);
     for (size_t i = 0; i < t.buttons.size(); ++i) {
-        auto* b = new QRadioButton(MnemonicText(QString::fromUtf8(t.buttons[i])), box);
+        auto* b = new QRadioButton(QCoreApplication::translate("Mobra", t.buttons[i]), box);
         b->setObjectName(QStringLiteral("control-%1").arg(t.firstButtonId + static_cast<int>(i)));
         group_->addButton(b, static_cast<int>(i));
         buttons_.push_back(b);
@@ -75,7 +59,7 @@ CChoiceDialog::CChoiceDialog(const ChoiceTemplate& t, QWidget* parent) : QDialog
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

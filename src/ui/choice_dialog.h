@@ -15,8 +15,8 @@ struct ChoiceTemplate {
     const char* title; // window title
     const char* group; // title of the group box
     int firstButtonId; // control id of the first button
-    // Button texts in index order; the letter between 0x1E and 0x1F is the
-    // keyboard mnemonic.
+    // Button texts in index order, the mnemonic marked with '&'. All texts
+    // are the Japanese keys of their translations.
     std::vector<const char*> buttons;
 };
 

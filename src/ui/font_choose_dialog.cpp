@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -18,7 +19,9 @@
 namespace {
 
 const int kListedPoints[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-const char* const kStyleNames[] = {"標準", "斜体", "太字", "太字 斜体"};
+const char* const kStyleNames[] = {
+    QT_TRANSLATE_NOOP("FontStyle", "標準"), QT_TRANSLATE_NOOP("FontStyle", "斜体"),
+    QT_TRANSLATE_NOOP("FontStyle", "太字"), QT_TRANSLATE_NOOP("FontStyle", "太字 斜体")};
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -38,7 +41,7 @@ int CFontChooseDialog::PointsFromPixels(int pixels) {
 }
 
 CFontChooseDialog::CFontChooseDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("フォント選択"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "フォント選択"));
     setObjectName(QStringLiteral("dialog-%1").arg(kTemplateId));
 
     families_ = new QListWidget(this);
@@ -50,7 +53,7 @@ CFontChooseDialog::CFontChooseDialog(QWidget* parent) : QDialog(parent) {
     styles_ = new QListWidget(this);
     styles_->setObjectName(QStringLiteral("style-list"));
     for (const char* name : kStyleNames)
-        styles_->addItem(QString::fromUtf8(name));
+        styles_->addItem(QCoreApplication::translate("FontStyle", name));
 
     sizes_ = new QComboBox(this);
     sizes_->setObjectName(QStringLiteral("size-box"));
@@ -60,16 +63,16 @@ CFontChooseDialog::CFontChooseDialog(QWidget* parent) : QDialog(parent) {
     for (int points : kListedPoints)
         sizes_->addItem(QString::number(points));
 
-    auto* effects = new QGroupBox(QStringLiteral("文字飾り"), this);
-    strikeOut_ = new QCheckBox(QStringLiteral("取り消し線(&K)"), effects);
+    auto* effects = new QGroupBox(QCoreApplication::translate("Mobra", "文字飾り"), this);
+    strikeOut_ = new QCheckBox(QCoreApplication::translate("Mobra", "取り消し線(&K)"), effects);
     strikeOut_->setObjectName(QStringLiteral("strike-out"));
-    underline_ = new QCheckBox(QStringLiteral("下線(&U)"), effects);
+    underline_ = new QCheckBox(QCoreApplication::translate("Mobra", "下線(&U)"), effects);
     underline_->setObjectName(QStringLiteral("underline"));
     auto* effectsLayout = new QVBoxLayout(effects);
     effectsLayout->addWidget(strikeOut_);
     effectsLayout->addWidget(underline_);
 
-    auto* sampleBox = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
+    auto* sampleBox = new QGroupBox(QCoreApplication::translate("Mobra", "ｻﾝﾌﾟﾙ"), this);
     sample_ = new QLabel(QStringLiteral("AaBbYyZz"), sampleBox);
     sample_->setObjectName(QStringLiteral("sample"));
     sample_->setAlignment(Qt::AlignCenter);
@@ -82,18 +85,21 @@ CFontChooseDialog::CFontChooseDialog(QWidget* parent) : QDialog(parent) {
     // Captions are written in Shift-JIS whatever the face.
     scripts_ = new QComboBox(this);
     scripts_->setObjectName(QStringLiteral("script-list"));
-    scripts_->addItem(QStringLiteral("日本語"));
+    scripts_->addItem(QCoreApplication::translate("Mobra", "日本語"));
 
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(BuddyLabel(QStringLiteral("フォント名(&F):"), families_, this), 0, 0);
-    grid->addWidget(BuddyLabel(QStringLiteral("スタイル(&Y):"), styles_, this), 0, 1);
-    grid->addWidget(BuddyLabel(QStringLiteral("サイズ(&S):"), sizes_, this), 0, 2);
+    grid->addWidget(
+        BuddyLabel(QCoreApplication::translate("Mobra", "フォント名(&F):"), families_, this), 0, 0);
+    grid->addWidget(
+        BuddyLabel(QCoreApplication::translate("Mobra", "スタイル(&Y):"), styles_, this), 0, 1);
+    grid->addWidget(BuddyLabel(QCoreApplication::translate("Mobra", "サイズ(&S):"), sizes_, this),
+                    0, 2);
     grid->addWidget(families_, 1, 0, 2, 1);
     grid->addWidget(styles_, 1, 1, 2, 1);
     grid->addWidget(sizes_, 1, 2, Qt::AlignTop);
@@ -101,7 +107,8 @@ CFontChooseDialog::CFontChooseDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(effects, 3, 0);
     auto* right = new QVBoxLayout;
     right->addWidget(sampleBox);
-    right->addWidget(BuddyLabel(QStringLiteral("書体の種類(&R):"), scripts_, this));
+    right->addWidget(
+        BuddyLabel(QCoreApplication::translate("Mobra", "書体の種類(&R):"), scripts_, this));
     right->addWidget(scripts_);
     grid->addLayout(right, 3, 1, 1, 3);
     grid->setColumnStretch(0, 2);

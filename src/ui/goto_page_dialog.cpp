@@ -1,5 +1,6 @@
 #include "ui/goto_page_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,8 +11,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-#include "platform/string_table.h"
 
 namespace {
 
@@ -44,10 +43,10 @@ bool ParseSigned(const QString& text, int& value) {
 } // namespace
 
 CGoToPageDialog::CGoToPageDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("指定ページ"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "指定ページ"));
     setObjectName(QStringLiteral("dialog-%1").arg(kTemplateId));
 
-    auto* label = new QLabel(MnemonicText(QStringLiteral("ページ番号(\x1eP\x1fﾍ):")), this);
+    auto* label = new QLabel(QCoreApplication::translate("Mobra", "ページ番号(&Pﾍ):"), this);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("control-%1").arg(kNumberEditId));
     edit_->setMaxLength(kMaxChars);
@@ -82,7 +81,7 @@ CGoToPageDialog::CGoToPageDialog(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

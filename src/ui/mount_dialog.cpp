@@ -1,6 +1,7 @@
 #include "ui/mount_dialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -15,7 +16,7 @@
 #include "platform/qt_convert.h"
 
 CMountDialog::CMountDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("台紙の設定"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "台紙の設定"));
     setObjectName(QStringLiteral("dialog-%1").arg(kTemplateId));
 
     group_ = new QButtonGroup(this);
@@ -44,7 +45,7 @@ CMountDialog::CMountDialog(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

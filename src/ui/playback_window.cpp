@@ -1,6 +1,7 @@
 #include "ui/playback_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -123,7 +124,7 @@ CPlaybackPanel::CPlaybackPanel(Actions actions, QWidget* parent)
     const std::function<void()>* handlers[] = {&actions.first, &actions.last, &actions.prev,
                                                &actions.next, &actions.stop};
     const QString tips[] = {QStringLiteral("<<"), QStringLiteral(">>"), QStringLiteral("<"),
-                            QStringLiteral(">"), QStringLiteral("ストップ")};
+                            QStringLiteral(">"), QCoreApplication::translate("Mobra", "ストップ")};
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const PanelButton& b = kButtons[i];
         auto* button = new CBitmapPushButton(this);
@@ -167,7 +168,7 @@ void CPlaybackPanel::keyPressEvent(QKeyEvent* event) {
 CPlaybackWindow::CPlaybackWindow(CDovuView& view, QRect screen, std::function<void()> afterCommand)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       view_(view), afterCommand_(std::move(afterCommand)) {
-    setWindowTitle(QStringLiteral("モブラ"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "モブラ"));
     setAutoFillBackground(false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,6 +1,7 @@
 #include "ui/preference_sheet.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,11 +57,14 @@ void CNumberSpin::fixup(QString& input) const {
 CVelkonProperty::CVelkonProperty(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("page-%1").arg(kTemplateId));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text(QStringLiteral("編集時に読込むVelkonの最大解像度を指定します。"), this));
+    layout->addWidget(
+        Text(QCoreApplication::translate("Mobra", "編集時に読込むVelkonの最大解像度を指定します。"),
+             this));
     group_ = new QButtonGroup(this);
     group_->setExclusive(false); // a limit of 5 shows no button checked
-    const char* names[] = {"1/16BASE (128×192)", "1/4BASE   (256×384)", "BASE    (512×768)",
-                           "4BASE  (1024×1536)"};
+    // Not translated: the names of the disc's resolutions.
+    const char* const names[] = {"1/16BASE (128\u00d7192)", "1/4BASE   (256\u00d7384)",
+                                 "BASE    (512\u00d7768)", "4BASE  (1024\u00d71536)"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(names[i]), this);
         b->setObjectName(ControlName(kFirstButtonId + i));
@@ -69,7 +73,8 @@ CVelkonProperty::CVelkonProperty(QWidget* parent) : QWidget(parent) {
     }
     // One button at a time, once one is chosen.
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) { SetIndex(id); });
-    layout->addWidget(Text(QStringLiteral("解像度が低いほど読込みが速くなります。"), this));
+    layout->addWidget(
+        Text(QCoreApplication::translate("Mobra", "解像度が低いほど読込みが速くなります。"), this));
     layout->addStretch();
 }
 
@@ -89,7 +94,8 @@ CDirectoryProperty::CDirectoryProperty(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("page-%1").arg(kTemplateId));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        Text(QStringLiteral("サウンド・ビットマップファイルが格納されているフォルダを指定します。"),
+        Text(QCoreApplication::translate(
+                 "Mobra", "サウンド・ビットマップファイルが格納されているフォルダを指定します。"),
              this));
     auto* grid = new QGridLayout;
     sound_ = new QLineEdit(this);
@@ -97,9 +103,10 @@ CDirectoryProperty::CDirectoryProperty(QWidget* parent) : QWidget(parent) {
     sound_->setObjectName(ControlName(kSoundEditId));
     bitmap_->setObjectName(ControlName(kBitmapEditId));
     int row = 0;
-    for (auto [edit, name] : {std::pair{sound_, "サウンド"}, std::pair{bitmap_, "ビットマップ"}}) {
+    for (auto [edit, name] : {std::pair{sound_, QT_TRANSLATE_NOOP("Mobra", "サウンド")},
+                              std::pair{bitmap_, QT_TRANSLATE_NOOP("Mobra", "ビットマップ")}}) {
         edit->setMaxLength(prefs::kFolderChars);
-        auto* label = new QLabel(QString::fromUtf8(name), this);
+        auto* label = new QLabel(QCoreApplication::translate("Mobra", name), this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
@@ -129,7 +136,8 @@ bool CDirectoryProperty::Leave() {
 CAutoplayProperty::CAutoplayProperty(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("page-%1").arg(kTemplateId));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text(QStringLiteral("自動再生時の時間調整を行います。"), this));
+    layout->addWidget(
+        Text(QCoreApplication::translate("Mobra", "自動再生時の時間調整を行います。"), this));
     auto* grid = new QGridLayout;
     next_ = new CNumberSpin(0, prefs::kMaxWait, prefs::kWaitDigits, this);
     animation_ = new CNumberSpin(0, prefs::kMaxWait, prefs::kWaitDigits, this);
@@ -139,15 +147,16 @@ CAutoplayProperty::CAutoplayProperty(QWidget* parent) : QWidget(parent) {
     zoom_->setObjectName(ControlName(kZoomEditId));
     int row = 0;
     for (auto [spin, name] :
-         {std::pair{next_, "次のページまで"}, std::pair{animation_, "アニメーション開始まで"},
-          std::pair{zoom_, "ズーム開始まで"}}) {
-        auto* label = new QLabel(QString::fromUtf8(name), this);
+         {std::pair{next_, QT_TRANSLATE_NOOP("Mobra", "次のページまで")},
+          std::pair{animation_, QT_TRANSLATE_NOOP("Mobra", "アニメーション開始まで")},
+          std::pair{zoom_, QT_TRANSLATE_NOOP("Mobra", "ズーム開始まで")}}) {
+        auto* label = new QLabel(QCoreApplication::translate("Mobra", name), this);
         label->setBuddy(spin);
         grid->addWidget(label, row, 0);
         grid->addWidget(spin, row, 1);
         ++row;
     }
-    grid->addWidget(new QLabel(QStringLiteral("(単位/秒)"), this), 0, 2);
+    grid->addWidget(new QLabel(QCoreApplication::translate("Mobra", "(単位/秒)"), this), 0, 2);
     layout->addLayout(grid);
     layout->addStretch();
     // The two others follow the next-page wait once it is typed in whole: a
@@ -187,10 +196,12 @@ CScreenSizeProperty::CScreenSizeProperty(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("page-%1").arg(kTemplateId));
     auto* layout = new QVBoxLayout(this);
     group_ = new QButtonGroup(this);
-    const char* names[] = {" 640×480ピクセル", " 800×600ピクセル", "1024×768ピクセル",
-                           "任意サイズ"};
+    const char* names[] = {QT_TRANSLATE_NOOP("Mobra", " 640×480ピクセル"),
+                           QT_TRANSLATE_NOOP("Mobra", " 800×600ピクセル"),
+                           QT_TRANSLATE_NOOP("Mobra", "1024×768ピクセル"),
+                           QT_TRANSLATE_NOOP("Mobra", "任意サイズ")};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QRadioButton(QString::fromUtf8(names[i]), this);
+        auto* b = new QRadioButton(QCoreApplication::translate("Mobra", names[i]), this);
         b->setObjectName(ControlName(kFirstButtonId + i));
         group_->addButton(b, i);
         layout->addWidget(b);
@@ -202,7 +213,7 @@ CScreenSizeProperty::CScreenSizeProperty(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout;
     row->addSpacing(24);
     row->addWidget(width_);
-    row->addWidget(new QLabel(QStringLiteral("×"), this));
+    row->addWidget(new QLabel(QStringLiteral("\u00d7"), this));
     row->addWidget(height_);
     row->addStretch();
     layout->addLayout(row);
@@ -246,9 +257,9 @@ CPreferenceSheet::CPreferenceSheet(const PreferenceValues& values, QWidget* pare
     autoplay_ = new CAutoplayProperty(tabs_);
     size_ = new CScreenSizeProperty(tabs_);
     tabs_->addTab(velkon_, QStringLiteral("Velkon"));
-    tabs_->addTab(directory_, QStringLiteral("フォルダ"));
-    tabs_->addTab(autoplay_, QStringLiteral("自動再生"));
-    tabs_->addTab(size_, QStringLiteral("編集サイズ"));
+    tabs_->addTab(directory_, QCoreApplication::translate("Mobra", "フォルダ"));
+    tabs_->addTab(autoplay_, QCoreApplication::translate("Mobra", "自動再生"));
+    tabs_->addTab(size_, QCoreApplication::translate("Mobra", "編集サイズ"));
 
     velkon_->SetIndex(values.resolutionIndex);
     directory_->SoundEdit()->setText(values.soundFolder);
@@ -258,7 +269,7 @@ CPreferenceSheet::CPreferenceSheet(const PreferenceValues& values, QWidget* pare
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPreferenceSheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPreferenceSheet::reject);
     auto* layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,7 +12,6 @@
 
 #include "album/program_values.h"
 #include "platform/native_path.h"
-#include "platform/string_table.h"
 #include "platform/win_path.h"
 #include "view/page_sound.h"
 
@@ -45,22 +45,20 @@ private:
 } // namespace
 
 CSoundDialog::CSoundDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("サウンドの設定"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "サウンドの設定"));
     setObjectName(QStringLiteral("dialog-%1").arg(kTemplateId));
 
-    auto* label = new QLabel(MnemonicText(QStringLiteral("サウンドファイル名(\x1eN\x1fｹ)")), this);
+    auto* label = new QLabel(QCoreApplication::translate("Mobra", "サウンドファイル名(&Nｹ)"), this);
     file_ = new QLineEdit(this);
     file_->setObjectName(ControlName(kFileEditId));
     file_->setValidator(new CByteLimit(kFileMaxBytes, file_));
     file_->setMinimumWidth(file_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 32);
     label->setBuddy(file_);
-    soundOn_ = new QCheckBox(MnemonicText(QStringLiteral("サウンドをつける(\x1eS\x1fｻ)")), this);
+    soundOn_ = new QCheckBox(QCoreApplication::translate("Mobra", "サウンドをつける(&Sｻ)"), this);
     soundOn_->setObjectName(ControlName(kSoundOnId));
-    loop_ = new QCheckBox(MnemonicText(QStringLiteral("くり返し再生をする(\x1eL\x1fｸ)")), this);
+    loop_ = new QCheckBox(QCoreApplication::translate("Mobra", "くり返し再生をする(&Lｸ)"), this);
     loop_->setObjectName(ControlName(kLoopId));
-    browse_ = new QPushButton(MnemonicText(QStringLiteral("参照(\x1e"
-                                                          "B\x1fｾ)...")),
-                              this);
+    browse_ = new QPushButton(QCoreApplication::translate("Mobra", "参照(&Bｾ)..."), this);
     browse_->setObjectName(ControlName(kBrowseId));
     browse_->setAutoDefault(false);
     connect(browse_, &QPushButton::clicked, this, &CSoundDialog::Browse);
@@ -68,7 +66,7 @@ CSoundDialog::CSoundDialog(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

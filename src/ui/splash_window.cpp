@@ -1,5 +1,6 @@
 #include "ui/splash_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -69,7 +70,7 @@ CSplashWindow::CSplashWindow(QWidget* parent)
     setObjectName(QStringLiteral("dialog-%1").arg(kTemplateId));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kWidth, kHeight);
-    setWindowTitle(QStringLiteral("モブラ"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "モブラ"));
 }
 
 void CSplashWindow::ShowCentred() {
@@ -109,9 +110,10 @@ QImage CSplashWindow::Logo() {
     p.setFont(title);
     const QRectF titleRect(24, 175, 320, 80);
     p.setPen(QColor(255, 255, 255));
-    p.drawText(titleRect.translated(2, 2), Qt::AlignCenter, QStringLiteral("モブラ"));
+    p.drawText(titleRect.translated(2, 2), Qt::AlignCenter,
+               QStringLiteral("モブラ")); // not translated: the logo
     p.setPen(QColor(120, 60, 30));
-    p.drawText(titleRect, Qt::AlignCenter, QStringLiteral("モブラ"));
+    p.drawText(titleRect, Qt::AlignCenter, QStringLiteral("モブラ")); // not translated: the logo
 
     QFont sub(QStringLiteral("IPAPGothic"));
     sub.setPixelSize(18);

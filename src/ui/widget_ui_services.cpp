@@ -1,6 +1,7 @@
 #include "ui/widget_ui_services.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -25,7 +26,9 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("モブラ");
+QString Title() {
+    return QCoreApplication::translate("Mobra", "モブラ");
+}
 // The resolution sheets are drawn at: a photograph's print resolution.
 constexpr int kPrintDpi = 300;
 
@@ -33,8 +36,8 @@ constexpr int kPrintDpi = 300;
 class WidgetProgress final : public IProgress {
 public:
     WidgetProgress(const QString& text, int total, QWidget* parent)
-        : dialog_(text, QStringLiteral("ｷｬﾝｾﾙ"), 0, total, parent) {
-        dialog_.setWindowTitle(kTitle);
+        : dialog_(text, QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), 0, total, parent) {
+        dialog_.setWindowTitle(Title());
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setMinimumDuration(0);
         dialog_.setAutoClose(false);
@@ -105,14 +108,15 @@ CWidgetUiServices::~CWidgetUiServices() {
 }
 
 MsgResult CWidgetUiServices::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
-    QMessageBox box(ToQIcon(icon), kTitle, text, QMessageBox::NoButton, parent_);
+    QMessageBox box(ToQIcon(icon), Title(), text, QMessageBox::NoButton, parent_);
     struct Choice {
         QPushButton* button;
         MsgResult result;
     };
     std::vector<Choice> choices;
     auto add = [&](const char* label, QMessageBox::ButtonRole role, MsgResult result) {
-        choices.push_back({box.addButton(QString::fromUtf8(label), role), result});
+        choices.push_back(
+            {box.addButton(QCoreApplication::translate("Mobra", label), role), result});
     };
     switch (buttons) {
     case MsgButtons::Ok:
@@ -120,20 +124,20 @@ MsgResult CWidgetUiServices::MessageBox(const QString& text, MsgButtons buttons,
         break;
     case MsgButtons::OkCancel:
         add("OK", QMessageBox::AcceptRole, MsgResult::Ok);
-        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        add(QT_TRANSLATE_NOOP("Mobra", "ｷｬﾝｾﾙ"), QMessageBox::RejectRole, MsgResult::Cancel);
         break;
     case MsgButtons::YesNo:
-        add("はい(&Y)", QMessageBox::YesRole, MsgResult::Yes);
-        add("いいえ(&N)", QMessageBox::NoRole, MsgResult::No);
+        add(QT_TRANSLATE_NOOP("Mobra", "はい(&Y)"), QMessageBox::YesRole, MsgResult::Yes);
+        add(QT_TRANSLATE_NOOP("Mobra", "いいえ(&N)"), QMessageBox::NoRole, MsgResult::No);
         break;
     case MsgButtons::YesNoCancel:
-        add("はい(&Y)", QMessageBox::YesRole, MsgResult::Yes);
-        add("いいえ(&N)", QMessageBox::NoRole, MsgResult::No);
-        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        add(QT_TRANSLATE_NOOP("Mobra", "はい(&Y)"), QMessageBox::YesRole, MsgResult::Yes);
+        add(QT_TRANSLATE_NOOP("Mobra", "いいえ(&N)"), QMessageBox::NoRole, MsgResult::No);
+        add(QT_TRANSLATE_NOOP("Mobra", "ｷｬﾝｾﾙ"), QMessageBox::RejectRole, MsgResult::Cancel);
         break;
     case MsgButtons::RetryCancel:
-        add("再試行(&R)", QMessageBox::AcceptRole, MsgResult::Retry);
-        add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgResult::Cancel);
+        add(QT_TRANSLATE_NOOP("Mobra", "再試行(&R)"), QMessageBox::AcceptRole, MsgResult::Retry);
+        add(QT_TRANSLATE_NOOP("Mobra", "ｷｬﾝｾﾙ"), QMessageBox::RejectRole, MsgResult::Cancel);
         break;
     }
     box.setDefaultButton(choices.front().button);
@@ -301,6 +305,28 @@ SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
     }
 }
 
+RecoveryChoice CWidgetUiServices::AskRestoreAutosave(const QString& text) {
+    QMessageBox box(QMessageBox::Question, Title(), text, QMessageBox::NoButton, parent_);
+    QPushButton* restore = box.addButton(QCoreApplication::translate("Mobra", "復元する(&R)"),
+                                         QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QCoreApplication::translate("Mobra", "破棄する(&D)"),
+                                         QMessageBox::DestructiveRole);
+    QPushButton* later =
+        box.addButton(QCoreApplication::translate("Mobra", "後で(&L)"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    // Escape or the close box decide nothing: the work is offered again.
+    box.setEscapeButton(later);
+    {
+        ModalScope modal(*this);
+        box.exec();
+    }
+    if (box.clickedButton() == restore)
+        return RecoveryChoice::Restore;
+    if (box.clickedButton() == discard)
+        return RecoveryChoice::Discard;
+    return RecoveryChoice::Later;
+}
+
 bool CWidgetUiServices::PreferencesDialog(PreferenceValues& values) {
     CPreferenceSheet sheet(values, parent_);
     ModalScope modal(*this);
@@ -316,7 +342,7 @@ QPrinter& CWidgetUiServices::Printer() {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setResolution(kPrintDpi);
-        printer_->setDocName(kTitle);
+        printer_->setDocName(Title());
     }
     return *printer_;
 }
@@ -362,7 +388,7 @@ PrintOutcome CWidgetUiServices::PrintSheet(QPrinter& printer, const PrintRequest
 PrintOutcome CWidgetUiServices::PrintDialog(const PrintRequest& request, std::string& reason) {
     QPrinter& printer = Printer();
     QPrintDialog dialog(&printer, parent_);
-    dialog.setWindowTitle(QStringLiteral("印刷"));
+    dialog.setWindowTitle(QCoreApplication::translate("Mobra", "印刷"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -378,7 +404,7 @@ PrintOutcome CWidgetUiServices::PrintDialog(const PrintRequest& request, std::st
 
 void CWidgetUiServices::PrintPreview(const PrintRequest& request) {
     QPrintPreviewDialog dialog(&Printer(), parent_);
-    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
+    dialog.setWindowTitle(QCoreApplication::translate("Mobra", "印刷プレビュー"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&request](QPrinter* printer) {
         QPainter painter(printer);
         request.drawSheet(painter, QSize(printer->width(), printer->height()),
@@ -390,7 +416,7 @@ void CWidgetUiServices::PrintPreview(const PrintRequest& request) {
 
 void CWidgetUiServices::PrinterSetup() {
     QPageSetupDialog dialog(&Printer(), parent_);
-    dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
+    dialog.setWindowTitle(QCoreApplication::translate("Mobra", "プリンタの設定"));
     ModalScope modal(*this);
     dialog.exec();
 }

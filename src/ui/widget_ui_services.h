@@ -39,6 +39,7 @@ public:
     bool SoundDialog(SoundDialogValues& values) override;
     void DeviceErrorBox(const QString& text) override;
     SaveChoice AskSaveChanges(const QString& text) override;
+    RecoveryChoice AskRestoreAutosave(const QString& text) override;
     bool PreferencesDialog(PreferenceValues& values) override;
 
     // Printing: one printer for the program's run, at

@@ -204,13 +204,36 @@ bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
     // Only a file that could be read is worth giving up the current album for.
     if (!CanCloseAlbum())
         return false;
+    TakeAlbum(std::move(read), path);
+    return true;
+}
+
+bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiString& path,
+                                     bool hasFileName, uint32_t page) {
+    CAlbumFile kept;
+    if (kept.ReadFromBytes(bytes) != kLoadOk) {
+        ShowStringMessage(doc_msg::kCannotRead);
+        return false;
+    }
+    // On the page that was shown: its record is the last stored, and Save
+    // stores it again.
+    if (!CanCloseAlbum() || !TakeAlbum(std::move(kept), path, page))
+        return false;
+    doc_.SetHasFileName(hasFileName);
+    if (!hasFileName)
+        doc_.SetTitle(CDovuDoc::NewTitle());
+    SetModified();
+    return true;
+}
+
+bool CDocumentCommands::TakeAlbum(CAlbumFile&& read, const AnsiString& path, uint32_t page) {
     view_.Album() = std::move(read);
     Program().albumFolder = AlbumFolderOf(path, Program().startFolder);
     doc_.SetAlbumPath(path);
     SetTitleFromPath();
     view_.SetCurrentPage(1);
     if (ApplyAlbumHeader() == 0)
-        return true;
+        return false;
 
     ProgramValues& p = Program();
     p.soundFolder = WithAlbumDrive(p.soundFolder, doc_.AlbumPath());
@@ -223,6 +246,7 @@ bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
         view_.Album().ReplacePage(std::move(first));
     }
 
+    view_.SetCurrentPage(std::clamp<uint32_t>(page, 1, view_.PageCount()));
     view_.Observer().PageDisplayChanged();
     view_.ShowPage();
     doc_.SetHasFileName(true);
@@ -298,11 +322,20 @@ ImageStatus CDocumentCommands::EnsureDisc() {
     return view_.EnsureDisc();
 }
 
-bool CDocumentCommands::WriteAlbum(std::string& reason) {
-    CAlbumFile& album = view_.Album();
+void CDocumentCommands::BuildHeaderNow() {
     // The header from the settings of now, even when the page could not be
     // stored (a page still being built keeps its record as it was).
-    album.BuildHeader(view_.PageCount(), view_.SettingsSnapshot());
+    view_.Album().BuildHeader(view_.PageCount(), view_.SettingsSnapshot());
+}
+
+bool CDocumentCommands::SavedBytes(std::vector<uint8_t>& out) {
+    BuildHeaderNow();
+    return view_.Album().WriteToBytes(out);
+}
+
+bool CDocumentCommands::WriteAlbum(std::string& reason) {
+    CAlbumFile& album = view_.Album();
+    BuildHeaderNow();
     album.SetFilePath(doc_.AlbumPath());
     WaitCursor wait;
     return album.Write(&reason) == 0;

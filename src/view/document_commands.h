@@ -11,12 +11,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "imaging/image_types.h"
 #include "platform/ansi_string.h"
 #include "platform/win_types.h"
 
+class CAlbumFile;
 class CAlbumPage;
 struct MountRecord;
 class CDovuView;
@@ -61,12 +64,23 @@ public:
     // Reads and applies the album at `path` (Windows form); used by OpenAlbum
     // and at start-up.
     void OpenAlbumFile(const AnsiString& path);
+    // Takes the album file content `bytes` (work kept by an earlier run) as
+    // the album `path` with its has-file-name flag, modified and showing
+    // `page`, so that Save writes it where it belongs as that run would have.
+    // False when the bytes are no album (message 2018), the current album
+    // may not go, or the disc check replaced it.
+    bool RestoreAlbum(std::span<const uint8_t> bytes, const AnsiString& path, bool hasFileName,
+                      uint32_t page);
     // Writes the album under its path; asks for a name when it has none or
     // when writing fails. True when the album was written.
     bool SaveAlbum();
     // Asks for a name (offering the current one when `offerName` and the album
     // has one, else "*.alb") and writes the album under it.
     bool SaveAlbumAs(bool offerName);
+    // The bytes Save would write now (the page as last stored, the header
+    // from the settings of now); false when the album does not fit the file
+    // layout.
+    bool SavedBytes(std::vector<uint8_t>& out);
     // Applies the header of a read album to the settings and the view, with
     // the disc check. 1 when the album stays open, 0 when it was replaced by
     // a new album (the user gave up inserting the disc).
@@ -97,11 +111,16 @@ private:
     // may go, it takes the current one's place with its name and settings.
     // False when the current album stays.
     bool ReadAndApply(const AnsiString& path);
+    // `read` becomes the album `path` with its settings, unmodified, showing
+    // `page` (held to the album). False when the disc check replaced it by a
+    // new album.
+    bool TakeAlbum(CAlbumFile&& read, const AnsiString& path, uint32_t page = 1);
     // The header's album replaced by one empty page (a cancelled disc check).
     void ReplaceByEmptyAlbum();
     // Writes the album under the document's album path: true on success;
     // else `reason` says why.
     bool WriteAlbum(std::string& reason);
+    void BuildHeaderNow();
     void SetTitleFromPath();
 
     CDovuView& view_;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QUndoStack>
+#include <cstdint>
 
 #include "platform/ansi_string.h"
 #include "view/view_observer.h"
@@ -33,6 +34,10 @@ public:
     void MarkSaved();
     // A new or opened album: no step to undo, nothing modified.
     void ResetUndo();
+    // Counts every change of the album's state (a step done, undone or
+    // redone, a change outside the steps, a save, a new album), so that a
+    // watcher can tell whether anything happened since it last looked.
+    uint64_t Revision() const { return revision_; }
 
     // Every edit of the album is one step here.
     QUndoStack& Undo() { return undo_; }
@@ -57,6 +62,10 @@ private:
     AnsiString albumPath_ = NewAlbumPath();
     QUndoStack undo_;
     bool changedOutsideUndo_ = false;
-    void NotifyModified() { observer_->ModifiedChanged(); }
+    uint64_t revision_ = 0;
+    void NotifyModified() {
+        ++revision_;
+        observer_->ModifiedChanged();
+    }
     bool hasFileName_ = false;
 };

@@ -1,5 +1,6 @@
 #include "view/dovu_view.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <new>
 
@@ -200,7 +201,7 @@ bool CDovuView::MakePageRecord(CAlbumPage& page) const {
 }
 
 QString CDovuView::DefaultEditText() {
-    return QStringLiteral("ページの編集");
+    return QCoreApplication::translate("Mobra", "ページの編集");
 }
 
 int CDovuView::StorePage(const QString& editText) {

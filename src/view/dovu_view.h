@@ -232,6 +232,11 @@ public:
     // that changes the page is one undo step named `editText`.
     int StorePage(const QString& editText);
     int StorePage() { return StorePage(DefaultEditText()); }
+    // StorePage can take the page now: no playback, no effect, no page being
+    // built and no drag in progress.
+    bool CanStorePage() const {
+        return !IsPlayback() && !IsEffectInProgress() && presenter_.IsBusy() == 0 && !IsTracking();
+    }
     static QString DefaultEditText();
     // Rebuilds the current page from its record, in idle steps.
     void ShowPage();

@@ -1,5 +1,6 @@
 #include "view/page_operations.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <new>
 
@@ -9,7 +10,7 @@
 #include "view/dovu_view.h"
 
 namespace {
-const char* const kNewPageText = "新規ページ";
+const char* const kNewPageText = QT_TRANSLATE_NOOP("Mobra", "新規ページ");
 } // namespace
 
 CPageOperations::CPageOperations(CDovuView& view) : view_(view) {}
@@ -54,7 +55,7 @@ AlbumPagesState CPageOperations::Begin() {
 void CPageOperations::Commit(const char* text, AlbumPagesState before) {
     // The new page's record is in the album, so that redo brings it back.
     view_.StorePage();
-    view_.PushPagesChange(QString::fromUtf8(text), std::move(before));
+    view_.PushPagesChange(QCoreApplication::translate("Mobra", text), std::move(before));
 }
 
 void CPageOperations::AppendPage() {
@@ -78,7 +79,7 @@ void CPageOperations::InsertPage() {
     view_.Album().OpenGap(view_.CurrentPage());
     // Stored just now: storing again would put the shown page into the gap.
     NewPageAt(view_.CurrentPage(), false);
-    Commit("ページ挿入", std::move(before));
+    Commit(QT_TRANSLATE_NOOP("Mobra", "ページ挿入"), std::move(before));
 }
 
 void CPageOperations::DuplicatePage() {
@@ -90,7 +91,7 @@ void CPageOperations::DuplicatePage() {
     view_.StorePage();
     view_.SetPageCount(view_.PageCount() + 1);
     view_.UpdateRect(view_.EditRect());
-    Commit("ページ複製", std::move(before));
+    Commit(QT_TRANSLATE_NOOP("Mobra", "ページ複製"), std::move(before));
 }
 
 void CPageOperations::DeletePageCommand() {
@@ -108,7 +109,7 @@ void CPageOperations::DeletePageCommand() {
             view_.SetCurrentPage(view_.PageCount());
         view_.ShowPage();
     }
-    Commit("ページ削除", std::move(before));
+    Commit(QT_TRANSLATE_NOOP("Mobra", "ページ削除"), std::move(before));
 }
 
 void CPageOperations::DeletePageAt(uint32_t n) {
@@ -129,7 +130,7 @@ void CPageOperations::MovePageTo(uint32_t from, uint32_t to) {
     const uint32_t current = view_.CurrentPage();
     if (current >= std::min(from, to) && current <= std::max(from, to))
         view_.ShowPage();
-    view_.PushPagesChange(QStringLiteral("ページの移動"), std::move(before));
+    view_.PushPagesChange(QCoreApplication::translate("Mobra", "ページの移動"), std::move(before));
 }
 
 void CPageOperations::MountSettings() {
@@ -140,7 +141,7 @@ void CPageOperations::MountSettings() {
         return;
     mount->Edit(0, 0, 0);
     view_.UpdateRect(mount->GetRect());
-    view_.StorePage(QStringLiteral("台紙設定"));
+    view_.StorePage(QCoreApplication::translate("Mobra", "台紙設定"));
 }
 
 void CPageOperations::PageEffectSettings() {
@@ -150,7 +151,7 @@ void CPageOperations::PageEffectSettings() {
     if (!mount)
         return;
     mount->EditPageEffect();
-    view_.StorePage(QStringLiteral("改ページ効果設定"));
+    view_.StorePage(QCoreApplication::translate("Mobra", "改ページ効果設定"));
     view_.Observer().PageChanged();
 }
 

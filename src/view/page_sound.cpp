@@ -1,5 +1,6 @@
 #include "view/page_sound.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
 
@@ -270,7 +271,7 @@ void CPageSound::SoundSettings() {
         mount->SetSoundFile(values.file);
         mount->SetSoundOn(values.soundOn != 0 ? 1 : 0);
         mount->SetSoundLoop(values.loop != 0 ? 1 : 0);
-        view_.StorePage(QStringLiteral("サウンド設定"));
+        view_.StorePage(QCoreApplication::translate("Mobra", "サウンド設定"));
     }
     // Also after Cancel: the dialog may have stopped the sound.
     StartPageSound();
@@ -305,8 +306,8 @@ bool ChooseSoundFile(AnsiString& stored) {
     const AnsiString folder = SoundFolderPath(Program().soundFolder, Program().albumFolder);
     SetCurrentFolder(WithoutTrailingSeparator(folder));
     FileDialogOptions o;
-    o.title = QStringLiteral("サウンドファイルの選択");
-    o.filter = QStringLiteral("サウンド (*.wav)");
+    o.title = QCoreApplication::translate("Mobra", "サウンドファイルの選択");
+    o.filter = QCoreApplication::translate("Mobra", "サウンド (*.wav)");
     o.folder = QString::fromStdString(ToNativePath(WithoutTrailingSeparator(folder)));
     o.initialName = QStringLiteral("*.wav");
     o.defaultSuffix = QStringLiteral("wav");

@@ -7,6 +7,7 @@
 // modified, as after any other edit.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "album/album_file.h"
@@ -20,7 +21,7 @@ namespace prefs {
 
 // The sheet's title, and the name of its undo step.
 inline QString SheetTitle() {
-    return QStringLiteral("環境設定");
+    return QCoreApplication::translate("Mobra", "環境設定");
 }
 
 // Message ids of the preferences.

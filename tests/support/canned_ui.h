@@ -93,6 +93,14 @@ public:
     SaveChoice saveChoice = SaveChoice::Discard;
     int saveQuestions = 0;
 
+    // ---- the question about work kept from an earlier run ----
+    RecoveryChoice AskRestoreAutosave(const QString& text) override {
+        recoveryTexts.push_back(text);
+        return recoveryChoice;
+    }
+    RecoveryChoice recoveryChoice = RecoveryChoice::Later;
+    std::vector<QString> recoveryTexts;
+
     // ---- dialogs: nullopt cancels ----
     bool GoToPageDialog(uint32_t last, uint32_t& page) override {
         ++goToDialogs;

@@ -6,11 +6,13 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
@@ -29,6 +31,8 @@
 #include "support/temp_dir.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
+#include "view/autosave.h"
+#include "view/document_commands.h"
 #include "view/dovu_view.h"
 #include "view/page_sound.h"
 
@@ -45,6 +49,7 @@ protected:
         o.albumPath = album;
         o.skipSplashWaits = true;
         o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+        o.autosaveFolder = QString::fromStdString(dir.file("state"));
         o.installUi = false;
         o.assumeInFront = true;
         auto app = std::make_unique<CDovuApp>(o);
@@ -102,6 +107,26 @@ TEST(CommandLine, TheAlbumIsTheRestOfTheLineWithoutItsQuotes) {
     EXPECT_TRUE(o.skipSplashWaits);
     EXPECT_FALSE(ParseCommandLine({"--disc"}).error.isEmpty());
     EXPECT_EQ(AlbumArgument("\"\""), QString());
+    EXPECT_TRUE(ParseCommandLine({"--version"}).showVersion);
+    EXPECT_TRUE(ParseCommandLine({"-h"}).showHelp);
+}
+
+TEST(CommandLine, ADiscsOverviewFileStartsANewAlbumOverThatDisc) {
+    struct Case {
+        QString arg;
+        QString album;
+        std::vector<std::string> discs;
+    } cases[] = {
+        {"/media/cd/velkon/overview.vkd", "", {"/media/cd"}},
+        {"/media/cd/VELKON/OVERVIEW.VKD", "", {"/media/cd"}},
+        // Only the disc's own place names a disc.
+        {"/home/a/overview.vkd", "/home/a/overview.vkd", {}},
+    };
+    for (const Case& c : cases) {
+        const AppOptions o = ParseCommandLine({c.arg});
+        EXPECT_EQ(o.albumPath, c.album) << c.arg.toStdString();
+        EXPECT_EQ(o.discFolders, c.discs) << c.arg.toStdString();
+    }
 }
 
 TEST_F(AppTest, ANewAlbumOfOnePageHasNavigationDisabled) {
@@ -393,6 +418,45 @@ TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {
     ui.saveChoice = SaveChoice::Discard;
     EXPECT_TRUE(app->Frame()->close());
     EXPECT_EQ(ui.saveQuestions, 2);
+}
+
+TEST_F(AppTest, WorkOfAProgramKilledAfterAnEditComesBackAsItWouldHaveBeenSaved) {
+    const QString path = SampleAlbum();
+    const std::vector<uint8_t> onDisk = ReadAllBytes(path.toStdString());
+    const std::string expected = dir.file("as-saved.alb");
+    auto killedAfterAnEdit = [&] {
+        auto app = Start(path);
+        int64_t now = 0;
+        app->Autosave()->SetClock([&now] { return now; });
+        app->Frame()->DispatchCommand(cmd::NewPage);
+        app->RunUntilIdle();
+        app->Autosave()->Tick();
+        now = CAutosave::kIntervalMs;
+        app->Autosave()->Tick();
+        std::vector<uint8_t> bytes;
+        app->View()->DocumentCommands().SavedBytes(bytes);
+        WriteAllBytes(expected, bytes);
+        ::kill(::getpid(), SIGKILL); // nothing of the program's own end runs
+    };
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child shares this folder
+    EXPECT_EXIT(killedAfterAnEdit(), ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_FALSE(ReadAllBytes(expected).empty());
+
+    ui.recoveryChoice = RecoveryChoice::Restore;
+    auto app = Start();
+    ASSERT_EQ(ui.recoveryTexts.size(), 1u);
+    EXPECT_TRUE(ui.recoveryTexts[0].contains(path));
+    EXPECT_TRUE(app->View()->IsModified());
+    EXPECT_EQ(app->View()->CurrentPage(), 4u); // the page appended and shown
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("sample.alb - モブラ"));
+    EXPECT_EQ(ReadAllBytes(path.toStdString()), onDisk); // the album itself untouched
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileSave));
+    EXPECT_EQ(ReadAllBytes(path.toStdString()), ReadAllBytes(expected));
+    // A save, then a clean exit: nothing is left to offer at the next start.
+    EXPECT_FALSE(app->Autosave()->HasCopy());
+    EXPECT_TRUE(app->Frame()->close());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("state")));
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(AppTest, AMaximisedWindowReopensMaximised) {
