@@ -79,6 +79,15 @@ AppOptions ParseCommandLine(const QStringList& args) {
                 break;
             }
             o.language = args[++i];
+        } else if (a == QLatin1String("--play")) {
+            if (i + 1 >= args.size()) {
+                o.error = QStringLiteral("--play needs an album file");
+                break;
+            }
+            o.play = true;
+            words << args[++i];
+        } else if (a == QLatin1String("--once")) {
+            o.playOnce = true;
         } else if (a == QLatin1String("--no-splash-wait")) {
             o.skipSplashWaits = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -92,6 +101,8 @@ AppOptions ParseCommandLine(const QStringList& args) {
             words << a;
         }
     }
+    if (o.playOnce && !o.play && o.error.isEmpty())
+        o.error = QStringLiteral("--once goes with --play");
     // The album is the whole rest of the command line, as it was typed.
     o.albumPath = AlbumArgument(words.join(u' '));
     // A disc's overview file (what a file manager hands over when it is
@@ -109,7 +120,7 @@ AppOptions ParseCommandLine(const QStringList& args) {
 QString CommandLineUsage() {
     return QStringLiteral(
         "usage: mobra [--disc DIR]... [--no-splash-wait] [--settings FILE] [--lang ja|en]\n"
-        "             [ALBUM.ALB]\n"
+        "             [ALBUM.ALB | --play ALBUM.ALB [--once]]\n"
         "Edits photo albums and plays them full screen; opens ALBUM.ALB when one is named,\n"
         "or a new album over the disc of DIR/velkon/overview.vkd when that is named.\n"
         "  --disc DIR        a folder that holds an image disc (repeatable; MOBRA_DISC too)\n"
@@ -117,6 +128,8 @@ QString CommandLineUsage() {
         "  --settings FILE   keep the window settings in FILE instead of the user's profile\n"
         "  --lang ja|en      the interface in Japanese or English (default: Japanese, or\n"
         "                    English where the desktop's language is English)\n"
+        "  --play ALBUM.ALB  open the album and play it full screen at once\n"
+        "  --once            with --play: end the program after the last page\n"
         "  --help, -h        show this text and end\n"
         "  --version         show the program's version and end\n"
         "Unsaved work is kept every minute in $XDG_STATE_HOME/mobra (~/.local/state/mobra)\n"
@@ -565,12 +578,23 @@ void CDovuApp::IdlePass() {
     }
     if (IsSplashVisible() && startTime_.elapsed() >= startDelayMs_)
         CloseSplash();
+    if (options_.play && !playStarted_)
+        StartCommandLinePlayback();
     view_->SetProgramInFront(ProgramInFront());
     view_->SetMainWindowMinimized(frame_ && frame_->isMinimized());
     view_->IdlePass();
     if (viewWidget_)
         viewWidget_->SyncEditRect();
     UpdatePanes();
+}
+
+void CDovuApp::StartCommandLinePlayback() {
+    playStarted_ = true;
+    CloseSplash();
+    if (options_.playOnce)
+        view_->Playback().SetEndAfterLastPage(
+            [this] { QMetaObject::invokeMethod(frame_, "close", Qt::QueuedConnection); });
+    frame_->DispatchCommand(cmd::StartPlayback);
 }
 
 IdleDemand CDovuApp::PendingIdleWork() const {

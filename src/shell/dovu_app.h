@@ -43,6 +43,10 @@ struct AppOptions {
     QString autosaveFolder;
     // --lang ja|en: the interface's language; empty: the desktop's.
     QString language;
+    // --play ALBUM: playback starts at once; --once: the program ends after
+    // the last page instead of going round.
+    bool play = false;
+    bool playOnce = false;
     bool showHelp = false;    // --help, -h: print the usage text and end
     bool showVersion = false; // --version: print the version and end
     QString error;            // a malformed command line: what is wrong
@@ -149,6 +153,8 @@ private:
     void CreateSplash();
     void WaitSplashMinimum();
     void CloseSplash();
+    // --play: the album of the command line plays as soon as the start is done.
+    void StartCommandLinePlayback();
     void RegisterCommands();
     // Runs a command of the view, then lets idle work start and the panes follow.
     std::function<void()> ViewCommand(std::function<void()> command);
@@ -176,6 +182,7 @@ private:
     QElapsedTimer startTime_;
     qint64 startDelayMs_ = kStartDelayMs;
     bool sideWindowsCreated_ = false;
+    bool playStarted_ = false; // --play has been carried out
     bool outOfMemory_ = false;
 
     // What the panes show, to set them only on a change.

@@ -106,6 +106,11 @@ void CPlaybackController::PlaybackNextPage() {
     pageTime_ = clock_->NowMs();
     endReached_ = false;
     if (view_.CurrentPage() >= view_.PageCount()) {
+        if (endedAfterLast_) {
+            StopPlayback();
+            endedAfterLast_();
+            return;
+        }
         view_.SetCurrentPage(0);
         // Page 1's sound starts afresh.
         sound_->ForgetCurrentFile();

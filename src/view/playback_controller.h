@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class CDovuView;
 class CPageObject;
@@ -90,6 +91,9 @@ public:
     void RestartClock();
     // The panel's page jumps: what was read ahead is of no use now.
     void CancelLookAhead();
+    // Set: playback stops after the last page instead of going round to page
+    // 1, and `ended` is told (a script's single run); empty: round and round.
+    void SetEndAfterLastPage(std::function<void()> ended) { endedAfterLast_ = std::move(ended); }
 
     // Pages 1 to the page count hold a disc picture, an animation or a zoom
     // picture; false when a page is missing or none is found.
@@ -129,4 +133,5 @@ private:
     int32_t savedZoomSwitch_ = 0;
     int32_t savedAnimationHold_ = 0;
     IScreenTarget* savedPlaybackTarget_ = nullptr;
+    std::function<void()> endedAfterLast_;
 };

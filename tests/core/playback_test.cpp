@@ -294,6 +294,28 @@ TEST_F(PlaybackTest, TheLastPageLetsItsSoundFinishBeforePageOne) {
     EXPECT_FALSE(playback.EndReached());
 }
 
+TEST_F(PlaybackTest, ASingleRunStopsAfterTheLastPageAndItsSound) {
+    Waits(100, 0, 0);
+    MakeAlbum({0, 0});
+    int ended = 0;
+    playback.SetEndAfterLastPage([&] { ++ended; });
+    view.StartPlayback();
+    Build();
+    After(101);
+    ASSERT_EQ(view.CurrentPage(), 2u);
+    sound.playing = true;
+    Build();
+    After(101);
+    After(60000);
+    EXPECT_EQ(ended, 0); // the last page's sound is let finish
+    sound.playing = false;
+    After(0);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(view.IsPlayback());
+    EXPECT_EQ(view.CurrentPage(), 2u);
+    playback.SetEndAfterLastPage({});
+}
+
 TEST_F(PlaybackTest, FocusLossStopsPlaybackAndReleasesTheScreenSaver) {
     MakeAlbum({0, 0, 0});
     IScreenTarget* editing = view.Compositor().PlaybackTarget();

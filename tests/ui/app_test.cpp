@@ -111,6 +111,16 @@ TEST(CommandLine, TheAlbumIsTheRestOfTheLineWithoutItsQuotes) {
     EXPECT_TRUE(ParseCommandLine({"-h"}).showHelp);
 }
 
+TEST(CommandLine, PlayNamesTheAlbumAndOnceGoesWithIt) {
+    const AppOptions o = ParseCommandLine({"--play", "/a/b.alb", "--once"});
+    EXPECT_TRUE(o.play);
+    EXPECT_TRUE(o.playOnce);
+    EXPECT_EQ(o.albumPath, "/a/b.alb");
+    EXPECT_TRUE(o.error.isEmpty());
+    EXPECT_FALSE(ParseCommandLine({"--play"}).error.isEmpty());
+    EXPECT_FALSE(ParseCommandLine({"--once", "/a/b.alb"}).error.isEmpty());
+}
+
 TEST(CommandLine, ADiscsOverviewFileStartsANewAlbumOverThatDisc) {
     struct Case {
         QString arg;
@@ -421,6 +431,10 @@ TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {
 }
 
 TEST_F(AppTest, WorkOfAProgramKilledAfterAnEditComesBackAsItWouldHaveBeenSaved) {
+    // The program is forked: after other tests have started Qt's painting
+    // threads in this process, the child waits for threads it does not have.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+        GTEST_SKIP() << "forks the program: run it alone (ctest runs every test alone)";
     const QString path = SampleAlbum();
     const std::vector<uint8_t> onDisk = ReadAllBytes(path.toStdString());
     const std::string expected = dir.file("as-saved.alb");
