@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "render/page_compositor.h"
+#include "vkd/vkd_raster.h"
 
 namespace bench {
 
@@ -25,6 +26,20 @@ public:
 private:
     QImage screen_{1024, 768, QImage::Format_RGB32};
 };
+
+// A 1536 x 1024 photo of smooth gradients, for the discs the benchmarks make.
+inline vkd::RgbImage Photo() {
+    vkd::RgbImage img(1536, 1024);
+    for (int y = 0; y < img.height; ++y) {
+        uint8_t* row = img.Row(y);
+        for (int x = 0; x < img.width; ++x) {
+            row[3 * x] = static_cast<uint8_t>(x / 3);
+            row[3 * x + 1] = static_cast<uint8_t>(y / 2 + x / 7);
+            row[3 * x + 2] = static_cast<uint8_t>((x ^ y) / 5);
+        }
+    }
+    return img;
+}
 
 // One drawImage of a whole 1024 x 768 page: the scale for the others.
 inline void DrawImageWholePage(benchmark::State& state) {

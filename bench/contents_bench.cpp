@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_support.h"
 #include "imaging/disc_access.h"
 #include "objects/caption_item.h"
 #include "platform/drive_table.h"
@@ -25,19 +26,6 @@ namespace {
 
 constexpr uint32_t kPages = 80;
 const QSize kBox(96, 96);
-
-vkd::RgbImage Photo() {
-    vkd::RgbImage img(1536, 1024);
-    for (int y = 0; y < img.height; ++y) {
-        uint8_t* row = img.Row(y);
-        for (int x = 0; x < img.width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(x / 3);
-            row[3 * x + 1] = static_cast<uint8_t>(y / 2 + x / 7);
-            row[3 * x + 2] = static_cast<uint8_t>((x ^ y) / 5);
-        }
-    }
-    return img;
-}
 
 CAlbumPage MakePage(uint32_t n) {
     CAlbumPage page(n);
@@ -76,7 +64,7 @@ struct Fixture {
         std::filesystem::create_directories(images);
         std::string error;
         vkd::EncodedPicture encoded;
-        if (!vkd::EncodePicture(Photo(), 4, 0, vkd::WriterOptions{}, &encoded, &error))
+        if (!vkd::EncodePicture(bench::Photo(), 4, 0, vkd::WriterOptions{}, &encoded, &error))
             std::abort();
         WriteFileAtomically((images / "img0001.vkd").string(), encoded.file, &error);
         DriveTable::Instance().SetDiscFolders({root.string()});
@@ -158,12 +146,5 @@ BENCHMARK(BM_BuildOneWholePage)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Main(argc, argv);
 }

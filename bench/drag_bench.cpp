@@ -23,19 +23,6 @@ namespace {
 constexpr int kPictures = 20;
 constexpr int kCaptions = 40;
 
-vkd::RgbImage Photo() {
-    vkd::RgbImage img(1536, 1024);
-    for (int y = 0; y < img.height; ++y) {
-        uint8_t* row = img.Row(y);
-        for (int x = 0; x < img.width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(x / 3);
-            row[3 * x + 1] = static_cast<uint8_t>(y / 2 + x / 7);
-            row[3 * x + 2] = static_cast<uint8_t>((x ^ y) / 5);
-        }
-    }
-    return img;
-}
-
 AnsiString Sjis(const QString& text) {
     AnsiString out;
     AnsiString::FromQString(text, out);
@@ -53,7 +40,7 @@ struct Fixture {
         std::filesystem::create_directories(images);
         std::string error;
         vkd::EncodedPicture encoded;
-        if (!vkd::EncodePicture(Photo(), 4, 0, vkd::WriterOptions{}, &encoded, &error))
+        if (!vkd::EncodePicture(bench::Photo(), 4, 0, vkd::WriterOptions{}, &encoded, &error))
             std::abort();
         WriteFileAtomically((images / "img0001.vkd").string(), encoded.file, &error);
         DriveTable::Instance().SetDiscFolders({root.string()});
