@@ -4,8 +4,8 @@
 // comes back through the widget services with what the pages hold.
 #include <QApplication>
 #include <QButtonGroup>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
