@@ -58,10 +58,11 @@ inline void DrawImageWholePage(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Runs the benchmarks registered in the program, headless.
-inline int Main(int argc, char** argv) {
+// Runs the benchmarks registered in the program, headless (`App` is
+// QApplication where a benchmark needs widgets).
+template <typename App = QGuiApplication> int Main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
+    App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "album/program_values.h"
+#include "bench_support.h"
 #include "platform/drive_table.h"
 #include "platform/native_path.h"
 #include "render/page_print.h"
@@ -112,10 +113,5 @@ BENCHMARK(BM_DemoPagesRendered)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Main(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_support.h"
 #include "objects/zoom_picture.h"
 #include "ui/playback_window.h"
 #include "view/dovu_view.h"
@@ -21,6 +22,25 @@
 #include "view/playback_controller.h"
 
 namespace {
+
+// The gaps between the blits of the marks from `first` on, in milliseconds.
+struct Gaps {
+    double longest = 0, sum = 0;
+    int64_t count = 0;
+    void Add(const std::vector<qint64>& marks, size_t first) {
+        for (size_t i = first + 1; i < marks.size(); ++i) {
+            const double gap = static_cast<double>(marks[i] - marks[i - 1]) / 1e6;
+            longest = std::max(longest, gap);
+            sum += gap;
+            ++count;
+        }
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["longest_gap_ms"] = longest;
+        state.counters["mean_gap_ms"] = count ? sum / static_cast<double>(count) : 0;
+        state.counters["frame_ms"] = 1000.0 / 60.0;
+    }
+};
 
 // The playback window's page, with the moment of every copy that reaches it.
 class TimedPage : public IScreenTarget {
@@ -106,27 +126,18 @@ void BM_FadeInPageAtFullScreen(benchmark::State& state) {
     driver.Start();
     view.waitNextPage = 0;
     view.StartPlayback();
-    double longest = 0, sum = 0;
-    int64_t gaps = 0;
+    Gaps gaps;
     for (auto _ : state) {
         // Until the page's dissolve has begun, then until it has ended.
         RunUntil([&view] { return view.IsEffectInProgress(); });
         const size_t first = screen.Page()->marks.size();
         RunUntil([&view] { return !view.IsEffectInProgress(); });
-        const std::vector<qint64>& marks = screen.Page()->marks;
-        for (size_t i = first + 1; i < marks.size(); ++i) {
-            const double gap = static_cast<double>(marks[i] - marks[i - 1]) / 1e6;
-            longest = std::max(longest, gap);
-            sum += gap;
-            ++gaps;
-        }
+        gaps.Add(screen.Page()->marks, first);
     }
     view.StopPlayback();
     driver.Stop();
     view.Playback().SetScreen(nullptr);
-    state.counters["longest_gap_ms"] = longest;
-    state.counters["mean_gap_ms"] = gaps ? sum / static_cast<double>(gaps) : 0;
-    state.counters["frame_ms"] = 1000.0 / 60.0;
+    gaps.Report(state);
 }
 BENCHMARK(BM_FadeInPageAtFullScreen)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -164,8 +175,7 @@ void BM_ZoomAtFullScreen(benchmark::State& state) {
     made->SetupZoomCopy(RECT{224, 192, 800, 576}, kEffectColor, Trimming{});
     CPageObject* zoom = view.AddObject(std::move(made));
     view.UpdateRect(view.EditRect());
-    double longest = 0, sum = 0;
-    int64_t gaps = 0;
+    Gaps gaps;
     for (auto _ : state) {
         // In: the page's clock starts again and the zoom starts after its wait.
         CPageMotion::SetZoomSwitch(0);
@@ -175,30 +185,17 @@ void BM_ZoomAtFullScreen(benchmark::State& state) {
         RunUntil([zoom] { return zoom->GetZoomPercent() > 0; });
         const size_t first = screen.Page()->marks.size();
         RunUntil([zoom] { return zoom->GetZoomPercent() >= 100; });
-        const std::vector<qint64>& marks = screen.Page()->marks;
-        for (size_t i = first + 1; i < marks.size(); ++i) {
-            const double gap = static_cast<double>(marks[i] - marks[i - 1]) / 1e6;
-            longest = std::max(longest, gap);
-            sum += gap;
-            ++gaps;
-        }
+        gaps.Add(screen.Page()->marks, first);
     }
     view.StopPlayback();
     driver.Stop();
     view.Playback().SetScreen(nullptr);
-    state.counters["longest_gap_ms"] = longest;
-    state.counters["mean_gap_ms"] = gaps ? sum / static_cast<double>(gaps) : 0;
-    state.counters["frame_ms"] = 1000.0 / 60.0;
+    gaps.Report(state);
 }
 BENCHMARK(BM_ZoomAtFullScreen)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Main<QApplication>(argc, argv);
 }
