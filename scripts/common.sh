@@ -1,6 +1,6 @@
 # Shared by the scripts: where the tree and the builds are.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # configure_and_build DIR [cmake args...] -- [targets...]
 configure_and_build() {
