@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -71,9 +72,15 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                         std::string* error) {
-    fs::path target(path);
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
+
+AtomicFile::~AtomicFile() {
+    Discard();
+}
+
+bool AtomicFile::Open(std::string* error) {
+    Discard();
+    fs::path target(path_);
     std::error_code ec;
     // Replace what a link points to, not the link.
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
@@ -84,7 +91,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     }
     if (target.filename().empty())
         return Fail(error, "no file name in", target, EISDIR);
-    // The rename below would replace even a file that may not be written to.
+    // The rename of Commit would replace even a file that may not be written to.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
         return Fail(error, "cannot write", target, errno);
     fs::path folder = target.parent_path();
@@ -100,23 +107,55 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return Fail(error, "cannot create a file in", folder, errno);
+    target_ = target.string();
+    temp_ = std::move(temp);
+    fd_ = fd;
+    return true;
+}
+
+bool AtomicFile::Commit(std::string* error) {
+    if (fd_ < 0)
+        return Fail(error, "cannot write", path_, EBADF);
     const char* step = "cannot write";
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fchmod(fd, ModeFor(target)) == 0;
-    ok = ok && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd_, ModeFor(target_)) == 0;
+    ok = ok && ::fsync(fd_) == 0;
     int code = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
+    if (::close(fd_) != 0 && ok) {
         ok = false;
         code = errno;
     }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    fd_ = -1;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
         ok = false;
         code = errno;
         step = "cannot replace";
     }
     if (!ok) {
-        ::unlink(temp.c_str());
-        return Fail(error, step, target, code);
+        Discard();
+        return Fail(error, step, target_, code);
     }
+    temp_.clear();
     return true;
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         std::string* error) {
+    AtomicFile file(path);
+    if (!file.Open(error))
+        return false;
+    if (!WriteAll(file.Fd(), bytes.data(), bytes.size())) {
+        const int code = errno;
+        file.Discard();
+        return Fail(error, "cannot write", path, code);
+    }
+    return file.Commit(error);
 }

@@ -25,3 +25,32 @@ bool WriteAll(int fd, const void* data, size_t size);
 // `error` (when given) says what failed, with the system's reason.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          std::string* error = nullptr);
+
+// The same for a file written in a stream (a video, a PDF, a disc image): the
+// bytes go to a temporary file beside `path` (write to Fd(), or open
+// TempPath() by name), and Commit() puts it in place whole. Destroyed without
+// a commit, or after a failed one, it leaves the old file as it was and no
+// temporary file.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file; false (with `error`) when it cannot be made
+    // or the target may not be written.
+    bool Open(std::string* error = nullptr);
+    int Fd() const { return fd_; }
+    const std::string& TempPath() const { return temp_; }
+    // Flushes to disk with the old file's mode and renames over the target.
+    bool Commit(std::string* error = nullptr);
+    // Drops the temporary file now.
+    void Discard();
+
+private:
+    std::string path_;   // as given
+    std::string target_; // a link's target, where the bytes go
+    std::string temp_;
+    int fd_ = -1;
+};
