@@ -93,8 +93,8 @@ void BM_DragFrame(benchmark::State& state) {
     CDovuView view;
     view.CreateOffscreenPage(QSize(1024, 768));
     view.Compositor().SetScreenTarget(&screen);
-    view.Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
+    view.Document().SetCurrentPage(1);
     view.ShowPage();
     while (view.Presenter().IsBusy() || view.IdleLists().HasIdleWorkers())
         view.IdlePass();

@@ -694,7 +694,8 @@ void CDovuApp::UpdateTitle() {
 void CDovuApp::UpdatePanes() {
     if (!frame_ || !view_)
         return;
-    const unsigned page = view_->CurrentPage(), count = view_->PageCount();
+    const CDovuDoc& doc = view_->Document();
+    const unsigned page = doc.CurrentPage(), count = doc.PageCount();
     const bool stale = panesStale_;
     panesStale_ = false;
     if (stale || page != shownPage_ || count != shownCount_) {

@@ -22,9 +22,6 @@ namespace {
 
 const AnsiString kDefaultSoundFolder = AnsiString::Ascii(".\\Sound\\");
 const AnsiString kDefaultBitmapFolder = AnsiString::Ascii(".\\Image\\");
-constexpr uint32_t kDefaultWaitNextPage = 20000;
-constexpr uint32_t kDefaultWaitZoom = 10000;
-constexpr uint32_t kDefaultWaitAnimation = 0;
 
 // "アルバム (*.alb)|*.alb||" (pairs of description and pattern) in Qt's
 // form "アルバム (*.alb)".
@@ -49,25 +46,6 @@ QString NativeOf(const AnsiString& path) {
 
 } // namespace
 
-MountRecord NewMountRecord(const RECT& page) {
-    CPageMount fresh;
-    fresh.SetRect(page);
-    return *MakeObjectRecord(fresh)->Get<MountRecord>();
-}
-
-bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
-    if (before)
-        return !(*before == after);
-    if (after.records.size() != 1)
-        return true;
-    const MountRecord* mount = after.records[0].Get<MountRecord>();
-    if (!mount)
-        return true;
-    // Only the mount's settings count: its rectangle follows the page area,
-    // which may have been set again since the mount was made.
-    return !(*mount == NewMountRecord(mount->rect));
-}
-
 // ---- the commands ----
 
 CDocumentCommands::CDocumentCommands(CDovuView& view, CDovuDoc& doc) : view_(view), doc_(doc) {
@@ -86,7 +64,7 @@ CDocumentCommands::CDocumentCommands(CDovuView& view, CDovuDoc& doc) : view_(vie
 bool CDocumentCommands::CanCloseAlbum() {
     // Edits not yet stored mark the album modified when the page is stored.
     view_.StorePage();
-    if (!IsModified())
+    if (!doc_.IsModified())
         return true;
     switch (Ui().AskSaveChanges(LoadString(doc_msg::kAskSaveChanges))) {
     case SaveChoice::Save:
@@ -118,15 +96,13 @@ void CDocumentCommands::ResetToNewAlbum() {
     p.soundFolder = kDefaultSoundFolder;
     p.bitmapFolder = kDefaultBitmapFolder;
     p.discResolutionLimit = kResolutionBase;
-    view_.waitNextPage = kDefaultWaitNextPage;
-    view_.waitZoom = kDefaultWaitZoom;
-    view_.waitAnimation = kDefaultWaitAnimation;
+    doc_.Waits() = CDovuDoc::PlaybackWaits{};
     doc_.SetHasFileName(false);
 
-    view_.Album().ResetHeader();
-    view_.Album().ClearPages();
-    view_.SetCurrentPage(1);
-    view_.SetPageCount(0);
+    doc_.Album().ResetHeader();
+    doc_.Album().ClearPages();
+    doc_.SetCurrentPage(1);
+    doc_.SetPageCount(0);
     // The live objects belong to the album just cleared: they are not stored
     // into the new one.
     view_.PageOperations().NewPageAt(1, false);
@@ -222,16 +198,16 @@ bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiS
     doc_.SetHasFileName(hasFileName);
     if (!hasFileName)
         doc_.SetTitle(CDovuDoc::NewTitle());
-    SetModified();
+    doc_.SetModified();
     return true;
 }
 
 bool CDocumentCommands::TakeAlbum(CAlbumFile&& read, const AnsiString& path, uint32_t page) {
-    view_.Album() = std::move(read);
+    doc_.Album() = std::move(read);
     Program().albumFolder = AlbumFolderOf(path, Program().startFolder);
     doc_.SetAlbumPath(path);
     SetTitleFromPath();
-    view_.SetCurrentPage(1);
+    doc_.SetCurrentPage(1);
     if (ApplyAlbumHeader() == 0)
         return false;
 
@@ -240,13 +216,13 @@ bool CDocumentCommands::TakeAlbum(CAlbumFile&& read, const AnsiString& path, uin
     p.bitmapFolder = WithAlbumDrive(p.bitmapFolder, doc_.AlbumPath());
     // A file that holds no first page still opens on one with its mount, so
     // that what is stored from it is a whole page.
-    if (!view_.Album().FindPage(1)) {
+    if (!doc_.Album().FindPage(1)) {
         auto first = std::make_unique<CAlbumPage>(1);
-        first->records.emplace_back(NewMountRecord(view_.EditRect()));
-        view_.Album().ReplacePage(std::move(first));
+        first->records.emplace_back(NewMountRecord(doc_.EditRect()));
+        doc_.Album().ReplacePage(std::move(first));
     }
 
-    view_.SetCurrentPage(std::clamp<uint32_t>(page, 1, view_.PageCount()));
+    doc_.SetCurrentPage(std::clamp<uint32_t>(page, 1, doc_.PageCount()));
     view_.Observer().PageDisplayChanged();
     view_.ShowPage();
     doc_.SetHasFileName(true);
@@ -258,7 +234,7 @@ bool CDocumentCommands::TakeAlbum(CAlbumFile&& read, const AnsiString& path, uin
 }
 
 int CDocumentCommands::ApplyAlbumHeader() {
-    const AlbumHeader header = view_.Album().Header();
+    const AlbumHeader header = doc_.Album().Header();
     ProgramValues& p = Program();
     p.soundFolder = header.soundFolder;
     p.bitmapFolder = header.bitmapFolder;
@@ -268,10 +244,8 @@ int CDocumentCommands::ApplyAlbumHeader() {
     p.discResolutionLimit = std::clamp<DiscResolution>(header.discResolutionLimit, 1, 5);
     // An album always has a page; a header that counts none would let the
     // page count run below zero on the first delete.
-    view_.SetPageCount(header.pageCount == 0 ? 1 : header.pageCount);
-    view_.waitNextPage = header.waitNextPage;
-    view_.waitZoom = header.waitZoom;
-    view_.waitAnimation = header.waitAnimation;
+    doc_.SetPageCount(header.pageCount == 0 ? 1 : header.pageCount);
+    doc_.Waits() = {header.waitNextPage, header.waitZoom, header.waitAnimation};
 
     view_.Observer().BitmapFolderChanged();
     view_.Observer().PageDisplayChanged();
@@ -297,8 +271,7 @@ int CDocumentCommands::ApplyAlbumHeader() {
     // page area of the edit size rather than an empty page.
     if (header.editRect.right > header.editRect.left &&
         header.editRect.bottom > header.editRect.top) {
-        view_.Compositor().SetEditRect(header.editRect);
-        view_.Observer().EditRectChanged();
+        doc_.SetEditRect(header.editRect);
     } else {
         RecomputeEditRect();
     }
@@ -306,10 +279,10 @@ int CDocumentCommands::ApplyAlbumHeader() {
 }
 
 void CDocumentCommands::ReplaceByEmptyAlbum() {
-    view_.Album().ResetHeader();
-    view_.Album().ClearPages();
-    view_.SetCurrentPage(1);
-    view_.SetPageCount(0);
+    doc_.Album().ResetHeader();
+    doc_.Album().ClearPages();
+    doc_.SetCurrentPage(1);
+    doc_.SetPageCount(0);
     view_.PageOperations().NewPageAt(1, false);
     doc_.ResetUndo();
     doc_.SetTitle(CDovuDoc::NewTitle());
@@ -322,20 +295,16 @@ ImageStatus CDocumentCommands::EnsureDisc() {
     return view_.EnsureDisc();
 }
 
-void CDocumentCommands::BuildHeaderNow() {
+bool CDocumentCommands::SavedBytes(std::vector<uint8_t>& out) {
     // The header from the settings of now, even when the page could not be
     // stored (a page still being built keeps its record as it was).
-    view_.Album().BuildHeader(view_.PageCount(), view_.SettingsSnapshot());
-}
-
-bool CDocumentCommands::SavedBytes(std::vector<uint8_t>& out) {
-    BuildHeaderNow();
-    return view_.Album().WriteToBytes(out);
+    doc_.BuildHeader();
+    return doc_.Album().WriteToBytes(out);
 }
 
 bool CDocumentCommands::WriteAlbum(std::string& reason) {
-    CAlbumFile& album = view_.Album();
-    BuildHeaderNow();
+    CAlbumFile& album = doc_.Album();
+    doc_.BuildHeader();
     album.SetFilePath(doc_.AlbumPath());
     WaitCursor wait;
     return album.Write(&reason) == 0;
@@ -348,7 +317,7 @@ bool CDocumentCommands::SaveAlbum() {
         return SaveAlbumAs(false);
     std::string reason;
     if (WriteAlbum(reason)) {
-        ClearModified();
+        doc_.ClearModified();
         return true;
     }
     ShowFileMessage(doc_msg::kSaveFailed, reason, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -394,24 +363,8 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
     SetTitleFromPath();
     keeper.Restore();
     view_.StartPageSound();
-    ClearModified();
+    doc_.ClearModified();
     return true;
-}
-
-// ---- the modified flag ----
-
-void CDocumentCommands::SetModified() {
-    doc_.SetChangedOutsideUndo(true);
-    view_.Observer().ContentsChanged(false);
-}
-
-void CDocumentCommands::ClearModified() {
-    doc_.MarkSaved();
-    view_.Observer().ContentsChanged(false);
-}
-
-bool CDocumentCommands::IsModified() const {
-    return doc_.IsModified();
 }
 
 void CDocumentCommands::RecomputeEditRect() {
@@ -423,8 +376,7 @@ void CDocumentCommands::RecomputeEditRect() {
         w = std::min(w, screen.width());
         h = std::min(h, screen.height());
     }
-    c.SetEditRect(RECT{0, 0, w, h});
-    view_.Observer().EditRectChanged();
+    doc_.SetEditRect(RECT{0, 0, w, h});
 }
 
 // ---- the view's names ----
@@ -452,10 +404,4 @@ void CDovuView::RecomputeEditRect() {
 }
 bool CDovuView::CanCloseAlbum() {
     return docCommands_->CanCloseAlbum();
-}
-void CDovuView::SetModified() {
-    docCommands_->SetModified();
-}
-void CDovuView::ClearModified() {
-    docCommands_->ClearModified();
 }

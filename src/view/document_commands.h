@@ -20,8 +20,6 @@
 #include "platform/win_types.h"
 
 class CAlbumFile;
-class CAlbumPage;
-struct MountRecord;
 class CDovuView;
 class CDovuDoc;
 
@@ -40,14 +38,6 @@ constexpr int kSaveFailed = 3004;
 constexpr int kAskSaveChanges = 3010;
 constexpr int kBadFileName = 3011;
 } // namespace doc_msg
-
-// The record of a new page's untouched mount over the page area `page`.
-MountRecord NewMountRecord(const RECT& page);
-
-// Whether storing `after` over `before` (null: the page had no record yet)
-// changes the album. A page without a record that is still the untouched
-// empty page (one mount with the default settings) is no change.
-bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after);
 
 class CDocumentCommands {
 public:
@@ -95,11 +85,6 @@ public:
     // save did not happen. The frame's close handler calls it.
     bool CanCloseAlbum();
 
-    // ---- the modified flag ----
-    void SetModified();
-    void ClearModified();
-    bool IsModified() const;
-
     // The edit rectangle recomputed from the edit size (the view's creation
     // and New); the peer hook when set, else the whole page bitmap.
     void RecomputeEditRect();
@@ -120,7 +105,6 @@ private:
     // Writes the album under the document's album path: true on success;
     // else `reason` says why.
     bool WriteAlbum(std::string& reason);
-    void BuildHeaderNow();
     void SetTitleFromPath();
 
     CDovuView& view_;

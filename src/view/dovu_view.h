@@ -1,11 +1,12 @@
-// The album view: the hub of the program. It owns the album in memory, the
-// off-screen page, the shown page's objects, the page presenter, the effect
-// runner and the idle lists, and keeps the names that every other part calls.
-// Each concern lives in its own class (CPageCompositor, CObjectList,
-// CIdleLists, CPagePresenter, CEffectRunner, CDiscServices, ...); the view
-// forwards to them. It has no window: the widget layer shows its off-screen
-// page, passes input to it and learns of changes through IViewObserver.
-// Page objects reach it only as their IPageHost.
+// The album view: the hub of the program's screen. It shows the current page
+// of its document (CDovuDoc, which owns the album, the page numbering and the
+// undo stack) and owns what is on the screen: the off-screen page, the shown
+// page's objects, the page presenter, the editor, the effect runner, the
+// motion and the idle lists, the page sound and playback. Each concern lives
+// in its own class; the view keeps the names that every other part calls. It
+// has no window: the widget layer shows its off-screen page, passes input to
+// it and learns of changes through IViewObserver. Page objects reach it only
+// as their IPageHost.
 #pragma once
 
 #include <array>
@@ -71,8 +72,6 @@ public:
     bool IsOutOfMemory() const { return compositor_.IsOutOfMemory(); }
 
     // ---- members ----
-    CAlbumFile& Album() { return album_; }
-    const CAlbumFile& Album() const { return album_; }
     CPageCompositor& Compositor() { return compositor_; }
     CPagePresenter& Presenter() { return presenter_; }
     const CPagePresenter& Presenter() const { return presenter_; }
@@ -208,23 +207,7 @@ public:
     // sound gone (the last page waits for it) and turns to page 1.
     virtual void PlaybackSoundFinished() {}
 
-    // ---- pages ----
-    uint32_t CurrentPage() const { return currentPage_; }
-    void SetCurrentPage(uint32_t page) { currentPage_ = page; }
-    uint32_t PageCount() const { return pageCount_; }
-    void SetPageCount(uint32_t count) { pageCount_ = count; }
-    // Playback waits (ms), as the album and the preferences set them.
-    uint32_t waitNextPage = 20000;
-    uint32_t waitZoom = 10000;
-    uint32_t waitAnimation = 0;
-    // What playback waits for (ms): the next page, an animation's start and
-    // a zoom's start (the preferences hold the last two to the first).
-    struct PlaybackWaits {
-        uint32_t nextPage;
-        uint32_t animation;
-        uint32_t zoom;
-    };
-    PlaybackWaits Waits() const { return {waitNextPage, waitAnimation, waitZoom}; }
+    // ---- the shown page ----
     // Writes the live objects back into the current page's record. 1 stored;
     // 0 not stored (playback, an effect in progress, the page still being
     // built, an empty page the album holds no record for); -1 stored without
@@ -244,14 +227,8 @@ public:
     // is the page unchanged (objects may normalise their records, a caption
     // its rectangle), so later stores compare with that.
     void PageBuilt() override;
-    // The settings BuildHeader takes, from the program and the view.
-    AlbumSettingsSnapshot SettingsSnapshot() const;
 
-    // ---- undo and redo (album_undo.h) ----
-    // The page list, the page count and the current page.
-    AlbumPagesState PagesState() const;
-    // A change of the set of pages made since `before`: one undo step.
-    void PushPagesChange(const QString& text, AlbumPagesState before);
+    // ---- undo and redo (the document's stack) ----
     // Undo or redo one step; edits of the shown page not stored yet become
     // a step of their own first. Nothing while playback runs or the item
     // tracker tracks.
@@ -259,9 +236,6 @@ public:
     void Redo();
     bool CanUndo() const;
     bool CanRedo() const;
-    // Undo and redo show the page a step changed: page n (held to the page
-    // count) is built again from its record.
-    void ShowUndonePage(uint32_t n);
 
     // ---- idle processing ----
     // False while another program is active and no playback runs: the page
@@ -332,8 +306,8 @@ public:
     bool SaveAlbumAs(bool offerName = true);
     int ApplyAlbumHeader();
     bool CanCloseAlbum();
-    void SetModified();
-    void ClearModified();
+    void SetModified() { doc_.SetModified(); }
+    void ClearModified() { doc_.ClearModified(); }
     bool IsModified() const { return doc_.IsModified(); }
     // The edit rectangle from the edit size, held to the screen's size.
     void RecomputeEditRect();
@@ -396,8 +370,6 @@ public:
     // ---- the preferences (CPreferences, preferences.cpp) ----
     CPreferences& Preferences() { return *prefs_; }
     void EditPreferences();
-    // The album's settings put in place (the preferences, their undo).
-    void ApplyAlbumSettings(const AlbumSettingsSnapshot& settings);
 
     // ---- printing and the album as a PDF (CPrintCommands, print_commands.cpp) ----
     CPrintCommands& Printing() { return *print_; }
@@ -436,9 +408,30 @@ private:
         CDovuView& view_;
     };
 
+    // The view follows its document: what an undo, a redo or the settings
+    // changed is shown again, and the windows around learn of it.
+    class DocumentFollower final : public IDocumentObserver {
+    public:
+        explicit DocumentFollower(CDovuView& view) : view_(view) {}
+        void TitleChanged() override { view_.observer_->TitleChanged(); }
+        void ModifiedChanged() override;
+        void PageContentChanged(uint32_t) override { view_.ShowRestoredPage(); }
+        void PageListChanged() override { view_.ShowRestoredPage(); }
+        void HeaderChanged(const SettingsChange& change) override;
+        void EditRectChanged() override;
+
+    private:
+        CDovuView& view_;
+    };
+    // The page an undo or redo changed, built again from its record.
+    void ShowRestoredPage();
+    // The compositor takes the document's page area.
+    void FollowEditRect();
+
     IViewObserver silentObserver_;
     IViewObserver* observer_ = &silentObserver_;
-    CAlbumFile album_;
+    CDovuDoc doc_;
+    DocumentFollower follower_{*this};
     CObjectList objects_;
     CIdleLists idle_;
     CPageMotion motion_{objects_, idle_};
@@ -446,11 +439,6 @@ private:
     CEffectRunner effects_{compositor_, *this};
     CPagePresenter presenter_;
     QSize screenSize_;
-    uint32_t currentPage_ = 1;
-    uint32_t pageCount_ = 1;
-    // The shown page as its objects gave it back after building, or after the
-    // last store; StorePage marks the album modified only against this.
-    std::optional<CAlbumPage> shownPage_;
     bool MakePageRecord(CAlbumPage& page) const;
     bool inFront_ = true;
     bool minimized_ = false;
@@ -463,7 +451,6 @@ private:
     // The editing is the context the cursor set chooses its pointers by.
     std::unique_ptr<CPageEditor> editor_;
     CCursorSet cursors_;
-    CDovuDoc doc_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageNavigation> navigation_;

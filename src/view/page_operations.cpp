@@ -16,7 +16,7 @@ const char* const kNewPageText = QT_TRANSLATE_NOOP("Mobra", "新規ページ");
 CPageOperations::CPageOperations(CDovuView& view) : view_(view) {}
 
 bool CPageOperations::RefuseAtLimit() const {
-    if (view_.PageCount() < kPagesMax)
+    if (view_.Document().PageCount() < kPagesMax)
         return false;
     Ui().MessageBox(AlbumLimitMessage(AlbumLimit::Pages), MsgButtons::Ok, MsgIcon::None);
     return true;
@@ -27,8 +27,8 @@ bool CPageOperations::NewPageAt(uint32_t n, bool storeFirst) {
         view_.StorePage();
     if (view_.Presenter().IsBusy())
         view_.Presenter().AbortPage();
-    view_.SetPageCount(view_.PageCount() + 1);
-    view_.SetCurrentPage(n);
+    view_.Document().SetPageCount(view_.Document().PageCount() + 1);
+    view_.Document().SetCurrentPage(n);
     view_.StopPageSound();
     view_.ClearObjects();
     view_.ClearIdleTables();
@@ -49,13 +49,13 @@ bool CPageOperations::NewPageAt(uint32_t n, bool storeFirst) {
 
 AlbumPagesState CPageOperations::Begin() {
     view_.StorePage();
-    return view_.PagesState();
+    return view_.Document().PagesState();
 }
 
 void CPageOperations::Commit(const char* text, AlbumPagesState before) {
     // The new page's record is in the album, so that redo brings it back.
     view_.StorePage();
-    view_.PushPagesChange(QCoreApplication::translate("Mobra", text), std::move(before));
+    view_.Document().PushPagesChange(QCoreApplication::translate("Mobra", text), std::move(before));
 }
 
 void CPageOperations::AppendPage() {
@@ -67,7 +67,7 @@ void CPageOperations::AppendPage() {
         return;
     view_.BeginWaitCursor();
     AlbumPagesState before = Begin();
-    NewPageAt(view_.PageCount() + 1, false);
+    NewPageAt(view_.Document().PageCount() + 1, false);
     Commit(kNewPageText, std::move(before));
     view_.RestoreCursor();
 }
@@ -76,9 +76,9 @@ void CPageOperations::InsertPage() {
     if (view_.IsPlayback() || RefuseAtLimit())
         return;
     AlbumPagesState before = Begin();
-    view_.Album().OpenGap(view_.CurrentPage());
+    view_.Document().Album().OpenGap(view_.Document().CurrentPage());
     // Stored just now: storing again would put the shown page into the gap.
-    NewPageAt(view_.CurrentPage(), false);
+    NewPageAt(view_.Document().CurrentPage(), false);
     Commit(QT_TRANSLATE_NOOP("Mobra", "ページ挿入"), std::move(before));
 }
 
@@ -87,9 +87,9 @@ void CPageOperations::DuplicatePage() {
     if (view_.IsPlayback() || view_.IsBusy() || RefuseAtLimit())
         return;
     AlbumPagesState before = Begin();
-    view_.Album().OpenGap(view_.CurrentPage());
+    view_.Document().Album().OpenGap(view_.Document().CurrentPage());
     view_.StorePage();
-    view_.SetPageCount(view_.PageCount() + 1);
+    view_.Document().SetPageCount(view_.Document().PageCount() + 1);
     view_.UpdateRect(view_.EditRect());
     Commit(QT_TRANSLATE_NOOP("Mobra", "ページ複製"), std::move(before));
 }
@@ -100,13 +100,13 @@ void CPageOperations::DeletePageCommand() {
     if (ShowStringMessage(page_msg::kAskDeletePage, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
     AlbumPagesState before = Begin();
-    DeletePageAt(view_.CurrentPage());
-    if (view_.PageCount() == 0) {
+    DeletePageAt(view_.Document().CurrentPage());
+    if (view_.Document().PageCount() == 0) {
         // The shown objects were the deleted page's: they are not stored.
         NewPageAt(1, false);
     } else {
-        if (view_.CurrentPage() > view_.PageCount())
-            view_.SetCurrentPage(view_.PageCount());
+        if (view_.Document().CurrentPage() > view_.Document().PageCount())
+            view_.Document().SetCurrentPage(view_.Document().PageCount());
         view_.ShowPage();
     }
     Commit(QT_TRANSLATE_NOOP("Mobra", "ページ削除"), std::move(before));
@@ -115,22 +115,23 @@ void CPageOperations::DeletePageCommand() {
 void CPageOperations::DeletePageAt(uint32_t n) {
     if (view_.Presenter().IsBusy())
         view_.Presenter().AbortPage();
-    view_.Album().DeletePage(n);
-    if (view_.PageCount() > 0)
-        view_.SetPageCount(view_.PageCount() - 1);
+    view_.Document().Album().DeletePage(n);
+    if (view_.Document().PageCount() > 0)
+        view_.Document().SetPageCount(view_.Document().PageCount() - 1);
 }
 
 void CPageOperations::MovePageTo(uint32_t from, uint32_t to) {
-    const uint32_t count = view_.PageCount();
+    const uint32_t count = view_.Document().PageCount();
     // A number outside the album would leave a hole in the page numbers.
     if (from == to || from < 1 || to < 1 || from > count || to > count)
         return;
     AlbumPagesState before = Begin();
-    view_.Album().MovePage(from, to);
-    const uint32_t current = view_.CurrentPage();
+    view_.Document().Album().MovePage(from, to);
+    const uint32_t current = view_.Document().CurrentPage();
     if (current >= std::min(from, to) && current <= std::max(from, to))
         view_.ShowPage();
-    view_.PushPagesChange(QCoreApplication::translate("Mobra", "ページの移動"), std::move(before));
+    view_.Document().PushPagesChange(QCoreApplication::translate("Mobra", "ページの移動"),
+                                     std::move(before));
 }
 
 void CPageOperations::MountSettings() {
@@ -170,7 +171,7 @@ void CPageOperations::TogglePageEffects() {
 }
 
 bool CPageOperations::CanAppendPage() const {
-    return !view_.IsPlayback() && view_.PageCount() < kPagesMax;
+    return !view_.IsPlayback() && view_.Document().PageCount() < kPagesMax;
 }
 
 bool CPageOperations::CanInsertPage() const {

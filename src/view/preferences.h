@@ -88,10 +88,6 @@ public:
     // The preferences command: the sheet, again after a folder that is not
     // found, then the values applied as one undo step.
     void EditPreferences();
-    // Puts the album's settings in place (an OK, an undo or a redo): the
-    // program's folders, colours and limit, the view's waits and edit
-    // rectangle, with what a change of each asks for.
-    void Apply(const AlbumSettingsSnapshot& settings);
 
 private:
     CDovuView& view_;

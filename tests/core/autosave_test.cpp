@@ -96,7 +96,10 @@ TEST_F(AutosaveTest, AnEditedAlbumIsKeptAfterAMinuteAsSaveWouldWriteIt) {
     EXPECT_EQ(ReadAllBytes(albumPath), onDisk); // never over the album itself
     CAlbumFile kept;
     ASSERT_EQ(kept.ReadFromBytes(Kept()), kLoadOk);
-    EXPECT_EQ(kept.FindPage(view.CurrentPage())->records[0].Get<MountRecord>()->backgroundColor,
+    EXPECT_EQ(kept.FindPage(view.Document().CurrentPage())
+                  ->records[0]
+                  .Get<MountRecord>()
+                  ->backgroundColor,
               RGB(1, 2, 3));
 
     // Save writes exactly the copy's bytes, and the copy goes with the save.

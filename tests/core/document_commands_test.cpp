@@ -149,8 +149,8 @@ TEST_F(DocTest, OpensAnAlbumWithoutDiscIdentityWithoutADiscCheck) {
     EXPECT_EQ(view.Document().Title(), "A.ALB");
     EXPECT_TRUE(view.Document().HasFileName());
     EXPECT_FALSE(view.IsModified());
-    EXPECT_EQ(view.PageCount(), 2u);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(view.Document().PageCount(), 2u);
+    EXPECT_EQ(view.Document().CurrentPage(), 1u);
     EXPECT_EQ(LiveMountColor(), RGB(10, 50, 90));
     EXPECT_EQ(view.PageObjects().size(), 2u);
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(DocTest, FileWithAnotherExtensionIsRefusedAndTheAlbumStays) {
     EXPECT_EQ(view.Document().Title(), "A.ALB");
     EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album);
     EXPECT_EQ(Program().albumFolder, folderBefore);
-    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(view.Document().PageCount(), 2u);
     // A Save now goes to the album's own file, never to the refused one.
     EXPECT_TRUE(view.SaveAlbum());
     EXPECT_EQ(ReadAllBytes(text).size(), 2u);
@@ -214,8 +214,8 @@ TEST_F(DocTest, AFileThatCannotBeReadLeavesTheAlbumAsItWas) {
         EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album) << c.name;
         EXPECT_EQ(Program().albumFolder, folder) << c.name;
         EXPECT_TRUE(view.IsModified()) << c.name;
-        EXPECT_EQ(view.PageCount(), 4u) << c.name;
-        EXPECT_EQ(view.CurrentPage(), 4u) << c.name;
+        EXPECT_EQ(view.Document().PageCount(), 4u) << c.name;
+        EXPECT_EQ(view.Document().CurrentPage(), 4u) << c.name;
         EXPECT_EQ(LiveMountColor(), CPageMount::kDefaultColor) << c.name;
     }
     // Save still writes the album under its own name, the new page with it.
@@ -259,11 +259,11 @@ TEST_F(DocTest, SaveAsStoresTheShownPageFirst) {
         CAlbumFile file;
         file.SetFilePath(AnsiString::Ascii(saved));
         ASSERT_EQ(file.Read(), kLoadOk) << c.name;
-        EXPECT_EQ(file.Header().pageCount, view.PageCount()) << c.name;
-        EXPECT_EQ(file.PageRecordCount(), view.PageCount()) << c.name;
-        for (uint32_t n = 1; n <= view.PageCount(); ++n) {
+        EXPECT_EQ(file.Header().pageCount, view.Document().PageCount()) << c.name;
+        EXPECT_EQ(file.PageRecordCount(), view.Document().PageCount()) << c.name;
+        for (uint32_t n = 1; n <= view.Document().PageCount(); ++n) {
             const CAlbumPage* inFile = file.FindPage(n);
-            const CAlbumPage* inMemory = view.Album().FindPage(n);
+            const CAlbumPage* inMemory = view.Document().Album().FindPage(n);
             ASSERT_TRUE(inFile && inMemory) << c.name << ", page " << n;
             EXPECT_EQ(*inFile, *inMemory) << c.name << ", page " << n;
         }
@@ -282,12 +282,12 @@ TEST_F(DocTest, AnAlbumWithoutPagesOpensOnAPageWithItsMount) {
         view.OpenAlbumFile(AnsiString::Ascii(path));
         tv.RunUntilBuilt();
         ASSERT_NE(view.Mount(), nullptr) << count;
-        EXPECT_EQ(view.PageCount(), std::max(count, 1u)) << count;
+        EXPECT_EQ(view.Document().PageCount(), std::max(count, 1u)) << count;
         EXPECT_FALSE(view.IsModified()) << count;
         // A store keeps the mount at the head of the page.
         view.FirstPage();
         tv.RunUntilBuilt();
-        const CAlbumPage* first = view.Album().FindPage(1);
+        const CAlbumPage* first = view.Document().Album().FindPage(1);
         ASSERT_NE(first, nullptr) << count;
         ASSERT_FALSE(first->records.empty()) << count;
         EXPECT_NE(first->records[0].Get<MountRecord>(), nullptr) << count;
@@ -306,12 +306,12 @@ TEST_F(DocTest, WhatIsPutOnAPageTheFileHoldsNoRecordForIsStoredWithAMount) {
     tv.RunUntilBuilt();
     view.NextPage();
     tv.RunUntilBuilt();
-    ASSERT_EQ(view.Album().FindPage(2), nullptr);
+    ASSERT_EQ(view.Document().Album().FindPage(2), nullptr);
     auto caption = std::make_unique<CCaptionItem>();
     caption->SetRect(RECT{100, 100, 300, 150});
     ASSERT_NE(view.ObjectList().AddObject(std::move(caption)), nullptr);
     view.StorePage();
-    const CAlbumPage* second = view.Album().FindPage(2);
+    const CAlbumPage* second = view.Document().Album().FindPage(2);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->records.size(), 2u);
     EXPECT_NE(second->records[0].Get<MountRecord>(), nullptr);
@@ -328,8 +328,8 @@ TEST_F(DocTest, MissingDiscAndCancelLeaveANewAlbum) {
     EXPECT_EQ(view.Document().Title(), "Mobra");
     EXPECT_FALSE(view.Document().HasFileName());
     EXPECT_FALSE(view.IsModified());
-    EXPECT_EQ(view.PageCount(), 1u);
-    EXPECT_EQ(view.Album().PageRecordCount(), 0u); // the empty page is not stored yet
+    EXPECT_EQ(view.Document().PageCount(), 1u);
+    EXPECT_EQ(view.Document().Album().PageRecordCount(), 0u); // the empty page is not stored yet
     EXPECT_EQ(LiveMountColor(), CPageMount::kDefaultColor);
 }
 
@@ -353,7 +353,7 @@ TEST_F(DocTest, DiscInsertedAfterRetryLetsTheAlbumOpen) {
     EXPECT_EQ(ui.Count(2006), 1);
     EXPECT_EQ(ui.Count(2014), 0);
     EXPECT_EQ(view.Document().Title(), "DISC.ALB");
-    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(view.Document().PageCount(), 2u);
     EXPECT_EQ(DiscIdentity().bytes(), "TESTDISC-0001");
 }
 
@@ -371,7 +371,7 @@ TEST_F(DocTest, OtherDiscWarnsOnceAndTheAlbumStays) {
     EXPECT_EQ(ui.boxes.back().icon, MsgIcon::None);
     EXPECT_EQ(ui.Count(2006), 0);
     EXPECT_EQ(view.Document().Title(), "DISC.ALB");
-    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(view.Document().PageCount(), 2u);
     EXPECT_EQ(DiscIdentity().bytes(), "OTHERDISC-0002");
 }
 
@@ -403,8 +403,8 @@ TEST_F(DocTest, SaveAsThenReopenGivesTheSamePages) {
     view.InsertPage(); // a new empty page 1, the old ones follow
     view.StorePage();
     std::vector<CAlbumPage> before;
-    for (uint32_t n = 1; n <= view.PageCount(); ++n)
-        before.push_back(*view.Album().FindPage(n));
+    for (uint32_t n = 1; n <= view.Document().PageCount(); ++n)
+        before.push_back(*view.Document().Album().FindPage(n));
 
     const std::string second = tmp.file("B.ALB");
     ui.savePaths.push_back(Q(second));
@@ -418,10 +418,10 @@ TEST_F(DocTest, SaveAsThenReopenGivesTheSamePages) {
     view.NewAlbum();
     view.OpenAlbumFile(AnsiString::Ascii(second));
     tv.RunUntilBuilt();
-    ASSERT_EQ(view.PageCount(), 4u);
+    ASSERT_EQ(view.Document().PageCount(), 4u);
     for (uint32_t n = 1; n <= 4; ++n) {
-        ASSERT_NE(view.Album().FindPage(n), nullptr);
-        EXPECT_EQ(*view.Album().FindPage(n), before[n - 1]) << "page " << n;
+        ASSERT_NE(view.Document().Album().FindPage(n), nullptr);
+        EXPECT_EQ(*view.Document().Album().FindPage(n), before[n - 1]) << "page " << n;
     }
     // Storing the page just shown changes nothing and is no edit.
     view.StorePage();
@@ -457,10 +457,10 @@ TEST_F(DocTest, PagesOfEveryKindStoreBackUnchanged) {
     }
     view.OpenAlbumFile(AnsiString::Ascii(path));
     tv.RunUntilBuilt();
-    const CAlbumPage read = *view.Album().FindPage(1);
+    const CAlbumPage read = *view.Document().Album().FindPage(1);
     view.FirstPage();
     tv.RunUntilBuilt();
-    EXPECT_EQ(*view.Album().FindPage(1), read);
+    EXPECT_EQ(*view.Document().Album().FindPage(1), read);
     EXPECT_FALSE(view.IsModified());
 }
 
@@ -580,7 +580,7 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     EXPECT_EQ(ui.saveQuestions, 3);
     EXPECT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(view.Document().Title(), "Mobra");
-    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(view.Document().PageCount(), 2u);
     EXPECT_TRUE(view.IsModified());
 
     // Save: the never-saved album asks for its name and is written first.
@@ -588,7 +588,7 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     ui.savePaths.push_back(Q(tmp.file("KEPT.ALB")));
     EXPECT_TRUE(view.NewAlbum());
     EXPECT_TRUE(fs::exists(tmp.file("KEPT.ALB")));
-    EXPECT_EQ(view.PageCount(), 1u);
+    EXPECT_EQ(view.Document().PageCount(), 1u);
 
     // Discard: the open goes on.
     view.AppendPage();
@@ -602,10 +602,10 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
 
 TEST_F(DocTest, EditThatReachesThePageRecordCountsAsAChange) {
     // The untouched first page is no change, even once the page area moved.
-    view.Compositor().SetEditRect(RECT{0, 0, 800, 600});
+    view.Document().SetEditRect(RECT{0, 0, 800, 600});
     EXPECT_TRUE(view.CanCloseAlbum());
     EXPECT_EQ(ui.saveQuestions, 0);
-    view.Album().ClearPages();
+    view.Document().Album().ClearPages();
 
     // A live change that no command flagged is caught when the page is stored.
     view.Mount()->SetColor(RGB(1, 2, 3));

@@ -34,13 +34,13 @@ struct PageOpsTest : ::testing::Test {
     std::vector<COLORREF> Pages() {
         view.StorePage();
         std::vector<COLORREF> colors;
-        for (uint32_t n = 1; n <= view.PageCount(); ++n) {
-            const CAlbumPage* p = view.Album().FindPage(n);
+        for (uint32_t n = 1; n <= view.Document().PageCount(); ++n) {
+            const CAlbumPage* p = view.Document().Album().FindPage(n);
             colors.push_back(p && !p->records.empty() && p->records[0].Get<MountRecord>()
                                  ? p->records[0].Get<MountRecord>()->backgroundColor
                                  : 0);
         }
-        EXPECT_EQ(view.Album().PageRecordCount(), view.PageCount());
+        EXPECT_EQ(view.Document().Album().PageRecordCount(), view.Document().PageCount());
         return colors;
     }
     COLORREF Shown() {
@@ -64,8 +64,8 @@ TEST_F(PageOpsTest, FullAlbumRefusesNewInsertAndDuplicate) {
         MakeAlbum(80, 3);
         ui.boxes.clear();
         o.op(view);
-        EXPECT_EQ(view.PageCount(), 80u) << o.name;
-        EXPECT_EQ(view.CurrentPage(), 3u) << o.name;
+        EXPECT_EQ(view.Document().PageCount(), 80u) << o.name;
+        EXPECT_EQ(view.Document().CurrentPage(), 3u) << o.name;
         EXPECT_FALSE(view.IsModified()) << o.name;
         ASSERT_EQ(ui.boxes.size(), 1u) << o.name;
         EXPECT_EQ(ui.boxes[0].text, AlbumLimitMessage(AlbumLimit::Pages)) << o.name;
@@ -75,7 +75,7 @@ TEST_F(PageOpsTest, FullAlbumRefusesNewInsertAndDuplicate) {
         MakeAlbum(79, 3);
         ui.boxes.clear();
         o.op(view);
-        EXPECT_EQ(view.PageCount(), 80u) << o.name;
+        EXPECT_EQ(view.Document().PageCount(), 80u) << o.name;
         EXPECT_TRUE(ui.boxes.empty()) << o.name;
         EXPECT_TRUE(view.IsModified()) << o.name;
         EXPECT_EQ(Pages().size(), 80u) << o.name;
@@ -83,8 +83,8 @@ TEST_F(PageOpsTest, FullAlbumRefusesNewInsertAndDuplicate) {
     // Delete still works on a full album.
     MakeAlbum(80, 80);
     view.DeletePageCommand();
-    EXPECT_EQ(view.PageCount(), 79u);
-    EXPECT_EQ(view.CurrentPage(), 79u);
+    EXPECT_EQ(view.Document().PageCount(), 79u);
+    EXPECT_EQ(view.Document().CurrentPage(), 79u);
 }
 
 TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
@@ -99,13 +99,13 @@ TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
 
     ui.answers = {MsgResult::Ok};
     view.DeletePageCommand();
-    EXPECT_EQ(view.PageCount(), 1u);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(view.Document().PageCount(), 1u);
+    EXPECT_EQ(view.Document().CurrentPage(), 1u);
     EXPECT_TRUE(view.IsModified());
     // The deleted page's objects are not stored back as the new page: it
     // holds its untouched mount (undo and redo need its record).
-    ASSERT_EQ(view.Album().PageRecordCount(), 1u);
-    EXPECT_EQ(view.Album().FindPage(1)->records,
+    ASSERT_EQ(view.Document().Album().PageRecordCount(), 1u);
+    EXPECT_EQ(view.Document().Album().FindPage(1)->records,
               std::vector<CObjectRecord>{NewMountRecord(view.EditRect())});
     EXPECT_EQ(Shown(), kEmpty);
     EXPECT_EQ(Pages(), std::vector<COLORREF>{kEmpty});
@@ -114,7 +114,7 @@ TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
 TEST_F(PageOpsTest, DeletingTheLastOfSeveralShowsTheNewLast) {
     MakeAlbum(3, 3);
     view.DeletePageCommand();
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(view.Document().CurrentPage(), 2u);
     EXPECT_EQ(Shown(), ColorOf(2));
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{ColorOf(1), ColorOf(2)}));
     EXPECT_TRUE(view.IsModified());
@@ -123,10 +123,10 @@ TEST_F(PageOpsTest, DeletingTheLastOfSeveralShowsTheNewLast) {
 TEST_F(PageOpsTest, InsertingBeforePageOneMovesTheOthersUp) {
     MakeAlbum(3, 1);
     view.InsertPage();
-    EXPECT_EQ(view.CurrentPage(), 1u);
-    EXPECT_EQ(view.PageCount(), 4u);
+    EXPECT_EQ(view.Document().CurrentPage(), 1u);
+    EXPECT_EQ(view.Document().PageCount(), 4u);
     EXPECT_TRUE(view.IsModified());
-    ASSERT_NE(view.Album().FindPage(1), nullptr); // the new page's untouched mount
+    ASSERT_NE(view.Document().Album().FindPage(1), nullptr); // the new page's untouched mount
     EXPECT_EQ(Shown(), kEmpty);
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{kEmpty, ColorOf(1), ColorOf(2), ColorOf(3)}));
 }
@@ -134,15 +134,15 @@ TEST_F(PageOpsTest, InsertingBeforePageOneMovesTheOthersUp) {
 TEST_F(PageOpsTest, AppendGoesAfterTheLastPage) {
     MakeAlbum(2, 1);
     view.AppendPage();
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(view.Document().CurrentPage(), 3u);
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{ColorOf(1), ColorOf(2), kEmpty}));
 }
 
 TEST_F(PageOpsTest, DuplicatingPageTwoOfThree) {
     MakeAlbum(3, 2);
     view.DuplicatePage();
-    EXPECT_EQ(view.CurrentPage(), 2u);
-    EXPECT_EQ(view.PageCount(), 4u);
+    EXPECT_EQ(view.Document().CurrentPage(), 2u);
+    EXPECT_EQ(view.Document().PageCount(), 4u);
     EXPECT_TRUE(view.IsModified());
     EXPECT_EQ(Shown(), ColorOf(2));
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{ColorOf(1), ColorOf(2), ColorOf(2), ColorOf(3)}));
@@ -154,7 +154,7 @@ TEST_F(PageOpsTest, DuplicateWaitsUntilThePageIsBuilt) {
     ASSERT_TRUE(view.IsBusy());
     EXPECT_FALSE(view.PageOperations().CanDuplicatePage());
     view.DuplicatePage();
-    EXPECT_EQ(view.PageCount(), 3u);
+    EXPECT_EQ(view.Document().PageCount(), 3u);
     tv.RunUntilBuilt();
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{ColorOf(1), ColorOf(2), ColorOf(3)}));
 }
@@ -162,7 +162,7 @@ TEST_F(PageOpsTest, DuplicateWaitsUntilThePageIsBuilt) {
 TEST_F(PageOpsTest, MovingFiveToTwoWhileOnThree) {
     MakeAlbum(5, 3);
     view.MovePageTo(5, 2);
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(view.Document().CurrentPage(), 3u);
     EXPECT_TRUE(view.IsModified());
     EXPECT_EQ(Shown(), ColorOf(2)); // the former page 2 is page 3 now
     EXPECT_EQ(Pages(),
@@ -209,7 +209,7 @@ TEST_F(PageOpsTest, ThePageEffectCommandStoresTheChosenEffect) {
     ui.pageEffectAnswer = kPageEffectRedrawRight;
     ops.PageEffectSettings();
     EXPECT_EQ(view.Mount()->GetPageEffect(), kPageEffectRedrawRight);
-    const MountRecord* stored = view.Album().FindPage(2)->records[0].Get<MountRecord>();
+    const MountRecord* stored = view.Document().Album().FindPage(2)->records[0].Get<MountRecord>();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->effect, kPageEffectRedrawRight);
     EXPECT_TRUE(view.IsModified());
@@ -255,7 +255,7 @@ TEST_F(PageOpsTest, CommandsAreDisabledDuringPlayback) {
     view.AppendPage();
     view.InsertPage();
     Program().playback = 0;
-    EXPECT_EQ(view.PageCount(), 3u);
+    EXPECT_EQ(view.Document().PageCount(), 3u);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ struct PageSoundTest : ::testing::Test {
         tv.MakeMountAlbum(static_cast<uint32_t>(sounds.size()), current,
                           [](uint32_t n) { return RGB(n, 2, 3); });
         for (uint32_t n = 1; n <= sounds.size(); ++n) {
-            MountRecord& m = *view.Album().FindPage(n)->records[0].Get<MountRecord>();
+            MountRecord& m = *view.Document().Album().FindPage(n)->records[0].Get<MountRecord>();
             m.soundFile = AnsiString::Ascii(sounds[n - 1].file);
             m.soundOn = sounds[n - 1].on;
             m.soundLoop = sounds[n - 1].loop;
@@ -128,7 +128,7 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
         c.prepare();
         MakeAlbum({{c.file, 1, 1}, {"", 0, 1}});
         std::vector<uint8_t> before;
-        ASSERT_TRUE(view.Album().WriteToBytes(before));
+        ASSERT_TRUE(view.Document().Album().WriteToBytes(before));
         Idle(20);
         EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 1) << c.name;
         EXPECT_EQ(ui.boxes.size(), 1u) << c.name;
@@ -143,7 +143,7 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
         ASSERT_NE(view.Mount(), nullptr);
         EXPECT_EQ(view.Compositor().Page().pixel(5, 5), QColor(1, 2, 3).rgb()) << c.name;
         std::vector<uint8_t> after;
-        ASSERT_TRUE(view.Album().WriteToBytes(after));
+        ASSERT_TRUE(view.Document().Album().WriteToBytes(after));
         EXPECT_EQ(after, before) << c.name;
         EXPECT_FALSE(view.IsModified()) << c.name;
         view.StopPageSound();
@@ -220,7 +220,7 @@ TEST_F(PageSoundTest, APageWithoutSoundStopsItWhileEditingAndFadesItDuringPlayba
         MakeAlbum({{"Tune", 1, 1}, {"Other", 0, 1}});
         Idle();
         ASSERT_TRUE(sound().HasSound());
-        view.SetCurrentPage(2);
+        view.Document().SetCurrentPage(2);
         view.ShowPage();
         tv.RunUntilBuilt();
         EXPECT_FALSE(sound().HasSound()) << playback;
@@ -395,22 +395,23 @@ TEST_F(PageSoundTest, ThePlayingLastPageLetsItsLoopEndAfterThePassThenPageOneFol
     MakeAlbum({{"", 0, 0}, {"tune", 1, 1}});
     StepClock ticks;
     view.Playback().SetClock(&ticks);
-    view.waitNextPage = view.waitZoom = view.waitAnimation = 0;
+    view.Document().Waits().nextPage = view.Document().Waits().zoom =
+        view.Document().Waits().animation = 0;
     view.StartPlayback();
-    for (int i = 0; i < 100 && view.CurrentPage() != 2; ++i)
+    for (int i = 0; i < 100 && view.Document().CurrentPage() != 2; ++i)
         Idle();
-    ASSERT_EQ(view.CurrentPage(), 2u);
+    ASSERT_EQ(view.Document().CurrentPage(), 2u);
     for (int i = 0; i < 100 && !view.Playback().EndReached(); ++i)
         Idle();
     ASSERT_TRUE(view.Playback().EndReached());
     EXPECT_TRUE(player.StopsAtEnd());
     Idle(5); // the sound plays on; the loop step does not start it again
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(view.Document().CurrentPage(), 2u);
     PlayToTheEnd();
     EXPECT_FALSE(sound().HasSound());
     Idle(3);
     EXPECT_FALSE(sound().HasSound()); // not looped once more
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(view.Document().CurrentPage(), 1u);
     EXPECT_TRUE(view.IsPlayback());
     view.StopPlayback();
     view.Playback().SetClock(nullptr);

@@ -30,9 +30,10 @@ struct UndoTest : ::testing::Test {
     std::vector<uint8_t> Saved() {
         tv.RunUntilBuilt();
         view.StorePage();
-        view.Album().BuildHeader(view.PageCount(), view.SettingsSnapshot());
+        view.Document().Album().BuildHeader(view.Document().PageCount(),
+                                            view.Document().SettingsSnapshot());
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(view.Album().WriteToBytes(bytes));
+        EXPECT_TRUE(view.Document().Album().WriteToBytes(bytes));
         return bytes;
     }
 };

@@ -125,7 +125,7 @@ TEST_F(PageEditingTest, APictureDraggedOffTheLeftEdgeKeepsItsMinimumVisibleWidth
         EXPECT_EQ(At(1)->GetRect(), (RECT{c.kept - c.width, 300, c.kept, 450})) << c.width;
         // The whole drag is one step, and it is stored.
         EXPECT_EQ(Steps(), 1);
-        EXPECT_EQ(view.Album().FindPage(1)->records[1].Rect().right, c.kept);
+        EXPECT_EQ(view.Document().Album().FindPage(1)->records[1].Rect().right, c.kept);
     }
 }
 
@@ -422,7 +422,7 @@ TEST_F(PageEditingTest, TheAnimationAndZoomToolsConvertAPictureAsOneStepEach) {
         ASSERT_EQ(At(1)->GetKind(), c.kind);
         EXPECT_FALSE(At(1)->IsSelected());
         EXPECT_EQ(Steps(), 1);
-        EXPECT_EQ(view.Album().FindPage(1)->records[1].Kind(), c.kind);
+        EXPECT_EQ(view.Document().Album().FindPage(1)->records[1].Kind(), c.kind);
         // The tool on the converted picture opens its speed dialog.
         ui.animationSpeedAnswer = kSpeedFast;
         ui.zoomSpeedAnswer = kSpeedFast;
