@@ -8,15 +8,13 @@
 #include "album/album_records.h"
 #include "album/program_values.h"
 #include "imaging/disc_access.h"
-#include "objects/page_mount.h"
-#include "objects/record_mapping.h"
 #include "objects/ui_services.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
 #include "platform/win_path.h"
+#include "view/document_view.h"
 #include "view/dovu_doc.h"
 #include "view/dovu_view.h"
-#include "view/page_operations.h"
 
 namespace {
 
@@ -44,11 +42,24 @@ QString NativeOf(const AnsiString& path) {
     return QString::fromStdString(ToNativePath(path));
 }
 
+// The file dialog of Open and Save As, in the album folder.
+FileDialogOptions AlbumFileDialog(int title, const QString& initialName, bool save) {
+    FileDialogOptions options;
+    options.title = LoadString(title);
+    options.filter = QtFilter(LoadString(doc_msg::kAlbumFilter));
+    options.folder = NativeOf(Program().albumFolder);
+    options.initialName = initialName;
+    options.defaultSuffix = QStringLiteral("alb");
+    options.save = save;
+    return options;
+}
+
 } // namespace
 
 // ---- the commands ----
 
-CDocumentCommands::CDocumentCommands(CDovuView& view, CDovuDoc& doc) : view_(view), doc_(doc) {
+CDocumentCommands::CDocumentCommands(CDovuDoc& doc, IDocumentView& view)
+    : doc_(doc), view_(view), pages_(doc, view) {
     ProgramValues& p = Program();
     p.startFolder = WithTrailingSeparator(GetCurrentFolder());
     p.albumFolder = p.startFolder;
@@ -87,9 +98,8 @@ bool CDocumentCommands::NewAlbum() {
 void CDocumentCommands::ResetToNewAlbum() {
     view_.StopPlayback();
     view_.StorePage();
-    if (view_.Presenter().IsBusy())
-        view_.Presenter().AbortPage();
-    RecomputeEditRect();
+    view_.StopBuilding();
+    view_.RecomputeEditRect();
 
     ProgramValues& p = Program();
     p.albumFolder = p.startFolder;
@@ -105,7 +115,7 @@ void CDocumentCommands::ResetToNewAlbum() {
     doc_.SetPageCount(0);
     // The live objects belong to the album just cleared: they are not stored
     // into the new one.
-    view_.PageOperations().NewPageAt(1, false);
+    pages_.NewPageAt(1, false);
 
     view_.Observer().BitmapFolderChanged();
     view_.Observer().PageDisplayChanged();
@@ -121,18 +131,11 @@ void CDocumentCommands::OpenAlbum() {
     view_.StorePage();
 
     CurrentFolderKeeper keeper;
-    const ProgramValues& p = Program();
-    SetCurrentFolder(p.albumFolder);
+    SetCurrentFolder(Program().albumFolder);
 
-    FileDialogOptions options;
-    options.title = LoadString(doc_msg::kOpenTitle);
-    options.filter = QtFilter(LoadString(doc_msg::kAlbumFilter));
-    options.folder = NativeOf(p.albumFolder);
-    options.initialName = QStringLiteral("*.alb");
-    options.defaultSuffix = QStringLiteral("alb");
-    options.save = false;
     QString chosen;
-    const bool ok = Ui().GetOpenFileName(options, chosen);
+    const bool ok = Ui().GetOpenFileName(
+        AlbumFileDialog(doc_msg::kOpenTitle, QStringLiteral("*.alb"), false), chosen);
     AnsiString path;
     if (ok && !NativeToWindowsPath(chosen.toStdString(), path)) {
         ShowStringMessage(doc_msg::kBadFileName);
@@ -253,7 +256,7 @@ int CDocumentCommands::ApplyAlbumHeader() {
     const AnsiString& made = header.discIdentity;
     if (!made.empty()) {
         DiscIdentity().clear();
-        if (EnsureDisc() == Img::Failed) {
+        if (view_.EnsureDisc() == Img::Failed) {
             ReplaceByEmptyAlbum();
             return 0;
         }
@@ -261,7 +264,7 @@ int CDocumentCommands::ApplyAlbumHeader() {
             ShowStringMessage(doc_msg::kOtherDisc);
         // Read again, so that a disc swapped in after the message counts.
         DiscIdentity().clear();
-        if (EnsureDisc() == Img::Failed) {
+        if (view_.EnsureDisc() == Img::Failed) {
             ReplaceByEmptyAlbum();
             return 0;
         }
@@ -273,7 +276,7 @@ int CDocumentCommands::ApplyAlbumHeader() {
         header.editRect.bottom > header.editRect.top) {
         doc_.SetEditRect(header.editRect);
     } else {
-        RecomputeEditRect();
+        view_.RecomputeEditRect();
     }
     return 1;
 }
@@ -283,16 +286,12 @@ void CDocumentCommands::ReplaceByEmptyAlbum() {
     doc_.Album().ClearPages();
     doc_.SetCurrentPage(1);
     doc_.SetPageCount(0);
-    view_.PageOperations().NewPageAt(1, false);
+    pages_.NewPageAt(1, false);
     doc_.ResetUndo();
     doc_.SetTitle(CDovuDoc::NewTitle());
     doc_.SetHasFileName(false);
     view_.Observer().PageChanged();
     view_.Observer().ContentsChanged(true);
-}
-
-ImageStatus CDocumentCommands::EnsureDisc() {
-    return view_.EnsureDisc();
 }
 
 bool CDocumentCommands::SavedBytes(std::vector<uint8_t>& out) {
@@ -329,19 +328,12 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
     view_.StopPlayback();
     view_.StorePage();
     CurrentFolderKeeper keeper;
-    const ProgramValues& p = Program();
-    SetCurrentFolder(p.albumFolder);
+    SetCurrentFolder(Program().albumFolder);
 
-    FileDialogOptions options;
-    options.title = LoadString(doc_msg::kSaveTitle);
-    options.filter = QtFilter(LoadString(doc_msg::kAlbumFilter));
-    options.folder = NativeOf(p.albumFolder);
-    options.initialName =
+    const QString offered =
         offerName && doc_.HasFileName() ? NativeOf(doc_.AlbumPath()) : QStringLiteral("*.alb");
-    options.defaultSuffix = QStringLiteral("alb");
-    options.save = true;
     QString chosen;
-    if (!Ui().GetSaveFileName(options, chosen))
+    if (!Ui().GetSaveFileName(AlbumFileDialog(doc_msg::kSaveTitle, offered, true), chosen))
         return false;
     AnsiString path;
     if (!NativeToWindowsPath(chosen.toStdString(), path)) {
@@ -367,18 +359,6 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
     return true;
 }
 
-void CDocumentCommands::RecomputeEditRect() {
-    CPageCompositor& c = view_.Compositor();
-    int w = c.EditWidth();
-    int h = c.EditHeight();
-    const QSize screen = view_.ScreenSize();
-    if (screen.isValid()) {
-        w = std::min(w, screen.width());
-        h = std::min(h, screen.height());
-    }
-    doc_.SetEditRect(RECT{0, 0, w, h});
-}
-
 // ---- the view's names ----
 
 bool CDovuView::NewAlbum() {
@@ -398,9 +378,6 @@ bool CDovuView::SaveAlbumAs(bool offerName) {
 }
 int CDovuView::ApplyAlbumHeader() {
     return docCommands_->ApplyAlbumHeader();
-}
-void CDovuView::RecomputeEditRect() {
-    docCommands_->RecomputeEditRect();
 }
 bool CDovuView::CanCloseAlbum() {
     return docCommands_->CanCloseAlbum();

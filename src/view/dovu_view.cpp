@@ -26,10 +26,11 @@ CDovuView::CDovuView()
     DiscIdentity().clear();
     presenter_.SetOwner(this);
     doc_.AddObserver(&follower_);
-    docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
-    pageOps_ = std::make_unique<CPageOperations>(*this);
+    docCommands_ = std::make_unique<CDocumentCommands>(doc_, *this);
+    pageOps_ = std::make_unique<CPageOperations>(doc_, *this);
+    pageCommands_ = std::make_unique<CPageCommands>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
-    prefs_ = std::make_unique<CPreferences>(*this);
+    prefs_ = std::make_unique<CPreferences>(doc_, *this);
     print_ = std::make_unique<CPrintCommands>(*this);
     sound_ = std::make_unique<CPageSound>(*this);
     playback_ = std::make_unique<CPlaybackController>(*this);
@@ -291,9 +292,42 @@ void CDovuView::PageBuilt() {
         doc_.SetShownPage(std::move(page));
 }
 
-void CDovuView::ShowPage() {
+void CDovuView::StopBuilding() {
     if (presenter_.IsBusy())
         presenter_.AbortPage();
+}
+
+bool CDovuView::ShowNewPage() {
+    StopBuilding();
+    StopPageSound();
+    ClearObjects();
+    idle_.ClearTables();
+    std::unique_ptr<CPageObject> made;
+    try {
+        made = std::make_unique<CPageMount>();
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(page_msg::kNoMemory);
+        return false;
+    }
+    made->SetRect(EditRect());
+    CPageObject* mount = AddObject(std::move(made));
+    // Builds the pattern in the colour and draws the page.
+    mount->SetColor(CPageMount::kDefaultColor);
+    return true;
+}
+
+void CDovuView::RecomputeEditRect() {
+    int w = compositor_.EditWidth();
+    int h = compositor_.EditHeight();
+    if (screenSize_.isValid()) {
+        w = std::min(w, screenSize_.width());
+        h = std::min(h, screenSize_.height());
+    }
+    doc_.SetEditRect(RECT{0, 0, w, h});
+}
+
+void CDovuView::ShowPage() {
+    StopBuilding();
     ClearObjects();
     idle_.ClearTables();
     if (const CAlbumPage* page = doc_.Album().FindPage(doc_.CurrentPage()))

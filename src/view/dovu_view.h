@@ -30,6 +30,7 @@
 #include "render/page_compositor.h"
 #include "render/page_effects.h"
 #include "view/album_undo.h"
+#include "view/document_view.h"
 #include "view/dovu_doc.h"
 #include "view/idle_driver.h"
 #include "view/page_motion.h"
@@ -39,6 +40,7 @@ class QPainter;
 class QRegion;
 class CDocumentCommands;
 class CPageOperations;
+class CPageCommands;
 class CPageNavigation;
 class CPreferences;
 class CPrintCommands;
@@ -55,7 +57,7 @@ public:
     virtual void AutoScrollStep() = 0;
 };
 
-class CDovuView : public IPageHost {
+class CDovuView : public IPageHost, public IDocumentView {
 public:
     CDovuView();
     ~CDovuView() override;
@@ -64,7 +66,7 @@ public:
 
     // The windows around the view (not owned); nullptr: nobody listens.
     void SetObserver(IViewObserver* observer);
-    IViewObserver& Observer() const { return *observer_; }
+    IViewObserver& Observer() const override { return *observer_; }
 
     // Creates the off-screen page (1024x768 down to 640x480) and the first
     // mount; false when no page could be had (out of memory).
@@ -159,9 +161,9 @@ public:
 
     // ---- page-turn effect state (CEffectRunner) ----
     CEffectRunner& Effects() { return effects_; }
-    bool IsEffectInProgress() const { return effects_.IsInProgress(); }
+    bool IsEffectInProgress() const override { return effects_.IsInProgress(); }
     // Stops a running effect (page navigation does this before changing page).
-    void EndEffect() { effects_.End(); }
+    void EndEffect() override { effects_.End(); }
     int32_t effectsOffInEditing = 0; // page effects switched off while editing
     int32_t startSoundEarly = 0;     // set by page jumps while editing
     int32_t soundOffInEditing = 0;   // page sounds not started while editing
@@ -181,7 +183,7 @@ public:
     void ServiceSound(int ms) override;
     // Starts the sound of the shown page's mount.
     void StartPageSound() override;
-    void StopPageSound();
+    void StopPageSound() override;
     void FadeOutSound();
     // The sound-settings command (the sound dialog on the page's mount).
     void SoundSettings();
@@ -199,7 +201,7 @@ public:
     CPlaybackController& Playback() { return *playback_; }
     void StartPlayback();
     // Ends automatic playback (nothing while none runs).
-    void StopPlayback();
+    void StopPlayback() override;
     void PlaybackNextPage();
     bool AlbumUsesDisc() const;
     // The page sound ended by itself during automatic playback. Nothing runs
@@ -214,7 +216,7 @@ public:
     // an object whose record could not be made (message 2001 shown). A store
     // that changes the page is one undo step named `editText`.
     int StorePage(const QString& editText);
-    int StorePage() { return StorePage(DefaultEditText()); }
+    int StorePage() override { return StorePage(DefaultEditText()); }
     // StorePage can take the page now: no playback, no effect, no page being
     // built and no drag in progress.
     bool CanStorePage() const {
@@ -222,7 +224,12 @@ public:
     }
     static QString DefaultEditText();
     // Rebuilds the current page from its record, in idle steps.
-    void ShowPage();
+    void ShowPage() override;
+    // The current page as a new empty page: a fresh mount, no record yet.
+    bool ShowNewPage() override;
+    // The page being built is given up.
+    void StopBuilding() override;
+    void RedrawPage() override { UpdateRect(EditRect()); }
     // The presenter has built the whole page: what its objects give back now
     // is the page unchanged (objects may normalise their records, a caption
     // its rectangle), so later stores compare with that.
@@ -287,7 +294,7 @@ public:
     CDiscOverview& GetOverview() { return disc_.GetOverview(); }
     void RereadDisc() { disc_.RereadDisc(); }
     ImageStatus CheckDiscIdentity() { return disc_.CheckDiscIdentity(); }
-    ImageStatus EnsureDisc() { return disc_.EnsureDisc(); }
+    ImageStatus EnsureDisc() override { return disc_.EnsureDisc(); }
 
     // ---- the bitmap folder's thumbnail list ----
     CThumbnailList& Thumbnails() { return thumbnails_; }
@@ -310,14 +317,15 @@ public:
     void ClearModified() { doc_.ClearModified(); }
     bool IsModified() const { return doc_.IsModified(); }
     // The edit rectangle from the edit size, held to the screen's size.
-    void RecomputeEditRect();
+    void RecomputeEditRect() override;
     // The screen the page is shown on (the edit size is held to it); an
     // invalid size: no screen, the page bitmap's size holds.
     void SetScreenSize(QSize size) { screenSize_ = size; }
     QSize ScreenSize() const { return screenSize_; }
 
-    // ---- page operations (CPageOperations, page_operations.cpp) ----
+    // ---- page operations and page commands (page_operations.cpp) ----
     CPageOperations& PageOperations() { return *pageOps_; }
+    CPageCommands& PageCommands() { return *pageCommands_; }
     bool NewPageAt(uint32_t n);
     void AppendPage();
     void InsertPage();
@@ -453,6 +461,7 @@ private:
     CCursorSet cursors_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
+    std::unique_ptr<CPageCommands> pageCommands_;
     std::unique_ptr<CPageNavigation> navigation_;
     std::unique_ptr<CPreferences> prefs_;
     std::unique_ptr<CPrintCommands> print_;

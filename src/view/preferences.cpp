@@ -9,6 +9,7 @@
 #include "platform/string_table.h"
 #include "platform/win_path.h"
 #include "view/album_undo.h"
+#include "view/document_view.h"
 #include "view/dovu_view.h"
 
 namespace prefs {
@@ -133,8 +134,7 @@ void CPreferences::EditPreferences() {
     // album's (the album's folder may itself be relative to the current one).
     const AnsiString albumFolder = Program().albumFolder;
 
-    CDovuDoc& doc = view_.Document();
-    const AlbumSettingsSnapshot before = doc.SettingsSnapshot();
+    const AlbumSettingsSnapshot before = doc_.SettingsSnapshot();
     PreferenceValues values = prefs::ValuesOf(before);
     AlbumSettingsSnapshot after = before;
     for (;;) {
@@ -163,9 +163,9 @@ void CPreferences::EditPreferences() {
     after.discResolutionLimit =
         std::clamp(values.resolutionIndex, 0, prefs::kNoResolutionChecked) + 1;
     after.editRect = prefs::EditRectOf(values);
-    doc.ApplySettings(after);
+    doc_.ApplySettings(after);
     // Every OK is an edit of the album, a change or not.
-    doc.Undo().push(new CAlbumSettingsCommand(doc, prefs::SheetTitle(), before, after));
+    doc_.Undo().push(new CAlbumSettingsCommand(doc_, prefs::SheetTitle(), before, after));
 }
 
 // ---- the view's names ----

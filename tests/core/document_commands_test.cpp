@@ -233,7 +233,7 @@ TEST_F(DocTest, SaveAsStoresTheShownPageFirst) {
         std::function<void(CDovuView&)> edit;
     } cases[] = {
         {"new album", 0, [](CDovuView&) {}},
-        {"page just changed", 3, [](CDovuView& v) { v.PageOperations().MountSettings(); }},
+        {"page just changed", 3, [](CDovuView& v) { v.PageCommands().MountSettings(); }},
         {"page just appended", 7, [](CDovuView& v) { v.AppendPage(); }},
         {"page just inserted", 3, [](CDovuView& v) { v.InsertPage(); }},
     };

@@ -387,7 +387,7 @@ TEST_F(EffectsTest, AnotherPageStopsAHalfDoneFadeIn) {
 
 TEST_F(EffectsTest, ARunningDissolveMakesTheViewBusy) {
     tv.MakeMountAlbum(1, 1, [](uint32_t) { return RGB(1, 2, 3); });
-    CPageOperations& ops = view.PageOperations();
+    CPageCommands& ops = view.PageCommands();
     EXPECT_TRUE(ops.CanPageEffectSettings() && ops.CanTogglePageEffects());
     view.ShowRectWithEffect(RECT{0, 0, 50, 50}, Reveal::Dissolve);
     EXPECT_TRUE(view.IsBusy());

@@ -181,25 +181,25 @@ TEST_F(PageOpsTest, MovesOutsideTheAlbumChangeNothing) {
 TEST_F(PageOpsTest, MountSettingsRunTheMountDialog) {
     MakeAlbum(1);
     ui.mountAnswer.reset();
-    view.PageOperations().MountSettings();
+    view.PageCommands().MountSettings();
     EXPECT_EQ(ui.mountDialogs, 1);
     EXPECT_FALSE(view.IsModified());
 
     ui.mountAnswer = 5;
-    view.PageOperations().MountSettings();
+    view.PageCommands().MountSettings();
     EXPECT_EQ(view.Mount()->GetMountPattern(), 5);
     EXPECT_TRUE(view.IsModified());
 
     view.ShowPage(); // busy: no dialog
-    EXPECT_FALSE(view.PageOperations().CanMountSettings());
-    view.PageOperations().MountSettings();
+    EXPECT_FALSE(view.PageCommands().CanMountSettings());
+    view.PageCommands().MountSettings();
     EXPECT_EQ(ui.mountDialogs, 2);
 }
 
 TEST_F(PageOpsTest, ThePageEffectCommandStoresTheChosenEffect) {
     MakeAlbum(2, 2);
     view.Document().ResetUndo();
-    CPageOperations& ops = view.PageOperations();
+    CPageCommands& ops = view.PageCommands();
     ui.pageEffectAnswer.reset(); // cancelled: nothing changes
     ops.PageEffectSettings();
     EXPECT_EQ(ui.pageEffectDialogs, 1);
@@ -227,7 +227,7 @@ TEST_F(PageOpsTest, ThePageEffectCommandStoresTheChosenEffect) {
 }
 
 TEST_F(PageOpsTest, EditingTimeSwitches) {
-    CPageOperations& ops = view.PageOperations();
+    CPageCommands& ops = view.PageCommands();
     EXPECT_TRUE(ops.IsSoundChecked());
     ops.ToggleSound();
     EXPECT_EQ(view.soundOffInEditing, 1);
@@ -246,12 +246,13 @@ TEST_F(PageOpsTest, EditingTimeSwitches) {
 TEST_F(PageOpsTest, CommandsAreDisabledDuringPlayback) {
     MakeAlbum(3, 1);
     CPageOperations& ops = view.PageOperations();
+    CPageCommands& page = view.PageCommands();
     EXPECT_TRUE(ops.CanAppendPage() && ops.CanInsertPage() && ops.CanDuplicatePage() &&
-                ops.CanDeletePage() && ops.CanMountSettings() && ops.CanPageEffectSettings());
+                ops.CanDeletePage() && page.CanMountSettings() && page.CanPageEffectSettings());
     Program().playback = 1;
     EXPECT_FALSE(ops.CanAppendPage() || ops.CanInsertPage() || ops.CanDuplicatePage() ||
-                 ops.CanDeletePage() || ops.CanMountSettings() || ops.CanPageEffectSettings());
-    EXPECT_TRUE(ops.CanToggleSound());
+                 ops.CanDeletePage() || page.CanMountSettings() || page.CanPageEffectSettings());
+    EXPECT_TRUE(page.CanToggleSound());
     view.AppendPage();
     view.InsertPage();
     Program().playback = 0;

@@ -234,7 +234,7 @@ TEST_F(PageSoundTest, APageWithoutSoundStopsItWhileEditingAndFadesItDuringPlayba
 
 TEST_F(PageSoundTest, TheSoundSwitchSilencesEditingButNotPlayback) {
     MakeAlbum({{"Tune", 1, 1}});
-    view.PageOperations().ToggleSound();
+    view.PageCommands().ToggleSound();
     EXPECT_FALSE(sound().IsSoundOnInEditing());
     EXPECT_FALSE(sound().HasSound());
     Idle(5);
@@ -245,9 +245,9 @@ TEST_F(PageSoundTest, TheSoundSwitchSilencesEditingButNotPlayback) {
     EXPECT_TRUE(sound().HasSound());
     view.StopPageSound();
     Program().playback = 0;
-    view.PageOperations().ToggleSound();
+    view.PageCommands().ToggleSound();
     EXPECT_TRUE(sound().HasSound());
-    EXPECT_TRUE(view.PageOperations().IsSoundChecked());
+    EXPECT_TRUE(view.PageCommands().IsSoundChecked());
 }
 
 TEST_F(PageSoundTest, AwayFromThePageTheSoundStopsAndOnReturnStartsFromItsBeginning) {

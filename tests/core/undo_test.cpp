@@ -90,7 +90,7 @@ const Command kCommands[] = {
     {"mount settings",
      [](CDovuView& v, CannedUi& ui) {
          ui.mountAnswer = 4;
-         v.PageOperations().MountSettings();
+         v.PageCommands().MountSettings();
      }},
     {"sound settings",
      [](CDovuView& v, CannedUi& ui) {
@@ -104,7 +104,7 @@ const Command kCommands[] = {
     {"page effect settings",
      [](CDovuView& v, CannedUi& ui) {
          ui.pageEffectAnswer = kPageEffectFadeIn;
-         v.PageOperations().PageEffectSettings();
+         v.PageCommands().PageEffectSettings();
      }},
     {"move",
      [](CDovuView& v, CannedUi&) {

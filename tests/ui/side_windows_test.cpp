@@ -353,7 +353,7 @@ protected:
         window.OnMouseMove(mouse_flags::kLButton, to.x(), to.y());
         window.OnMouseUp(0, to.x(), to.y());
     }
-    CContentsWindow window{view, nullptr};
+    CContentsWindow window{view, view.Document(), nullptr};
 };
 
 } // namespace
