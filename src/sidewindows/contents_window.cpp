@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPainter>
 
+#include "editing/page_editor.h"
 #include "objects/ui_services.h"
 #include "platform/font_map.h"
 #include "platform/qt_convert.h"
@@ -157,7 +158,7 @@ void CContentsWindow::DrawItem(QPainter& dc, int32_t page) {
     // What the strip shows is what the album holds, the shown page's edits
     // included.
     // A drag on the page is stored when it ends, as one step.
-    if (static_cast<uint32_t>(page) == doc_.CurrentPage() && !View().IsTracking())
+    if (static_cast<uint32_t>(page) == doc_.CurrentPage() && !View().Editor().IsTracking())
         View().StorePage();
     const PageInfo info = GetPageInfo(static_cast<uint32_t>(page));
     const RECT cell = CellRect(k);

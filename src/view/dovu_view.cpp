@@ -1,6 +1,7 @@
 #include "view/dovu_view.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <algorithm>
 #include <new>
 
@@ -141,6 +142,30 @@ bool CDovuView::AlbumUsesDisc() const {
     return playback_->AlbumUsesDisc();
 }
 
+bool CDovuView::CanStorePage() const {
+    return !IsPlayback() && !IsEffectInProgress() && presenter_.IsBusy() == 0 &&
+           !editor_->IsTracking();
+}
+
+bool CDovuView::TrackerStep() {
+    return editor_->TrackerStep();
+}
+
+CPageObject* CDovuView::TrackedObject() const {
+    return editor_->Tracker().Object();
+}
+
+bool CDovuView::TrackedAsOutline() const {
+    return editor_->IsTracking() && !editor_->IsLiveDrag();
+}
+
+void CDovuView::DrawTrackerBand(QPainter& painter, const RECT& outer) {
+    if (auto* page = dynamic_cast<QImage*>(painter.device())) {
+        const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion(page->rect());
+        CItemTracker::DrawRubberBand(*page, outer, &clip);
+    }
+}
+
 void CDovuView::RebuildBitmapList() {
     StopPageSound();
     BeginWaitCursor();
@@ -218,15 +243,15 @@ int CDovuView::StorePage(const QString& editText) {
 }
 
 bool CDovuView::CanUndo() const {
-    return !IsPlayback() && !IsTracking() && doc_.Undo().canUndo();
+    return !IsPlayback() && !editor_->IsTracking() && doc_.Undo().canUndo();
 }
 
 bool CDovuView::CanRedo() const {
-    return !IsPlayback() && !IsTracking() && doc_.Undo().canRedo();
+    return !IsPlayback() && !editor_->IsTracking() && doc_.Undo().canRedo();
 }
 
 void CDovuView::Undo() {
-    if (IsPlayback() || IsTracking())
+    if (IsPlayback() || editor_->IsTracking())
         return;
     StorePage(); // pending edits are the step undone first
     doc_.Undo().undo();
@@ -362,13 +387,13 @@ void CDovuView::IdlePass() {
 
 void CDovuView::MotionStep() {
     // A drag holds the animations: the tracked one must not change under it.
-    motion_.Step(IsTracking() || Program().animationHold != 0);
+    motion_.Step(editor_->IsTracking() || Program().animationHold != 0);
 }
 
 IdleDemand CDovuView::PendingIdleWork() const {
     // A drag takes the passes from the idle workers; it repeats its move at
     // the frame rate while auto-scrolling.
-    if (IsEffectInProgress() || IsTracking())
+    if (IsEffectInProgress() || editor_->IsTracking())
         return IdleDemand::Timed;
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;

@@ -219,9 +219,7 @@ public:
     int StorePage() override { return StorePage(DefaultEditText()); }
     // StorePage can take the page now: no playback, no effect, no page being
     // built and no drag in progress.
-    bool CanStorePage() const {
-        return !IsPlayback() && !IsEffectInProgress() && presenter_.IsBusy() == 0 && !IsTracking();
-    }
+    bool CanStorePage() const;
     static QString DefaultEditText();
     // Rebuilds the current page from its record, in idle steps.
     void ShowPage() override;
@@ -334,37 +332,12 @@ public:
     void MovePageTo(uint32_t from, uint32_t to);
     void DeletePageAt(uint32_t n);
 
-    // ---- editing with the mouse and the item commands (CPageEditor,
-    // page_editor.cpp); points in page pixels, flags mouse_flags ----
+    // ---- editing with the mouse and the item commands (CPageEditor) ----
     CPageEditor& Editor() { return *editor_; }
     const CPageEditor& Editor() const { return *editor_; }
-    void OnLButtonDown(uint32_t flags, int32_t x, int32_t y);
-    void OnLButtonUp(uint32_t flags, int32_t x, int32_t y);
-    void OnMouseMove(uint32_t flags, int32_t x, int32_t y);
-    void OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y);
-    void OnRButtonDown(uint32_t flags, int32_t x, int32_t y);
-    void OnRButtonUp(uint32_t flags, int32_t x, int32_t y);
-    void OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y);
-    EditTool CurrentTool() const;
-    void SetTool(EditTool tool);
-    bool IsTracking() const;
     CPageObject* TrackedObject() const override;
     bool TrackedAsOutline() const override;
     void DrawTrackerBand(QPainter& painter, const RECT& outer) override;
-    CPageObject* CreateDiscPicture(int16_t imageNumber, const RECT& r, int32_t orientation);
-    CPageObject* CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
-                                           int32_t orientation);
-    CPageObject* DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
-                                 int32_t orientation, uint32_t flags);
-    CPageObject* CreateBitmapPicture(const AnsiString& fileName, const RECT& r, const RECT& extent,
-                                     int32_t orientation);
-    CPageObject* CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
-                                             const RECT& extent, int32_t x, int32_t y,
-                                             int32_t orientation);
-    CPageObject* CreateCaption(int32_t x, int32_t y);
-    CPageObject* ConvertToAnimation(CPageObject* picture);
-    CPageObject* ConvertToZoom(CPageObject* picture);
-    static void ShowLimitMessage(AlbumLimit limit);
 
     // ---- page navigation (CPageNavigation, page_navigation.cpp) ----
     CPageNavigation& Navigation() { return *navigation_; }

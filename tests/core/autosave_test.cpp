@@ -134,18 +134,18 @@ TEST_F(AutosaveTest, NoCopyIsTakenInTheMiddleOfADrag) {
     edit_page::UseDisc();
     edit_page::ShowRecords(view, {edit_page::Picture(RECT{100, 100, 300, 250})});
     auto drag = [this](POINT from, POINT to) {
-        view.OnLButtonDown(mouse_flags::kLButton, from.x, from.y);
-        view.OnMouseMove(mouse_flags::kLButton, to.x, to.y);
+        view.Editor().OnLButtonDown(mouse_flags::kLButton, from.x, from.y);
+        view.Editor().OnMouseMove(mouse_flags::kLButton, to.x, to.y);
     };
     drag({150, 150}, {170, 160});
-    view.OnLButtonUp(0, 170, 160);
+    view.Editor().OnLButtonUp(0, 170, 160);
     ASSERT_TRUE(view.IsModified());
     TickAt(0);
     drag({180, 170}, {260, 220});
-    ASSERT_TRUE(view.IsTracking());
+    ASSERT_TRUE(view.Editor().IsTracking());
     TickAt(kMinute);
     EXPECT_FALSE(keeper->HasCopy());
-    view.OnLButtonUp(0, 260, 220);
+    view.Editor().OnLButtonUp(0, 260, 220);
     TickAt(kMinute + 1000);
     ASSERT_TRUE(keeper->HasCopy());
     EXPECT_EQ(Kept(), AsSaved(view)); // the whole drag, as one edit

@@ -57,17 +57,17 @@ using mouse_flags::kLButton;
 
 // Press, moves along the way, release: flags are added to every event.
 void Drag(CDovuView& v, POINT from, POINT to, uint32_t flags = 0, int moves = 5) {
-    v.OnLButtonDown(kLButton | flags, from.x, from.y);
+    v.Editor().OnLButtonDown(kLButton | flags, from.x, from.y);
     for (int i = 1; i <= moves; ++i)
-        v.OnMouseMove(kLButton | flags, from.x + (to.x - from.x) * i / moves,
-                      from.y + (to.y - from.y) * i / moves);
-    v.OnLButtonUp(flags, to.x, to.y);
+        v.Editor().OnMouseMove(kLButton | flags, from.x + (to.x - from.x) * i / moves,
+                               from.y + (to.y - from.y) * i / moves);
+    v.Editor().OnLButtonUp(flags, to.x, to.y);
 }
 
 void Click(CDovuView& v, EditTool t, POINT at, uint32_t flags = 0) {
-    v.SetTool(t);
+    v.Editor().SetTool(t);
     Drag(v, at, at, flags, 0);
-    v.SetTool(tool::Select);
+    v.Editor().SetTool(tool::Select);
 }
 
 Command ToolOn(const char* name, EditTool t, POINT at) {

@@ -403,7 +403,7 @@ TEST_F(AppTest, ToolsAreDisabledDuringPlaybackAndTheToolStaysChosen) {
     for (int id : tools)
         EXPECT_TRUE(f.QueryCommand(id).enabled) << id;
     EXPECT_TRUE(f.QueryCommand(cmd::ToolHeart).checked);
-    EXPECT_EQ(app->View()->CurrentTool(), tool::Heart);
+    EXPECT_EQ(app->View()->Editor().Tool(), tool::Heart);
 
     // The switches: animations run and zooms stay home at the start.
     EXPECT_TRUE(f.QueryCommand(cmd::AnimationSwitch).checked);
