@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "album/program_values.h"
 #include "editing/page_editor.h"
 #include "imaging/disc_access.h"
 #include "objects/page_mount.h"
@@ -398,8 +399,8 @@ IdleDemand CDovuView::PendingIdleWork() const {
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
     // A zoom at rest waits for the switch, whose command wakes the passes.
-    if (idle_.HasAnimations() || IsZoomPending() || IsPlayback() || idle_.HasIdleWorkers() ||
-        autoScroll_ || sound_->WantsIdlePasses())
+    if (idle_.HasAnimations() || motion_.IsZoomPending() || IsPlayback() ||
+        idle_.HasIdleWorkers() || autoScroll_ || sound_->WantsIdlePasses())
         return IdleDemand::Timed;
     return IdleDemand::None;
 }

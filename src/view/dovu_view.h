@@ -9,18 +9,13 @@
 // as their IPageHost.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "album/album_file.h"
-#include "album/album_limits.h"
 #include "album/program_values.h"
 #include "editing/cursor_set.h"
-#include "editing/edit_tool.h"
 #include "imaging/disc_services.h"
 #include "imaging/thumbnail_list.h"
 #include "objects/object_list.h"
@@ -29,7 +24,6 @@
 #include "objects/page_presenter.h"
 #include "render/page_compositor.h"
 #include "render/page_effects.h"
-#include "view/album_undo.h"
 #include "view/document_view.h"
 #include "view/dovu_doc.h"
 #include "view/idle_driver.h"
@@ -37,7 +31,6 @@
 #include "view/view_observer.h"
 
 class QPainter;
-class QRegion;
 class CDocumentCommands;
 class CPageOperations;
 class CPageCommands;
@@ -98,11 +91,6 @@ public:
     void SendToBack(CPageObject* object) { objects_.SendToBack(object); }
     int16_t CountPictures() const { return objects_.CountPictures(); }
     int16_t CountKind(int kind) const { return objects_.CountKind(kind); }
-    int16_t CountPictureItems() const { return CountKind(kObjectPicture); }
-    int16_t CountAnimationPictures() const { return CountKind(kObjectAnimation); }
-    int16_t CountZoomPictures() const { return CountKind(kObjectZoomPicture); }
-    int16_t CountBitmapPictures() const { return CountKind(kObjectBitmapPicture); }
-    int16_t CountZoomBitmapPictures() const { return CountKind(kObjectZoomBitmapPicture); }
     int16_t CountCaptions() const { return CountKind(kObjectCaption); }
     // The page's mount (the first object of kind 1), or nullptr.
     CPageObject* Mount() const { return objects_.FirstOfKind(kObjectMount); }
@@ -128,18 +116,6 @@ public:
 
     // ---- rendering (the compositor's operations) ----
     const RECT& EditRect() const override { return compositor_.EditRect(); }
-    bool MakeShapeRegion(QRegion& region, const RECT& r, int16_t shape) const {
-        return CPageCompositor::MakeShapeRegion(region, r, shape);
-    }
-    bool MakeHeartRegion(QRegion& region, const RECT& r) const {
-        return CPageCompositor::MakeHeartRegion(region, r);
-    }
-    bool MakeOuterRegion(QRegion& region, const CPageObject* object) const {
-        return CPageCompositor::MakeOuterRegion(region, object);
-    }
-    void DrawHeartOutline(QPainter& painter, const RECT& r) const {
-        CPageCompositor::DrawHeartOutline(painter, r);
-    }
     void ComposeRect(const RECT& r) override { compositor_.ComposeRect(r); }
     void ComposeRectWithStep(const RECT& r, CPageObject* stepObject, int stepValue) override {
         compositor_.ComposeRectWithStep(r, stepObject, stepValue);
@@ -151,9 +127,6 @@ public:
     void BlitToScreen(const RECT& r) { compositor_.BlitToScreen(r); }
     void UpdateRect(const RECT& r) override { compositor_.UpdateRect(r); }
     void RepaintPage() { compositor_.RepaintPage(); }
-    POINT PointAlongLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int16_t percent) const {
-        return CPageCompositor::PointAlongLine(x0, y0, x1, y1, percent);
-    }
     // Composes `r` and brings it to the screen with the reveal kind.
     void ShowRectWithEffect(const RECT& r, int16_t revealKind) override {
         effects_.ShowRectWithEffect(r, revealKind);
@@ -184,7 +157,6 @@ public:
     // Starts the sound of the shown page's mount.
     void StartPageSound() override;
     void StopPageSound() override;
-    void FadeOutSound();
     // The sound-settings command (the sound dialog on the page's mount).
     void SoundSettings();
 
@@ -259,17 +231,11 @@ public:
     IdleDemand PendingIdleWork() const;
     // Some zoom picture is between rest and full zoom.
     bool IsZoomInMotion() const { return motion_.IsZoomInMotion(); }
-    // Some enrolled zoom picture is not where the zoom switch asks it to be.
-    bool IsZoomPending() const { return motion_.IsZoomPending(); }
 
     // ---- the pictures that move (CPageMotion), for automatic playback ----
-    // One tick of the running animations and one step of the zooms; the idle
-    // pass makes it when the view is not busy.
-    void MotionStep();
     bool PageHasZoomPictures() const { return motion_.HasZoomPictures(); }
     bool PageHasAnimations() const { return motion_.HasAnimations(); }
     void StartPageZooms() { motion_.StartZooms(); }
-    void ResumePageZooms() { motion_.ResumeZooms(); }
     void StartPageAnimations() { motion_.StartAnimations(); }
     void StopPageZooms() { motion_.StopZooms(); }
     void StopPageAnimations() { motion_.StopAnimations(); }
@@ -290,7 +256,6 @@ public:
         return disc_.GetDiscThumbnailOrientation(entry);
     }
     CDiscOverview& GetOverview() { return disc_.GetOverview(); }
-    void RereadDisc() { disc_.RereadDisc(); }
     ImageStatus CheckDiscIdentity() { return disc_.CheckDiscIdentity(); }
     ImageStatus EnsureDisc() override { return disc_.EnsureDisc(); }
 
@@ -319,7 +284,6 @@ public:
     // The screen the page is shown on (the edit size is held to it); an
     // invalid size: no screen, the page bitmap's size holds.
     void SetScreenSize(QSize size) { screenSize_ = size; }
-    QSize ScreenSize() const { return screenSize_; }
 
     // ---- page operations and page commands (page_operations.cpp) ----
     CPageOperations& PageOperations() { return *pageOps_; }
@@ -349,7 +313,6 @@ public:
     void GoToPage(uint32_t n);
 
     // ---- the preferences (CPreferences, preferences.cpp) ----
-    CPreferences& Preferences() { return *prefs_; }
     void EditPreferences();
 
     // ---- printing and the album as a PDF (CPrintCommands, print_commands.cpp) ----
@@ -421,6 +384,9 @@ private:
     CPagePresenter presenter_;
     QSize screenSize_;
     bool MakePageRecord(CAlbumPage& page) const;
+    // One tick of the running animations and one step of the zooms; the idle
+    // pass makes it when the view is not busy.
+    void MotionStep();
     bool inFront_ = true;
     bool minimized_ = false;
     IAutoScroll* autoScroll_ = nullptr;
