@@ -205,11 +205,16 @@ TEST(Mkvelkon, MakesADiscFromJpegPngAndBmpInNameOrder) {
     VkdCloseOverview(ov);
     ::close(fd);
 
-    // Made again without the broken photo: the same pictures, exit 0, stale files gone.
+    // Made again from the same folder without two photos: the disc keeps the
+    // picture of the removed one; --new makes a disc of what is there now.
     fs::remove(photos / "d.jpg");
     fs::remove(photos / "c.jpg");
     const ToolRun again = Mkvelkon({Q(photos), Q(disc)});
     EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("3 pictures, unchanged, identity Summer-"), std::string::npos)
+        << again.out;
+    const ToolRun fresh = Mkvelkon({"--new", Q(photos), Q(disc)});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
     EXPECT_FALSE(fs::exists(disc / "velkon" / "IMAGES" / "img0003.vkd"));
     const ToolRun info2 = Mkvelkon({"--info", Q(disc)});
     EXPECT_NE(info2.out.find("identity: DISC-0002-"), std::string::npos) << info2.out;
