@@ -16,6 +16,7 @@
 #include "discmaker/job_budget.h"
 #include "discmaker/photo_decode.h"
 #include "discmaker/photo_source.h"
+#include "imaging/known_discs.h"
 #include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "vkd/crc32.h"
@@ -157,8 +158,11 @@ MakeResult CDiscMaker::Run() {
 
     // Grow the disc of this folder, or make a new one.
     const ExistingDisc existing = ReadExistingDisc(options_.disc);
+    // Without a fit given, a disc of this folder keeps its own.
+    const bool sameFolder =
+        existing.hasSources && existing.sources.folder == folder && !options_.fresh;
     const vkd::FitMode fit =
-        options_.fit.value_or(existing.hasSources ? existing.sources.fit : vkd::FitMode::Pad);
+        options_.fit.value_or(sameFolder ? existing.sources.fit : vkd::FitMode::Pad);
     bool grow = false;
     if (existing.present) {
         const DiscSources& s = existing.sources;
@@ -349,6 +353,8 @@ MakeResult CDiscMaker::Run() {
     if (grow && result.added == 0 && result.changed == 0) {
         // Nothing to write: the disc stays as it is, byte for byte.
         result.status = MakeStatus::Unchanged;
+        if (options_.remember)
+            RememberDiscFolder(options_.disc);
         return result;
     }
 
@@ -363,6 +369,8 @@ MakeResult CDiscMaker::Run() {
         !staged.Commit(existing.velkon, &error))
         return fail(error);
     result.status = grow ? MakeStatus::Grown : MakeStatus::Made;
+    if (options_.remember)
+        RememberDiscFolder(options_.disc);
     return result;
 }
 
