@@ -58,8 +58,8 @@ TEST_F(KnownDiscsTest, LatestFirstAndTheGoneOnesDropped) {
     Disc("b", "DISC-B2");
     EXPECT_EQ(FindKnownDisc("DISC-C"), std::nullopt);
     EXPECT_EQ(FindKnownDisc("DISC-B2"), b.string());
-    const std::string text(ReadAllBytes(KnownDiscsFile()).begin(),
-                           ReadAllBytes(KnownDiscsFile()).end());
+    const std::vector<uint8_t> bytes = ReadAllBytes(KnownDiscsFile());
+    const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.find("DISC-C"), std::string::npos) << text;
 
     std::string error;
