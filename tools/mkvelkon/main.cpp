@@ -93,8 +93,8 @@ int MakeDisc(const discmaker::MakeOptions& options) {
         std::fprintf(stderr, "mkvelkon: cannot use the photo %s: %s\n",
                      (options.photos + "/" + s.photo).c_str(), s.reason.c_str());
     if (r.notPhotos > 0)
-        std::fprintf(stderr, "mkvelkon: left out %zu file%s that %s not photos\n", r.notPhotos,
-                     r.notPhotos == 1 ? "" : "s", r.notPhotos == 1 ? "is" : "are");
+        std::fprintf(stderr, "mkvelkon: left out %zu %s\n", r.notPhotos,
+                     r.notPhotos == 1 ? "file that is not a photo" : "files that are not photos");
     switch (r.status) {
     case discmaker::MakeStatus::Made:
         if (!r.grownReason.empty())
