@@ -252,7 +252,8 @@ MakeResult CDiscMaker::Run() {
                 vkd::RgbImage photo;
                 vkd::EncodedPicture picture;
                 if (!DecodePhotoFile(w.path, fit, &photo, &why) ||
-                    !vkd::EncodePhoto(photo, fit, vkd::WriterOptions{}, &picture, &why)) {
+                    !vkd::EncodePhoto(std::move(photo), fit, vkd::WriterOptions{}, &picture,
+                                      &why)) {
                     w.outcome = Work::Outcome::Skipped;
                     w.reason = why;
                 } else {
