@@ -35,8 +35,16 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun Mkvelkon(const QStringList& args) {
+// The tool's run; with `fileLimit`, its files may grow no larger (a disk that
+// is full: a write past the limit fails with EFBIG).
+ToolRun Mkvelkon(const QStringList& args, rlim_t fileLimit = RLIM_INFINITY) {
     QProcess p;
+    if (fileLimit != RLIM_INFINITY)
+        p.setChildProcessModifier([fileLimit] {
+            const rlimit r{fileLimit, fileLimit};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
     p.start(QString::fromUtf8(MOBRA_MKVELKON_PATH), args);
     ToolRun r;
     if (!p.waitForFinished(120000))
@@ -424,23 +432,6 @@ void Photos(const fs::path& folder, int from, int count) {
     }
 }
 
-// mkvelkon with files limited to `limit` bytes, as on a disk that is full.
-ToolRun MkvelkonOnAFullDisk(const QStringList& args, rlim_t limit) {
-    QProcess p;
-    p.setChildProcessModifier([limit] {
-        const rlimit r{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &r);
-        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG
-    });
-    p.start(QString::fromUtf8(MOBRA_MKVELKON_PATH), args);
-    ToolRun r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
-
 } // namespace
 
 TEST(Mkvelkon, AFullDiskFailsTheRunAndLeavesTheOldDiscByteForByte) {
@@ -455,13 +446,13 @@ TEST(Mkvelkon, AFullDiskFailsTheRunAndLeavesTheOldDiscByteForByte) {
         QStringList args{Q(photos), Q(disc)};
         if (mode[0] == '-')
             args.prepend(mode);
-        const ToolRun r = MkvelkonOnAFullDisk(args, 16 * 1024);
+        const ToolRun r = Mkvelkon(args, 16 * 1024);
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err; // EFBIG
         EXPECT_EQ(Tree(disc), old);
     }
     // A first disc that does not fit leaves no disc folder.
-    const ToolRun r = MkvelkonOnAFullDisk({Q(photos), Q(dir.path() / "fresh")}, 16 * 1024);
+    const ToolRun r = Mkvelkon({Q(photos), Q(dir.path() / "fresh")}, 16 * 1024);
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_FALSE(fs::exists(dir.path() / "fresh"));
 }
