@@ -255,6 +255,11 @@ int CDocumentCommands::ApplyAlbumHeader() {
 
     const AnsiString& made = header.discIdentity;
     if (!made.empty()) {
+        // The album's own disc, in whichever drive or remembered folder it is.
+        const AnsiString before = DiscDrive();
+        AnsiString found;
+        if (FindDiscOf(made, found) == Img::Ok && found != before)
+            view_.ForgetDiscOverview();
         DiscIdentity().clear();
         if (view_.EnsureDisc() == Img::Failed) {
             ReplaceByEmptyAlbum();

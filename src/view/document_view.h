@@ -34,6 +34,9 @@ public:
     // 0 once an image disc is in the drive and identified; -2 when the user
     // gave up inserting one.
     virtual ImageStatus EnsureDisc() { return Img::Ok; }
+    // The album's disc is found in another drive: what was read of the disc
+    // overview in the old one is forgotten.
+    virtual void ForgetDiscOverview() {}
 
     // ---- after it ----
     // The current page built again from its record.

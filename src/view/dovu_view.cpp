@@ -167,6 +167,11 @@ void CDovuView::DrawTrackerBand(QPainter& painter, const RECT& outer) {
     }
 }
 
+void CDovuView::ForgetDiscOverview() {
+    disc_.GetOverview().ResetCache();
+    disc_.GetOverview().ForgetOverviewPath();
+}
+
 void CDovuView::RebuildBitmapList() {
     StopPageSound();
     BeginWaitCursor();

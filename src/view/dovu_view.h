@@ -258,6 +258,7 @@ public:
     CDiscOverview& GetOverview() { return disc_.GetOverview(); }
     ImageStatus CheckDiscIdentity() { return disc_.CheckDiscIdentity(); }
     ImageStatus EnsureDisc() override { return disc_.EnsureDisc(); }
+    void ForgetDiscOverview() override;
 
     // ---- the bitmap folder's thumbnail list ----
     CThumbnailList& Thumbnails() { return thumbnails_; }
