@@ -37,6 +37,11 @@ CDovuDoc::CDovuDoc() {
     QObject::connect(&undo_, &QUndoStack::indexChanged, [this] { NotifyModified(); });
 }
 
+CDovuDoc::~CDovuDoc() {
+    // The stack's steps go with it; nobody is told of that.
+    QObject::disconnect(&undo_, nullptr, nullptr, nullptr);
+}
+
 void CDovuDoc::AddObserver(IDocumentObserver* observer) {
     if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
         observers_.push_back(observer);

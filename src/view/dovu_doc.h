@@ -56,6 +56,7 @@ bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after);
 class CDovuDoc {
 public:
     CDovuDoc();
+    ~CDovuDoc();
     CDovuDoc(const CDovuDoc&) = delete;
     CDovuDoc& operator=(const CDovuDoc&) = delete;
 
