@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPainter>
 
+#include "editing/page_editor.h"
 #include "objects/ui_services.h"
 #include "platform/font_map.h"
 #include "platform/qt_convert.h"
@@ -25,8 +26,9 @@ RECT Moved(const RECT& r, int32_t dx, int32_t dy) {
 
 } // namespace
 
-CContentsWindow::CContentsWindow(CDovuView& view, QWidget* parent)
-    : CBrowserWindow(view, parent), miniatures_(std::make_unique<CPageMiniatures>(view)) {
+CContentsWindow::CContentsWindow(CDovuView& view, CDovuDoc& doc, QWidget* parent)
+    : CBrowserWindow(view, parent), doc_(doc),
+      miniatures_(std::make_unique<CPageMiniatures>(view)) {
     SetFirst(1);
 }
 
@@ -44,8 +46,7 @@ bool CContentsWindow::Create() {
 }
 
 void CContentsWindow::SetTitle() {
-    setWindowTitle(
-        QCoreApplication::translate("Mobra", "目次 (全%1ページ)").arg(View().PageCount()));
+    setWindowTitle(QCoreApplication::translate("Mobra", "目次 (全%1ページ)").arg(doc_.PageCount()));
 }
 
 void CContentsWindow::Open() {
@@ -62,7 +63,7 @@ int CContentsWindow::CreateOffscreen() {
 }
 
 void CContentsWindow::FillItems() {
-    const uint32_t n = View().PageCount();
+    const uint32_t n = doc_.PageCount();
     if (n != 0)
         SetRange(1, static_cast<int32_t>(n));
     else
@@ -143,7 +144,7 @@ CContentsWindow::PageInfo CContentsWindow::GetPageInfo(uint32_t page) {
 }
 
 MountRecord* CContentsWindow::PageMount(uint32_t page) {
-    CAlbumPage* p = View().Album().FindPage(page);
+    CAlbumPage* p = doc_.Album().FindPage(page);
     if (!p)
         return nullptr;
     for (CObjectRecord& r : p->records)
@@ -157,7 +158,7 @@ void CContentsWindow::DrawItem(QPainter& dc, int32_t page) {
     // What the strip shows is what the album holds, the shown page's edits
     // included.
     // A drag on the page is stored when it ends, as one step.
-    if (static_cast<uint32_t>(page) == View().CurrentPage() && !View().IsTracking())
+    if (static_cast<uint32_t>(page) == doc_.CurrentPage() && !View().Editor().IsTracking())
         View().StorePage();
     const PageInfo info = GetPageInfo(static_cast<uint32_t>(page));
     const RECT cell = CellRect(k);
@@ -175,7 +176,7 @@ void CContentsWindow::DrawItem(QPainter& dc, int32_t page) {
     const RECT box = PictureBox(k);
     const QRect qbox = ToQRect(box);
     dc.fillRect(qbox, Qt::black);
-    if (const CAlbumPage* p = View().Album().FindPage(static_cast<uint32_t>(page))) {
+    if (const CAlbumPage* p = doc_.Album().FindPage(static_cast<uint32_t>(page))) {
         const QImage mini = miniatures_->Miniature(*p, qbox.size());
         if (!mini.isNull())
             dc.drawImage(qbox.left() + (qbox.width() - mini.width()) / 2,
@@ -362,17 +363,17 @@ void CContentsWindow::OnMouseUp(uint32_t, int32_t x, int32_t y) {
 void CContentsWindow::ChangeMount(uint32_t page, const QString& text,
                                   const std::function<bool(MountRecord&)>& change) {
     View().StorePage();
-    AlbumPagesState before = View().PagesState();
+    AlbumPagesState before = doc_.PagesState();
     MountRecord* mount = PageMount(page);
     if (!mount || !change(*mount))
         return;
-    View().PushPagesChange(text, std::move(before));
-    if (page == View().CurrentPage())
+    doc_.PushPagesChange(text, std::move(before));
+    if (page == doc_.CurrentPage())
         View().ShowPage();
 }
 
 void CContentsWindow::EditSound(uint32_t page) {
-    if (page == View().CurrentPage()) {
+    if (page == doc_.CurrentPage()) {
         View().SoundSettings();
         return;
     }

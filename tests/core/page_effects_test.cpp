@@ -77,9 +77,9 @@ struct EffectsTest : ::testing::Test {
         page->records.emplace_back(Mount(effect));
         page->records.emplace_back(Picture(kPictureA));
         page->records.emplace_back(Picture(kPictureB));
-        view.Album().ReplacePage(std::move(page));
-        view.SetCurrentPage(1);
-        view.SetPageCount(1);
+        view.Document().Album().ReplacePage(std::move(page));
+        view.Document().SetCurrentPage(1);
+        view.Document().SetPageCount(1);
         view.ShowPage();
     }
     // Fills the page with colours that tell every pixel's place.
@@ -358,7 +358,7 @@ TEST_F(EffectsTest, AnotherPageStopsAHalfDoneFadeIn) {
         tv.MakeMountAlbum(2, 1, [](uint32_t n) { return RGB(n * 50, 0, 0); });
         auto page = std::make_unique<CAlbumPage>(1);
         page->records.emplace_back(Mount(kPageEffectFadeIn));
-        view.Album().ReplacePage(std::move(page));
+        view.Document().Album().ReplacePage(std::move(page));
         view.ShowPage();
         tv.RunUntilBuilt();
         screen.rects.clear();
@@ -387,7 +387,7 @@ TEST_F(EffectsTest, AnotherPageStopsAHalfDoneFadeIn) {
 
 TEST_F(EffectsTest, ARunningDissolveMakesTheViewBusy) {
     tv.MakeMountAlbum(1, 1, [](uint32_t) { return RGB(1, 2, 3); });
-    CPageOperations& ops = view.PageOperations();
+    CPageCommands& ops = view.PageCommands();
     EXPECT_TRUE(ops.CanPageEffectSettings() && ops.CanTogglePageEffects());
     view.ShowRectWithEffect(RECT{0, 0, 50, 50}, Reveal::Dissolve);
     EXPECT_TRUE(view.IsBusy());

@@ -37,9 +37,9 @@ int RunRender(const std::vector<std::string>& args) {
     const auto app = albumtool::StartGuiApplication();
 
     auto view = std::make_unique<CDovuView>();
-    if (!albumtool::LoadAlbum(args[0], view->Album()))
+    if (!albumtool::LoadAlbum(args[0], view->Document().Album()))
         return albumtool::kExitFailure;
-    if (!view->Album().FindPage(number)) {
+    if (!view->Document().Album().FindPage(number)) {
         albumtool::ReportError(args[0], "has no page " + args[1]);
         return albumtool::kExitFailure;
     }
@@ -47,16 +47,16 @@ int RunRender(const std::vector<std::string>& args) {
         albumtool::ReportError(args[2], "no memory for the page");
         return albumtool::kExitFailure;
     }
-    const RECT edit = view->Album().Header().editRect;
+    const RECT edit = view->Document().Album().Header().editRect;
     if (!edit.IsEmpty())
-        view->Compositor().SetEditRect(edit);
-    albumtool::ApplyAlbumSettings(view->Album());
+        view->Document().SetEditRect(edit);
+    albumtool::ApplyAlbumSettings(view->Document().Album());
 
     // The page at rest: animations show their own image, zoom pictures stand
     // at their normal rectangle.
     Program().animationHold = 1;
     Program().zoomSwitch = 0;
-    view->SetCurrentPage(number);
+    view->Document().SetCurrentPage(number);
     view->ShowPage();
     for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)
         view->IdlePass();
