@@ -4,11 +4,11 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "render/page_effects.h"
+#include "ui/dialog_buttons.h"
 
 namespace {
 // A button for every page effect, in code order.
@@ -61,11 +61,7 @@ CChoiceDialog::CChoiceDialog(const ChoiceTemplate& t, QWidget* parent) : QDialog
         column->addWidget(b);
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
