@@ -9,6 +9,7 @@
 
 namespace {
 template <typename... F> struct Overloaded : F... { using F::operator()...; };
+template <typename... F> Overloaded(F...) -> Overloaded<F...>;
 } // namespace
 
 CPagePresenter::CPagePresenter() = default;
