@@ -128,9 +128,15 @@ class FieldReader {
 public:
     explicit FieldReader(Fields& f) : f_(f) {}
 
-    template <typename T> void Short(const char*, T& v) { v = static_cast<T>(f_.I16()); }
+    template <typename T> void Short(const char*, T& v) {
+        static_assert(sizeof(T) == 2, "a 16-bit field");
+        v = static_cast<T>(f_.I16());
+    }
     void Int(const char*, int32_t& v) { v = f_.Int(); }
-    template <typename T> void UInt(const char*, T& v) { v = static_cast<T>(f_.UInt()); }
+    template <typename T> void UInt(const char*, T& v) {
+        static_assert(sizeof(T) == 4, "a 32-bit field");
+        v = static_cast<T>(f_.UInt());
+    }
     void Color(const char*, COLORREF& v) { v = f_.U32(); }
     void U32(const char*, uint32_t& v) { v = f_.U32(); }
     void Colors(const char*, std::array<COLORREF, 16>& v) {
