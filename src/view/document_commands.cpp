@@ -278,6 +278,13 @@ int CDocumentCommands::ApplyAlbumHeader() {
 
     const AnsiString& made = header.discIdentity;
     if (!made.empty()) {
+        // The album's own disc, in whichever drive or remembered folder it is.
+        const AnsiString before = DiscDrive();
+        AnsiString found;
+        if (FindDiscOf(made, found) == Img::Ok && found != before) {
+            view_.GetOverview().ResetCache();
+            view_.GetOverview().ForgetOverviewPath();
+        }
         DiscIdentity().clear();
         if (EnsureDisc() == Img::Failed) {
             ReplaceByEmptyAlbum();

@@ -10,6 +10,7 @@
 #include "core/support/disc_fixture.h"
 #include "core/view_test_support.h"
 #include "imaging/disc_access.h"
+#include "imaging/known_discs.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
 #include "platform/native_path.h"
@@ -373,6 +374,31 @@ TEST_F(DocTest, OtherDiscWarnsOnceAndTheAlbumStays) {
     EXPECT_EQ(view.Document().Title(), "DISC.ALB");
     EXPECT_EQ(view.PageCount(), 2u);
     EXPECT_EQ(DiscIdentity().bytes(), "OTHERDISC-0002");
+}
+
+TEST_F(DocTest, TheAlbumsDiscIsFoundAmongTheRememberedDiscs) {
+    const fs::path other = tmp.path() / "other", own = tmp.path() / "own";
+    disc_fixture::DiscLayout otherLayout;
+    otherLayout.identity = "OTHERDISC-0002";
+    disc_fixture::MakeDisc(other, otherLayout);
+    disc_fixture::DiscLayout ownLayout;
+    ownLayout.entries = 3;
+    disc_fixture::MakeDisc(own, ownLayout);
+    ASSERT_TRUE(RememberDiscFolder(own.string()));
+    drives.Set({other.string()});
+    // The disc window showed the other disc before the album was opened.
+    ASSERT_EQ(view.PrefetchDiscThumbnail(1), 0);
+    const std::string path = tmp.file("DISC.ALB");
+    WriteAlbum(path, Spec(2, "TESTDISC-0001"));
+    OpenByDialog(path);
+
+    EXPECT_EQ(ui.Count(2014), 0);
+    EXPECT_EQ(ui.Count(2006), 0);
+    EXPECT_EQ(DiscIdentity().bytes(), "TESTDISC-0001");
+    EXPECT_EQ(DiscDrive().bytes(), "E:");
+    EXPECT_EQ(view.CountDiscPicturesNow(), 3);
+    ASSERT_EQ(view.PrefetchDiscThumbnail(1), 0);
+    EXPECT_EQ(view.GetOverview().OverviewPath().bytes().substr(0, 2), "E:");
 }
 
 TEST_F(DocTest, FoldersWithoutDriveGetTheAlbumsDrive) {
