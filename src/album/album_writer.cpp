@@ -66,13 +66,15 @@ public:
     }
 
 private:
+    // Small enough to be inlined into every field; growing is the rare case.
     uint8_t* Room(size_t n) {
-        if (b_.size() - len_ < n)
-            b_.resize(std::max(2 * b_.size(), len_ + n + 4096));
+        if (b_.size() - len_ < n) [[unlikely]]
+            Grow(n);
         uint8_t* p = b_.data() + len_;
         len_ += n;
         return p;
     }
+    [[gnu::noinline]] void Grow(size_t n) { b_.resize(std::max(2 * b_.size(), len_ + n + 4096)); }
     void Le(uint64_t v, size_t n) {
         uint8_t* p = Room(n);
         for (size_t i = 0; i < n; ++i)
