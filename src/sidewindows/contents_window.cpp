@@ -9,6 +9,7 @@
 #include "platform/font_map.h"
 #include "platform/qt_convert.h"
 #include "platform/win_path.h"
+#include "render/page_effects.h"
 #include "view/page_miniatures.h"
 #include "view/page_sound.h"
 
@@ -119,15 +120,8 @@ RECT CContentsWindow::EffectRow(int32_t k) {
 }
 
 QString CContentsWindow::EffectName(int16_t effect) {
-    static const char* const kNames[] = {QT_TRANSLATE_NOOP("Mobra", "効果なし"),
-                                         QT_TRANSLATE_NOOP("Mobra", "左から描き直す"),
-                                         QT_TRANSLATE_NOOP("Mobra", "右から描き直す"),
-                                         QT_TRANSLATE_NOOP("Mobra", "左から消して浮上"),
-                                         QT_TRANSLATE_NOOP("Mobra", "右から消して浮上"),
-                                         QT_TRANSLATE_NOOP("Mobra", "フェイドイン")};
-    if (effect < 0 || effect >= static_cast<int16_t>(std::size(kNames)))
-        return QString();
-    return QCoreApplication::translate("Mobra", kNames[effect]);
+    const PageEffectRow* row = FindPageEffect(effect);
+    return row ? QCoreApplication::translate("Mobra", row->shortName) : QString();
 }
 
 QString CContentsWindow::SoundName(const AnsiString& soundFile) {

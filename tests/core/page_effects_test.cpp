@@ -12,6 +12,7 @@
 
 #include "core/view_test_support.h"
 #include "platform/qt_convert.h"
+#include "platform/string_table.h"
 #include "render/effect_pacing.h"
 #include "view/page_operations.h"
 
@@ -398,6 +399,22 @@ TEST_F(EffectsTest, ARunningDissolveMakesTheViewBusy) {
     EXPECT_EQ(ui.pageEffectDialogs, 0);
     tv.RunUntilShown();
     EXPECT_TRUE(ops.CanPageEffectSettings() && ops.CanTogglePageEffects());
+}
+
+// ---- the table ----
+
+// The status bar names an effect by its string-table id; a row whose id the
+// table lacks would show no name.
+TEST(EffectTable, EveryEffectIsNamedAndAnUnknownCodeIsBuiltAsNone) {
+    for (const PageEffectRow& row : PageEffectRows()) {
+        EXPECT_TRUE(HasString(row.nameId)) << "effect " << row.code;
+        EXPECT_EQ(FindPageEffect(row.code), &row);
+    }
+    for (int code : {-1, int{kPageEffectCount}, 0x7FFF}) {
+        EXPECT_EQ(FindPageEffect(code), nullptr) << code;
+        EXPECT_EQ(KnownEffect(static_cast<int16_t>(code)), kPageEffectNone) << code;
+        EXPECT_EQ(&EffectPlan(static_cast<int16_t>(code)), &EffectPlan(kPageEffectNone)) << code;
+    }
 }
 
 } // namespace

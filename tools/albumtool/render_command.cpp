@@ -2,15 +2,17 @@
 // the program shows it, pictures refined to their full detail, and writes the
 // off-screen page as a PNG. The image disc is found like the program finds it
 // (MOBRA_DISC names a disc folder).
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "album/album_file.h"
 #include "albumtool_commands.h"
+#include "platform/file_io.h"
 #include "platform/win_path.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
@@ -70,8 +72,18 @@ int RunRender(const std::vector<std::string>& args) {
 
     const RECT r = view->EditRect();
     const QImage page = view->Compositor().Page().copy(0, 0, r.right, r.bottom);
-    if (page.isNull() || !page.save(QString::fromLocal8Bit(args[2].c_str()), "PNG")) {
-        albumtool::ReportError(args[2], "cannot be written");
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (page.isNull() || !buffer.open(QIODevice::WriteOnly) || !page.save(&buffer, "PNG")) {
+        albumtool::ReportError(args[2], "no memory for the picture");
+        return albumtool::kExitFailure;
+    }
+    std::string error;
+    if (!WriteFileAtomically(
+            args[2],
+            {reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())},
+            &error)) {
+        albumtool::ReportError(args[2], error);
         return albumtool::kExitFailure;
     }
     return albumtool::kExitOk;
