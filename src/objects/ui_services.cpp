@@ -49,6 +49,9 @@ public:
     }
     bool SoundDialog(SoundDialogValues&) override { return false; }
     void DeviceErrorBox(const QString&) override {}
+    bool DiscDialog(DiscDialogValues&) override { return false; }
+    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
+    void ReportBox(const QString&, const QString&, MsgIcon) override {}
 };
 
 SilentUi g_silent;
