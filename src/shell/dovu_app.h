@@ -20,6 +20,7 @@
 class CAlbumViewWidget;
 class CAppSettings;
 class CAutosave;
+class CDiscCommands;
 class CDovuView;
 class CMainFrame;
 class CPlaybackScreen;
@@ -27,6 +28,7 @@ class CScreenSaverHold;
 class CSideWindows;
 class CSplashWindow;
 class CWidgetUiServices;
+class QMenu;
 
 // What the command line asks for.
 struct AppOptions {
@@ -139,12 +141,15 @@ public:
     CScreenSaverHold* ScreenSaver() const { return screenSaver_.get(); }
     void ContentsChanged(bool rebuild) override;
     void DiscChanged() override;
+    void ShowDiscWindow() override;
     void BitmapFolderChanged() override;
     void BitmapListRebuilt() override;
 
     // The side windows once they exist (nullptr before, or when a factory
     // of the tests stands in).
     CSideWindows* SideWindows() const { return sideWindows_.get(); }
+    // The image-disc commands of the File menu; null without a view.
+    CDiscCommands* DiscCommands() const { return discCommands_.get(); }
 
 private:
     void ApplyDialogColours();
@@ -156,6 +161,8 @@ private:
     // --play: the album of the command line plays as soon as the start is done.
     void StartCommandLinePlayback();
     void RegisterCommands();
+    // The remembered discs, each an entry of the File menu's submenu.
+    void FillRecentDiscs(QMenu* menu);
     // Runs a command of the view, then lets idle work start and the panes follow.
     std::function<void()> ViewCommand(std::function<void()> command);
     bool CloseRequested();
@@ -175,6 +182,7 @@ private:
     std::unique_ptr<CPlaybackScreen> playbackScreen_;
     std::unique_ptr<CScreenSaverHold> screenSaver_;
     std::unique_ptr<CSideWindows> sideWindows_;
+    std::unique_ptr<CDiscCommands> discCommands_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;
 

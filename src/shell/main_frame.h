@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -17,6 +18,9 @@
 
 class QLabel;
 class QMenu;
+
+// The File menu's submenu of the remembered discs (its untranslated title).
+extern const char* const kRecentDiscsMenu;
 
 // What a command's update rule reports for its menu entries and buttons.
 struct CommandState {
@@ -133,6 +137,9 @@ public:
     void UpdateCommandUi();
     // The menu bar's entry of `id` (the first, for ids in two menus), or null.
     QAction* MenuAction(int id) const;
+    // The submenu of that (untranslated) title, or null; its entries may be
+    // made as it opens.
+    QMenu* Submenu(const char* text) const;
     // Every action that issues `id`: menu entries, buttons, accelerators.
     std::vector<QAction*> CommandActions(int id) const;
 
@@ -223,6 +230,7 @@ private:
     std::map<int, Command> commands_;
     std::multimap<int, QAction*> actions_;
     std::map<int, QAction*> menuActions_;
+    std::map<std::string, QMenu*> submenus_;
     std::function<bool()> isPlaying_;
     std::function<bool()> closeHandler_;
     std::function<void(COLORREF)> paintColorListener_;

@@ -56,10 +56,6 @@ QString Native(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-QString Translate(const char* text) {
-    return QCoreApplication::translate("Mobra", text);
-}
-
 } // namespace
 
 CDiscCommands::CDiscCommands(CDovuView& view) : view_(view) {}
@@ -108,10 +104,10 @@ std::vector<KnownDisc> CDiscCommands::RecentDiscFolders() {
 QString CDiscCommands::TimeLeftText(double seconds) {
     const long s = std::lround(std::max(0.0, seconds));
     if (s < 60)
-        return Translate("約 %1 秒").arg(std::max(1L, s));
+        return QCoreApplication::translate("Mobra", "約 %1 秒").arg(std::max(1L, s));
     if (s < 3600)
-        return Translate("約 %1 分 %2 秒").arg(s / 60).arg(s % 60);
-    return Translate("約 %1 時間 %2 分").arg(s / 3600).arg(s / 60 % 60);
+        return QCoreApplication::translate("Mobra", "約 %1 分 %2 秒").arg(s / 60).arg(s % 60);
+    return QCoreApplication::translate("Mobra", "約 %1 時間 %2 分").arg(s / 3600).arg(s / 60 % 60);
 }
 
 MakeResult CDiscCommands::RunWithProgress(discmaker::MakeOptions options, const QString& text) {
@@ -141,12 +137,13 @@ MakeResult CDiscCommands::RunWithProgress(discmaker::MakeOptions options, const 
                 total = now.total;
                 progress->SetTotal(int(total));
             }
-            QString detail = Translate("写真 %1 / %2").arg(now.done).arg(now.total);
+            QString detail =
+                QCoreApplication::translate("Mobra", "写真 %1 / %2").arg(now.done).arg(now.total);
             if (!now.current.empty())
                 detail += QLatin1Char('\n') + QString::fromStdString(now.current);
             if (now.secondsLeft >= 0)
-                detail += QLatin1Char('\n') +
-                          Translate("残り時間: %1").arg(TimeLeftText(now.secondsLeft));
+                detail += QLatin1Char('\n') + QCoreApplication::translate("Mobra", "残り時間: %1")
+                                                  .arg(TimeLeftText(now.secondsLeft));
             progress->SetDetail(detail);
             // The dialog's own events (Cancel, painting) are handled here.
             if (!progress->Step(int(now.done)))
@@ -254,7 +251,8 @@ void CDiscCommands::MakeDiscFromPhotos() {
     o.photos = photos;
     o.disc = disc;
     o.recursive = v.recursive;
-    const MakeResult r = RunWithProgress(o, Translate("写真からディスクを作っています..."));
+    const MakeResult r = RunWithProgress(
+        o, QCoreApplication::translate("Mobra", "写真からディスクを作っています..."));
     if (Report(r, v.photos, disc_msg::kMakeFailed))
         Open(disc, true);
     view_.StartPageSound();
@@ -265,7 +263,7 @@ void CDiscCommands::OpenDiscFolder() {
         return;
     const std::string current = CurrentDiscFolder();
     QString folder;
-    if (!Ui().ChooseFolder(Translate("ディスクを開く"),
+    if (!Ui().ChooseFolder(QCoreApplication::translate("Mobra", "ディスクを開く"),
                            Native(current.empty() ? DiscsHome() : current), folder))
         return;
     OpenDisc(QDir::cleanPath(folder).toStdString());
@@ -276,7 +274,12 @@ bool CDiscCommands::OpenDisc(const std::string& folder) {
 }
 
 bool CDiscCommands::CanAddPhotos() const {
-    return !view_.IsPlayback() && !CurrentDiscFolder().empty();
+    // Asked at every refresh of the menus: no file is read here.
+    const AnsiString& drive = DiscDrive();
+    if (view_.IsPlayback() || drive.empty())
+        return false;
+    const std::optional<std::string> root = DriveTable::Instance().RootOf(drive.bytes()[0]);
+    return root && *root != "/";
 }
 
 void CDiscCommands::AddPhotosToDisc() {
@@ -300,7 +303,8 @@ bool CDiscCommands::AddToDisc(const std::vector<std::string>& paths, bool recurs
     o.disc = disc;
     o.add = paths;
     o.recursive = recursive;
-    const MakeResult r = RunWithProgress(o, Translate("ディスクに写真を加えています..."));
+    const MakeResult r =
+        RunWithProgress(o, QCoreApplication::translate("Mobra", "ディスクに写真を加えています..."));
     const bool ok =
         Report(r, paths.size() == 1 ? Native(paths[0]) : Native(disc), disc_msg::kAddFailed);
     if (ok)
@@ -330,7 +334,8 @@ void CDiscCommands::NewAlbumFromPhotos() {
     o.photos = photos;
     o.disc = disc;
     o.recursive = v.recursive;
-    const MakeResult r = RunWithProgress(o, Translate("写真からディスクを作っています..."));
+    const MakeResult r = RunWithProgress(
+        o, QCoreApplication::translate("Mobra", "写真からディスクを作っています..."));
     // The disc stays made (and is opened) even when the album in use stays.
     if (!Report(r, v.photos, disc_msg::kMakeFailed, true)) {
         view_.StartPageSound();
@@ -371,7 +376,8 @@ void CDiscCommands::LayOutAlbum(const MakeResult& result, const QString& title) 
         doc.Album().ReplacePage(std::make_unique<CAlbumPage>(page));
     doc.SetPageCount(uint32_t(plan.pages.size()));
     doc.SetCurrentPage(1);
-    doc.PushPagesChange(Translate("写真から新しいアルバム"), std::move(before));
+    doc.PushPagesChange(QCoreApplication::translate("Mobra", "写真から新しいアルバム"),
+                        std::move(before));
     view_.ShowPage();
     view_.Observer().PageChanged();
     view_.Observer().ContentsChanged(true);

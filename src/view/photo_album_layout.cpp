@@ -138,7 +138,8 @@ LOGFONT TitleFont(int32_t height) {
     LOGFONT f = CCaptionItem::DefaultFont(int16_t(height));
     f.lfHeight = -height;
     f.lfWeight = FW_BOLD;
-    const AnsiString face = AnsiString::Literal("Ｐゴシック");
+    // A face name as album files hold it; the program maps it to a Gothic font.
+    const AnsiString face = AnsiString::Literal("Ｐゴシック"); // not translated: a face name
     SetFaceName(f, face.data(), face.size());
     return f;
 }
