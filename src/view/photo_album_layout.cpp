@@ -297,6 +297,7 @@ PhotoAlbumPlan CPhotoAlbumLayout::Lay(const QString& title,
         MountRecord mount = NewMountRecord(page_);
         const std::vector<COLORREF>& palette = Palette();
         mount.backgroundColor = palette[(n - 1) % palette.size()];
+        mount.pattern = 0; // the plain colour
         page.records.emplace_back(mount);
         if (n == 1) {
             const QString dates = DateRange(photos);

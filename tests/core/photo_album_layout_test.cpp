@@ -173,6 +173,7 @@ TEST(PhotoAlbumLayout, MountsTakeThePaletteInTurnAndThePageLimitIsKept) {
         const MountRecord* mount = plan.pages[n].records.front().Get<MountRecord>();
         ASSERT_NE(mount, nullptr);
         EXPECT_EQ(mount->backgroundColor, palette[n]);
+        EXPECT_EQ(mount->pattern, 0);
         EXPECT_EQ(mount->rect.right, 1024);
     }
     // The whole album's limit: 80 pages of at most four.
