@@ -238,6 +238,20 @@ TEST_F(DiscMakerTest, UnreadablePhotosAreNamedWithTheirReasonAndTheRestMade) {
     EXPECT_EQ(CDiscMaker(o).Run().status, MakeStatus::NoPhotos);
 }
 
+TEST_F(DiscMakerTest, APhotoThatVanishesDuringTheWorkIsNamedAndTheRestMade) {
+    MakeOptions one;
+    one.jobs = 1;
+    const MakeResult r = Make(one, {}, [&](CDiscMaker&, const MakeProgress& p) {
+        if (p.done == 1)
+            fs::remove(photos / "c.bmp");
+    });
+    ASSERT_EQ(r.status, MakeStatus::Made) << r.error;
+    EXPECT_EQ(r.pictures, 2);
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0].photo, "c.bmp");
+    EXPECT_NE(r.skipped[0].reason.find("No such file"), std::string::npos) << r.skipped[0].reason;
+}
+
 TEST_F(DiscMakerTest, LitterOfAKilledRunIsSweptAndAnOldDiscPutBack) {
     ASSERT_EQ(Make().status, MakeStatus::Made);
     const auto old = Tree(disc / "velkon");
