@@ -264,7 +264,7 @@
     </message>
     <message>
         <source>情報(&amp;Iｼ)</source>
-        <translation>Status Bar (&amp;I)</translation>
+        <translation>Status B&amp;ar</translation>
     </message>
     <message>
         <source>大きいアイコン</source>

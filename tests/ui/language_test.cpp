@@ -2,7 +2,9 @@
 // of the menus and messages, Japanese for the album texts and for any text
 // without English, and the list of interface texts still without English.
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,34 @@ TEST_F(LanguageTest, EnglishMenusAndMessagesJapaneseAlbumTexts) {
     CMainFrame f(settings);
     EXPECT_EQ(MenuTitles(f).front(), "ﾌｧｲﾙ(&Fﾌ)");
     EXPECT_EQ(LoadString(2029), "このページを削除してよろしいですか？");
+}
+
+// English menus mark their keyboard letter inside the word, never as the
+// Japanese "(&X)" after it, and no two entries of a menu share one.
+TEST_F(LanguageTest, EnglishMenuEntriesCarryTheirLetterInTheWordAndEachMenuItsOwn) {
+    ASSERT_TRUE(InstallLanguage(UiLanguage::English));
+    TempDir dir;
+    CAppSettings settings{QString::fromStdString(dir.file("profile.ini"))};
+    CMainFrame f(settings);
+    const QRegularExpression bracketed(QStringLiteral(R"(\(&.\))"));
+    std::vector<const QMenu*> menus;
+    for (const QAction* a : f.menuBar()->actions())
+        menus.push_back(a->menu());
+    for (size_t i = 0; i < menus.size(); ++i) {
+        QStringList letters;
+        for (const QAction* a : menus[i]->actions()) {
+            if (a->menu())
+                menus.push_back(a->menu());
+            const QString text = a->text();
+            EXPECT_FALSE(bracketed.match(text).hasMatch()) << text.toStdString();
+            const qsizetype amp = text.indexOf(u'&');
+            if (amp < 0 || amp + 1 >= text.size())
+                continue;
+            const QString letter = text.mid(amp + 1, 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+            letters << letter;
+        }
+    }
 }
 
 TEST_F(LanguageTest, TextWithoutEnglishStaysJapanese) {
