@@ -2,6 +2,7 @@
 // of the menus and messages, Japanese for the album texts and for any text
 // without English, and the list of interface texts still without English.
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include "platform/string_table.h"
 #include "shell/app_settings.h"
 #include "shell/dovu_app.h"
+#include "shell/help.h"
 #include "shell/language.h"
 #include "shell/main_frame.h"
 #include "support/temp_dir.h"
@@ -103,6 +105,17 @@ TEST_F(LanguageTest, EnglishMenuEntriesCarryTheirLetterInTheWordAndEachMenuItsOw
             letters << letter;
         }
     }
+}
+
+TEST_F(LanguageTest, TheHelpPagesSpeakTheLanguageOfTheInterface) {
+    auto shown = [] {
+        QFile page(HelpUrl(HelpCommand::Contents).toLocalFile());
+        return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+    };
+    ASSERT_TRUE(InstallLanguage(UiLanguage::English));
+    EXPECT_TRUE(shown().contains(R"(<html lang="en">)"));
+    InstallLanguage(UiLanguage::Japanese);
+    EXPECT_TRUE(shown().contains(R"(<html lang="ja">)"));
 }
 
 TEST_F(LanguageTest, TextWithoutEnglishStaysJapanese) {
