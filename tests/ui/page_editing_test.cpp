@@ -335,6 +335,26 @@ TEST_F(PageEditingTest, TheCaptionToolPlacesACaptionCentredOnTheClick) {
     EXPECT_EQ(Steps(), 2);
 }
 
+TEST_F(PageEditingTest, ACaptionMadeByAClickNearTheEdgeIsKeptOnThePage) {
+    ui.captionAnswer = [](CaptionDialogValues&) { return true; };
+    const RECT page = view.EditRect();
+    for (const QPoint at : {QPoint(3, 3), QPoint(page.right - 3, 3), QPoint(3, page.bottom - 3),
+                            QPoint(page.right - 3, page.bottom - 3)}) {
+        Show({});
+        view.SetTool(tool::Caption);
+        Click(at);
+        ASSERT_EQ(view.CountCaptions(), 1);
+        const RECT box = At(1)->GetRect();
+        EXPECT_TRUE(box.left >= page.left && box.top >= page.top && box.right <= page.right &&
+                    box.bottom <= page.bottom)
+            << at.x() << "," << at.y() << ": " << box.left << "," << box.top << " " << box.right
+            << "," << box.bottom;
+        // Against the edge it was made at, not further in.
+        EXPECT_TRUE(box.left == page.left || box.right == page.right) << at.x();
+        EXPECT_TRUE(box.top == page.top || box.bottom == page.bottom) << at.y();
+    }
+}
+
 TEST_F(PageEditingTest, ARefusedCaptionChangesNothingAndUndoStillWorks) {
     std::vector<CObjectRecord> records{Picture({600, 500, 800, 650})};
     for (int i = 0; i < 40; ++i)
