@@ -393,6 +393,22 @@ TEST_F(ContentsWindowTest, AfterAnEditOnlyTheChangedPageIsComposedAgain) {
     EXPECT_EQ(window.Miniatures().ComposedCount(), first + 1);
 }
 
+TEST_F(ContentsWindowTest, ASoundChosenInTheSoundRowIsSwitchedOnAndKeepsItsLoop) {
+    MountRecord& mount = *view.Album().FindPage(3)->records[0].Get<MountRecord>();
+    mount.soundLoop = 0;
+    ASSERT_EQ(mount.soundOn, 0);
+    TempDir sounds;
+    ui.openPaths.push_back(QString::fromStdString(sounds.file("wave01.wav")));
+    const RECT row = CContentsWindow::SoundRow(2);
+    const QPoint at((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    Drag(at, at);
+    const MountRecord& now = *view.Album().FindPage(3)->records[0].Get<MountRecord>();
+    EXPECT_EQ(CContentsWindow::SoundName(now.soundFile), QStringLiteral("wave01"));
+    EXPECT_EQ(now.soundOn, 1);
+    EXPECT_EQ(now.soundLoop, 0);
+    EXPECT_EQ(view.Document().Undo().count(), 1);
+}
+
 TEST_F(ContentsWindowTest, TheRowsNameTheSoundAndTheEffect) {
     EXPECT_EQ(CContentsWindow::EffectName(5), QStringLiteral("フェイドイン"));
     EXPECT_EQ(CContentsWindow::EffectName(9), QString());
