@@ -203,6 +203,13 @@ RECT GetDragWindowRect() {
     return d.window ? ToRECT(d.window->geometry()) : RECT{};
 }
 
+RECT DragWindowRectAt(QPoint screen) {
+    DragState& d = Drag();
+    if (!d.window)
+        return RECT{};
+    return ToRECT(QRect(screen + d.offset, d.window->size()));
+}
+
 void FlyDragWindow(const RECT& from, const RECT& to, int steps) {
     DragState& d = Drag();
     if (!d.window)

@@ -255,6 +255,19 @@ TEST_F(DiscWindowTest, AThumbnailDroppedOnThePageBecomesAPictureInOneUndoStep) {
     EXPECT_EQ(view.PageObjects().size(), before);
 }
 
+TEST_F(DiscWindowTest, ADropLandsWhereTheButtonWentUpWhereverTheThumbnailLastWas) {
+    const QPoint press = ThumbCentre(0);
+    window.OnMouseDown(mouse_flags::kLButton, press.x(), press.y());
+    ASSERT_NE(DragWindow(), nullptr);
+    // The gliding thumbnail still lags behind the pointer somewhere else.
+    DragWindow()->move(OnPage({700, 500}));
+    // Pressed at the thumbnail's centre: the 192 x 128 picture is centred on
+    // the release point.
+    window.OnDragReleased(0, OnPage({300, 300}));
+    const RECT r = view.PageObjects().back()->GetRect();
+    EXPECT_EQ(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), QPoint(300, 300));
+}
+
 TEST_F(DiscWindowTest, ADropOutsideTheViewOrOnTheThumbnailFliesBackAndMakesNothing) {
     const size_t before = view.PageObjects().size();
     const QPoint press = ThumbCentre(1);
