@@ -1,6 +1,7 @@
 #include "shell/help.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -91,6 +92,15 @@ public:
         show();
         raise();
         activateWindow();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        QWidget::closeEvent(event);
+        // Without a window manager nobody else gives the main window the
+        // keys back.
+        if (event->isAccepted() && parentWidget())
+            parentWidget()->activateWindow();
     }
 
 private:

@@ -496,6 +496,8 @@ TEST_F(MainFrameTest, TheHelpWindowOpensOverTheMainWindowAndEscapeOrCtrlWClosesI
         ASSERT_TRUE(QTest::qWaitForWindowActive(help));
         QTest::keySequence(QApplication::focusWidget(), key);
         EXPECT_EQ(ShownHelpWindow(), nullptr) << key.toString().toStdString();
+        // The keys go to the main window again.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f, 1000));
     }
 }
 
