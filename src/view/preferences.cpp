@@ -106,11 +106,12 @@ FolderTest TestFolder(const QString& text, bool sound, const AnsiString& albumFo
 bool OfferToMakeFolder(const FolderTest& test) {
     if (!test.missing)
         return false;
-    const QString shown = QString::fromStdString(test.native);
+    std::error_code ec;
+    const QString shown =
+        QString::fromStdString(std::filesystem::absolute(test.native, ec).lexically_normal());
     if (Ui().MessageBox(LoadString(kMakeFolderQuestion).arg(shown), MsgButtons::YesNo,
                         MsgIcon::Question) != MsgResult::Yes)
         return false;
-    std::error_code ec;
     std::filesystem::create_directories(test.native, ec);
     if (ec || !std::filesystem::is_directory(test.native, ec)) {
         ShowFileMessage(kMakeFolderFailedMessage, ec ? ec.message() : std::string(), MsgButtons::Ok,
