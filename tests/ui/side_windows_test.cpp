@@ -268,6 +268,27 @@ TEST_F(DiscWindowTest, ADropLandsWhereTheButtonWentUpWhereverTheThumbnailLastWas
     EXPECT_EQ(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), QPoint(300, 300));
 }
 
+TEST_F(DiscWindowTest, TheDragWindowFollowsAndDropsAtThePointersScreenPosition) {
+    const QPoint press = ThumbCentre(0);
+    window.OnMouseDown(mouse_flags::kLButton, press.x(), press.y());
+    QWidget* drag = DragWindow();
+    ASSERT_NE(drag, nullptr);
+    // Events that arrive while the window is being moved carry a position in
+    // the window that no longer matches where it is; the screen one holds.
+    auto send = [drag](QEvent::Type type, QPoint screen, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(5, 5), QPointF(screen), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(drag, &e);
+    };
+    send(QEvent::MouseMove, OnPage({500, 400}), Qt::LeftButton);
+    // Pressed at the thumbnail's centre: the 192 x 128 window is centred on it.
+    EXPECT_EQ(drag->geometry().topLeft() + QPoint(96, 64), OnPage({500, 400}));
+    send(QEvent::MouseButtonRelease, OnPage({300, 300}), Qt::NoButton);
+    QApplication::processEvents(); // the owner is told from the event loop
+    EXPECT_EQ(DragWindow(), nullptr);
+    const RECT r = view.PageObjects().back()->GetRect();
+    EXPECT_EQ(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), QPoint(300, 300));
+}
+
 TEST_F(DiscWindowTest, ADropOutsideTheViewOrOnTheThumbnailFliesBackAndMakesNothing) {
     const size_t before = view.PageObjects().size();
     const QPoint press = ThumbCentre(1);
