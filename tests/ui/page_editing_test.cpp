@@ -348,7 +348,7 @@ TEST_F(PageEditingTest, ACaptionMadeByAClickNearTheEdgeIsKeptOnThePage) {
     for (const QPoint at : {QPoint(3, 3), QPoint(page.right - 3, 3), QPoint(3, page.bottom - 3),
                             QPoint(page.right - 3, page.bottom - 3)}) {
         Show({});
-        view.SetTool(tool::Caption);
+        view.Editor().SetTool(tool::Caption);
         Click(at);
         ASSERT_EQ(view.CountCaptions(), 1);
         const RECT box = At(1)->GetRect();

@@ -434,7 +434,7 @@ TEST_F(ContentsWindowTest, AfterAnEditOnlyTheChangedPageIsComposedAgain) {
 }
 
 TEST_F(ContentsWindowTest, ASoundChosenInTheSoundRowIsSwitchedOnAndKeepsItsLoop) {
-    MountRecord& mount = *view.Album().FindPage(3)->records[0].Get<MountRecord>();
+    MountRecord& mount = *view.Document().Album().FindPage(3)->records[0].Get<MountRecord>();
     mount.soundLoop = 0;
     ASSERT_EQ(mount.soundOn, 0);
     TempDir sounds;
@@ -442,7 +442,7 @@ TEST_F(ContentsWindowTest, ASoundChosenInTheSoundRowIsSwitchedOnAndKeepsItsLoop)
     const RECT row = CContentsWindow::SoundRow(2);
     const QPoint at((row.left + row.right) / 2, (row.top + row.bottom) / 2);
     Drag(at, at);
-    const MountRecord& now = *view.Album().FindPage(3)->records[0].Get<MountRecord>();
+    const MountRecord& now = *view.Document().Album().FindPage(3)->records[0].Get<MountRecord>();
     EXPECT_EQ(CContentsWindow::SoundName(now.soundFile), QStringLiteral("wave01"));
     EXPECT_EQ(now.soundOn, 1);
     EXPECT_EQ(now.soundLoop, 0);
