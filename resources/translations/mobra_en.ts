@@ -264,7 +264,7 @@
     </message>
     <message>
         <source>情報(&amp;Iｼ)</source>
-        <translation>Status Bar (&amp;I)</translation>
+        <translation>Status B&amp;ar</translation>
     </message>
     <message>
         <source>大きいアイコン</source>
@@ -700,7 +700,7 @@
     </message>
     <message>
         <source>最近のディスク(&amp;Uｻ)</source>
-        <translation>Recent Disc&amp;s</translation>
+        <translation>Recent Dis&amp;cs</translation>
     </message>
     <message>
         <source>写真から新しいアルバム(&amp;Lｼ)...</source>
@@ -789,6 +789,18 @@
     <message>
         <source>ディスクに写真を加えています...</source>
         <translation>Adding the photos to the disc...</translation>
+    </message>
+    <message>
+        <source>参照...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>サウンドファイルのフォルダの選択</source>
+        <translation>Choose the Folder of the Sound Files</translation>
+    </message>
+    <message>
+        <source>ビットマップファイルのフォルダの選択</source>
+        <translation>Choose the Folder of the Bitmap Files</translation>
     </message>
 </context>
 <context>
@@ -1478,7 +1490,7 @@ Export as PDF</translation>
     <message>
         <source>画像をアルバムのビットマップフォルダにコピーできませんでした。</source>
         <comment>3101</comment>
-        <translation>The image could not be copied into the album's bitmap folder.</translation>
+        <translation>The image could not be copied into the album&apos;s bitmap folder.</translation>
     </message>
     <message>
         <source>ディスクを作りました。写真 %1 枚
@@ -1550,14 +1562,14 @@ Replace it?</translation>
 切り替えますか？</source>
         <comment>3113</comment>
         <translation>The open album uses the pictures of another disc (%1).
-If you switch discs, the album's pictures show the photos of this disc instead.
+If you switch discs, the album&apos;s pictures show the photos of this disc instead.
 
 Switch discs?</translation>
     </message>
     <message>
         <source>%1 枚の写真は、アルバムの %2 ページに入りきりませんでした。</source>
         <comment>3114</comment>
-        <translation>%1 photos did not fit into the album's %2 pages.</translation>
+        <translation>%1 photos did not fit into the album&apos;s %2 pages.</translation>
     </message>
     <message>
         <source>写真のフォルダからディスクとアルバムを一度に作ります
@@ -1586,6 +1598,18 @@ Open Disc Folder</translation>
         <comment>32863</comment>
         <translation>Adds photos to the disc in use
 Add Photos to Disc</translation>
+    </message>
+    <message>
+        <source>フォルダ「%1」はありません。
+作成しますか？</source>
+        <comment>3040</comment>
+        <translation>The folder &quot;%1&quot; does not exist.
+Create it?</translation>
+    </message>
+    <message>
+        <source>フォルダを作成できませんでした。</source>
+        <comment>3041</comment>
+        <translation>The folder could not be created.</translation>
     </message>
 </context>
 </TS>
