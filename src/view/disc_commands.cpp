@@ -228,34 +228,46 @@ bool CDiscCommands::Open(const std::string& folder, bool askOtherDisc) {
 
 // ---- the commands ----
 
-void CDiscCommands::MakeDiscFromPhotos() {
+std::optional<CDiscCommands::MadeDisc> CDiscCommands::AskAndMake(DiscDialogValues::Purpose purpose,
+                                                                 bool quietWhenWhole) {
     if (view_.IsPlayback())
-        return;
+        return std::nullopt;
     DiscDialogValues v;
-    v.purpose = DiscDialogValues::Purpose::MakeDisc;
+    v.purpose = purpose;
     v.suggestDisc = [](const QString& photos) {
         return Native(SuggestDiscFolder(QDir::cleanPath(photos).toStdString()));
     };
     if (!Ui().DiscDialog(v) || v.photos.isEmpty() || v.disc.isEmpty())
-        return;
+        return std::nullopt;
+    MadeDisc made;
+    made.photos = v.photos;
+    made.disc = QDir::cleanPath(v.disc).toStdString();
     const std::string photos = QDir::cleanPath(v.photos).toStdString();
-    const std::string disc = QDir::cleanPath(v.disc).toStdString();
     // Another disc there goes only when the person says so: albums use it.
-    const std::optional<std::string> there = DiscIdentityOfFolder(disc);
-    if (there && SourceFolderOf(disc) != Canonical(photos) &&
-        Ui().MessageBox(LoadString(disc_msg::kReplaceDisc).arg(Native(disc)), MsgButtons::YesNo,
-                        MsgIcon::Question) != MsgResult::Yes)
-        return;
+    if (DiscIdentityOfFolder(made.disc) && SourceFolderOf(made.disc) != Canonical(photos) &&
+        Ui().MessageBox(LoadString(disc_msg::kReplaceDisc).arg(Native(made.disc)),
+                        MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
+        return std::nullopt;
     view_.StopPageSound();
     discmaker::MakeOptions o;
     o.photos = photos;
-    o.disc = disc;
+    o.disc = made.disc;
     o.recursive = v.recursive;
-    const MakeResult r = RunWithProgress(
+    made.result = RunWithProgress(
         o, QCoreApplication::translate("Mobra", "写真からディスクを作っています..."));
-    if (Report(r, v.photos, disc_msg::kMakeFailed))
-        Open(disc, true);
-    view_.StartPageSound();
+    if (!Report(made.result, v.photos, disc_msg::kMakeFailed, quietWhenWhole)) {
+        view_.StartPageSound();
+        return std::nullopt;
+    }
+    return made;
+}
+
+void CDiscCommands::MakeDiscFromPhotos() {
+    if (const std::optional<MadeDisc> made =
+            AskAndMake(DiscDialogValues::Purpose::MakeDisc, false)) {
+        Open(made->disc, true);
+        view_.StartPageSound();
+    }
 }
 
 void CDiscCommands::OpenDiscFolder() {
@@ -314,40 +326,18 @@ bool CDiscCommands::AddToDisc(const std::vector<std::string>& paths, bool recurs
 }
 
 void CDiscCommands::NewAlbumFromPhotos() {
-    if (view_.IsPlayback())
+    const std::optional<MadeDisc> made = AskAndMake(DiscDialogValues::Purpose::NewAlbum, true);
+    if (!made)
         return;
-    DiscDialogValues v;
-    v.purpose = DiscDialogValues::Purpose::NewAlbum;
-    v.suggestDisc = [](const QString& photos) {
-        return Native(SuggestDiscFolder(QDir::cleanPath(photos).toStdString()));
-    };
-    if (!Ui().DiscDialog(v) || v.photos.isEmpty() || v.disc.isEmpty())
-        return;
-    const std::string photos = QDir::cleanPath(v.photos).toStdString();
-    const std::string disc = QDir::cleanPath(v.disc).toStdString();
-    if (DiscIdentityOfFolder(disc) && SourceFolderOf(disc) != Canonical(photos) &&
-        Ui().MessageBox(LoadString(disc_msg::kReplaceDisc).arg(Native(disc)), MsgButtons::YesNo,
-                        MsgIcon::Question) != MsgResult::Yes)
-        return;
-    view_.StopPageSound();
-    discmaker::MakeOptions o;
-    o.photos = photos;
-    o.disc = disc;
-    o.recursive = v.recursive;
-    const MakeResult r = RunWithProgress(
-        o, QCoreApplication::translate("Mobra", "写真からディスクを作っています..."));
     // The disc stays made (and is opened) even when the album in use stays.
-    if (!Report(r, v.photos, disc_msg::kMakeFailed, true)) {
+    if (!view_.NewAlbum()) {
+        Open(made->disc, true);
         view_.StartPageSound();
         return;
     }
-    if (!view_.NewAlbum()) {
-        Open(disc, true);
-        return;
-    }
-    if (!Open(disc, false))
-        return;
-    LayOutAlbum(r, QFileInfo(v.photos).fileName());
+    if (Open(made->disc, false))
+        LayOutAlbum(made->result, QFileInfo(made->photos).fileName());
+    view_.StartPageSound();
 }
 
 void CDiscCommands::LayOutAlbum(const MakeResult& result, const QString& title) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,15 @@ public:
     static QString TimeLeftText(double seconds);
 
 private:
+    struct MadeDisc {
+        QString photos;   // the photo folder as chosen
+        std::string disc; // the disc folder
+        discmaker::MakeResult result;
+    };
+    // The disc dialog for `purpose`, the question before another disc is
+    // replaced, the run with its progress and its summary; none when the
+    // person gave up or no disc came of it (its message shown).
+    std::optional<MadeDisc> AskAndMake(DiscDialogValues::Purpose purpose, bool quietWhenWhole);
     // The summary of a run that changed or checked a disc (only of what went
     // amiss when `quietWhenWhole`); false after a failure, a cancel or a
     // folder without photos (their message shown).

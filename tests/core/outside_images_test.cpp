@@ -40,14 +40,6 @@ private:
     AnsiString old_;
 };
 
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<const CPageObject*> Bitmaps(CDovuView& view) {
     std::vector<const CPageObject*> out;
     for (const CPageObject* o : view.PageObjects())

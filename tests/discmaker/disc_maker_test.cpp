@@ -32,14 +32,6 @@ std::map<std::string, std::vector<uint8_t>> Tree(const fs::path& dir) {
     return files;
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void SavePhoto(const fs::path& path, QColor colour, int w = 240, int h = 160) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(colour);
