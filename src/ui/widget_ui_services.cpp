@@ -48,6 +48,16 @@ public:
     bool Step(int done) override {
         dialog_.setValue(done);
         QCoreApplication::processEvents();
+        // Over the window it belongs to once it shows (a window manager may
+        // otherwise leave it in a corner of the screen).
+        if (!placed_ && dialog_.isVisible()) {
+            placed_ = true;
+            if (const QWidget* owner = dialog_.parentWidget()) {
+                const QRect outer = owner->window()->frameGeometry();
+                const QSize own = dialog_.frameGeometry().size();
+                dialog_.move(outer.center() - QPoint(own.width() / 2, own.height() / 2));
+            }
+        }
         return !dialog_.wasCanceled();
     }
     void SetTotal(int total) override { dialog_.setMaximum(total); }
@@ -58,6 +68,7 @@ public:
 private:
     QString text_;
     QProgressDialog dialog_;
+    bool placed_ = false;
 };
 
 QMessageBox::Icon ToQIcon(MsgIcon icon) {
