@@ -110,7 +110,16 @@ QString CDiscCommands::TimeLeftText(double seconds) {
     return QCoreApplication::translate("Mobra", "約 %1 時間 %2 分").arg(s / 3600).arg(s / 60 % 60);
 }
 
+bool CDiscCommands::Busy() const {
+    return running_ || view_.IsPlayback();
+}
+
 MakeResult CDiscCommands::RunWithProgress(discmaker::MakeOptions options, const QString& text) {
+    running_ = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done_{running_};
     discmaker::CDiscMaker maker(std::move(options));
     std::mutex mutex;
     std::condition_variable finished;
@@ -230,7 +239,7 @@ bool CDiscCommands::Open(const std::string& folder, bool askOtherDisc) {
 
 std::optional<CDiscCommands::MadeDisc> CDiscCommands::AskAndMake(DiscDialogValues::Purpose purpose,
                                                                  bool quietWhenWhole) {
-    if (view_.IsPlayback())
+    if (Busy())
         return std::nullopt;
     DiscDialogValues v;
     v.purpose = purpose;
@@ -271,7 +280,7 @@ void CDiscCommands::MakeDiscFromPhotos() {
 }
 
 void CDiscCommands::OpenDiscFolder() {
-    if (view_.IsPlayback())
+    if (Busy())
         return;
     const std::string current = CurrentDiscFolder();
     QString folder;
@@ -282,21 +291,23 @@ void CDiscCommands::OpenDiscFolder() {
 }
 
 bool CDiscCommands::OpenDisc(const std::string& folder) {
-    return Open(folder, true);
+    return !Busy() && Open(folder, true);
 }
 
 bool CDiscCommands::CanAddPhotos() const {
     // Asked at every refresh of the menus: no file is read here.
     const AnsiString& drive = DiscDrive();
-    if (view_.IsPlayback() || drive.empty())
+    if (Busy() || drive.empty())
         return false;
     const std::optional<std::string> root = DriveTable::Instance().RootOf(drive.bytes()[0]);
     return root && *root != "/";
 }
 
 void CDiscCommands::AddPhotosToDisc() {
+    if (Busy())
+        return;
     const std::string disc = CurrentDiscFolder();
-    if (view_.IsPlayback() || disc.empty())
+    if (disc.empty())
         return;
     DiscDialogValues v;
     v.purpose = DiscDialogValues::Purpose::AddPhotos;
@@ -307,8 +318,10 @@ void CDiscCommands::AddPhotosToDisc() {
 }
 
 bool CDiscCommands::AddToDisc(const std::vector<std::string>& paths, bool recursive) {
+    if (Busy())
+        return false;
     const std::string disc = CurrentDiscFolder();
-    if (view_.IsPlayback() || disc.empty() || paths.empty())
+    if (disc.empty() || paths.empty())
         return false;
     view_.StopPageSound();
     discmaker::MakeOptions o;

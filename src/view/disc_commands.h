@@ -77,8 +77,10 @@ public:
 
     // Runs the disc maker with the progress dialog titled `text`; the
     // window keeps painting meanwhile and Cancel stops the work.
-    static discmaker::MakeResult RunWithProgress(discmaker::MakeOptions options,
-                                                 const QString& text);
+    discmaker::MakeResult RunWithProgress(discmaker::MakeOptions options, const QString& text);
+    // A disc is being made: every command waits for it (a file dropped on the
+    // disc window meanwhile is refused, not a second run on the same disc).
+    bool IsRunning() const { return running_; }
     // "about 1 min 20 s" for the progress dialog.
     static QString TimeLeftText(double seconds);
 
@@ -102,5 +104,9 @@ private:
     // Lays out the album's pages for the photos of a run.
     void LayOutAlbum(const discmaker::MakeResult& result, const QString& title);
 
+    // Nothing starts while a disc is being made or playback runs.
+    bool Busy() const;
+
     CDovuView& view_;
+    bool running_ = false;
 };

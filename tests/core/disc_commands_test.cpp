@@ -188,10 +188,24 @@ TEST_F(DiscCommandsTest, PhotosAreAddedToTheDiscInUseKeepingItsIdentity) {
     EXPECT_EQ(DiscIdentity().bytes(), identity);
     EXPECT_EQ(tv.view.CountDiscPicturesNow(), 5);
 
+    // Nothing else starts while the disc is being made: a second run on the
+    // same disc would drop the first one's photos.
+    SavePhoto(more / "h.jpg", Qt::gray);
+    bool nested = true;
+    ui.cancelWhen = [&](int) {
+        nested =
+            commands.AddToDisc({(tmp.path() / "g.png").string()}) || commands.IsRunning() == false;
+        return false;
+    };
+    commands.AddPhotosToDisc();
+    ui.cancelWhen = nullptr;
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(tv.view.CountDiscPicturesNow(), 6);
+
     // Dropped on the disc window: files go the same way.
     SavePhoto(tmp.path() / "g.png", Qt::darkGreen);
     EXPECT_TRUE(commands.AddToDisc({(tmp.path() / "g.png").string()}));
-    EXPECT_EQ(tv.view.CountDiscPicturesNow(), 6);
+    EXPECT_EQ(tv.view.CountDiscPicturesNow(), 7);
     EXPECT_EQ(DiscIdentity().bytes(), identity);
 }
 
