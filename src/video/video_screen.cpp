@@ -26,7 +26,10 @@ CVideoScreen::CVideoScreen(QSize videoSize, QSize pageArea, const CPageComposito
 }
 
 void CVideoScreen::Mark(const QRect& rect) {
-    const QRect r = rect & QRect(QPoint(0, 0), pageArea_);
+    // A pixel more each way: lines drawn at the video's scale along a
+    // rectangle's edge (a zoom's outline) fall on the pixels beside it, and
+    // what is beside and unchanged is the same in the sharp drawing.
+    const QRect r = rect.adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), pageArea_);
     if (r.isEmpty())
         return;
     for (int y = r.top(); y <= r.bottom(); ++y)
