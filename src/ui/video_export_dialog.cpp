@@ -21,10 +21,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Mobra", text);
-}
-
 QString Clock(double seconds) {
     const int s = static_cast<int>(seconds + 0.5);
     return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
@@ -36,28 +32,31 @@ QString Clock(double seconds) {
 
 CVideoExportDialog::CVideoExportDialog(QSize pageSize, QWidget* parent)
     : QDialog(parent), pageSize_(pageSize) {
-    setWindowTitle(Tr("ビデオとして書き出す"));
+    setWindowTitle(QCoreApplication::translate("Mobra", "ビデオとして書き出す"));
     auto* form = new QFormLayout;
     size_ = new QComboBox(this);
-    size_->addItem(Tr("720p (1280×720)"), QSize(1280, 720));
-    size_->addItem(Tr("1080p (1920×1080)"), QSize(1920, 1080));
-    size_->addItem(Tr("4K (3840×2160)"), QSize(3840, 2160));
+    size_->addItem(QCoreApplication::translate("Mobra", "720p (1280×720)"), QSize(1280, 720));
+    size_->addItem(QCoreApplication::translate("Mobra", "1080p (1920×1080)"), QSize(1920, 1080));
+    size_->addItem(QCoreApplication::translate("Mobra", "4K (3840×2160)"), QSize(3840, 2160));
     // The page's own size, made even for the encoder.
     const QSize own(pageSize.width() / 2 * 2, pageSize.height() / 2 * 2);
-    size_->addItem(Tr("ページの大きさ (%1×%2)").arg(own.width()).arg(own.height()), own);
+    size_->addItem(QCoreApplication::translate("Mobra", "ページの大きさ (%1×%2)")
+                       .arg(own.width())
+                       .arg(own.height()),
+                   own);
     size_->setCurrentIndex(1);
     fps_ = new QComboBox(this);
     for (int f : {24, 25, 30, 50, 60})
         fps_->addItem(QString::number(f), f);
     fps_->setCurrentIndex(2);
     quality_ = new QComboBox(this);
-    quality_->addItem(Tr("高画質 (ファイルが大きい)"), 0);
-    quality_->addItem(Tr("標準"), 1);
-    quality_->addItem(Tr("小さいファイル"), 2);
+    quality_->addItem(QCoreApplication::translate("Mobra", "高画質 (ファイルが大きい)"), 0);
+    quality_->addItem(QCoreApplication::translate("Mobra", "標準"), 1);
+    quality_->addItem(QCoreApplication::translate("Mobra", "小さいファイル"), 2);
     quality_->setCurrentIndex(1);
-    form->addRow(Tr("大きさ:"), size_);
-    form->addRow(Tr("コマ数 (毎秒):"), fps_);
-    form->addRow(Tr("画質:"), quality_);
+    form->addRow(QCoreApplication::translate("Mobra", "大きさ:"), size_);
+    form->addRow(QCoreApplication::translate("Mobra", "コマ数 (毎秒):"), fps_);
+    form->addRow(QCoreApplication::translate("Mobra", "画質:"), quality_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -84,9 +83,10 @@ class CVideoExportRun {
 public:
     CVideoExportRun(VideoAlbum album, VideoExportSettings settings, QWidget* parent)
         : album_(std::move(album)), settings_(std::move(settings)), parent_(parent),
-          progress_(new QProgressDialog(Tr("ビデオを書き出しています..."), Tr("キャンセル"), 0,
-                                        1000, parent)) {
-        progress_->setWindowTitle(Tr("ビデオとして書き出す"));
+          progress_(new QProgressDialog(
+              QCoreApplication::translate("Mobra", "ビデオを書き出しています..."),
+              QCoreApplication::translate("Mobra", "キャンセル"), 0, 1000, parent)) {
+        progress_->setWindowTitle(QCoreApplication::translate("Mobra", "ビデオとして書き出す"));
         progress_->setWindowModality(Qt::NonModal);
         progress_->setMinimumDuration(0);
         progress_->setAutoClose(false);
@@ -94,7 +94,7 @@ public:
         progress_->setValue(0);
         QObject::connect(progress_.data(), &QProgressDialog::canceled, [this] {
             cancel_ = true;
-            progress_->setLabelText(Tr("取り消しています..."));
+            progress_->setLabelText(QCoreApplication::translate("Mobra", "取り消しています..."));
         });
         thread_.reset(QThread::create([this] {
             result_ = job_.Run(
@@ -125,10 +125,13 @@ private:
             return;
         progress_->setValue(static_cast<int>(
             std::min<int64_t>(999, 1000 * p.doneUs / std::max<int64_t>(p.totalUs, 1))));
-        QString text = Tr("ビデオを書き出しています... %1 / 約 %2")
-                           .arg(Clock(p.doneUs / 1e6), Clock(p.totalUs / 1e6));
+        QString text =
+            QCoreApplication::translate("Mobra", "ビデオを書き出しています... %1 / 約 %2")
+                .arg(Clock(p.doneUs / 1e6), Clock(p.totalUs / 1e6));
         if (p.leftSeconds >= 0)
-            text += QLatin1Char('\n') + Tr("残り時間: 約 %1").arg(Clock(p.leftSeconds));
+            text +=
+                QLatin1Char('\n') +
+                QCoreApplication::translate("Mobra", "残り時間: 約 %1").arg(Clock(p.leftSeconds));
         progress_->setLabelText(text);
     }
     void Finished() {
@@ -144,18 +147,20 @@ private:
         switch (result_) {
         case VideoExportResult::Written:
             QMessageBox::information(
-                parent, Tr("ビデオとして書き出す"),
-                Tr("ビデオを書き出しました: %1").arg(QString::fromStdString(settings_.path)) +
+                parent, QCoreApplication::translate("Mobra", "ビデオとして書き出す"),
+                QCoreApplication::translate("Mobra", "ビデオを書き出しました: %1")
+                        .arg(QString::fromStdString(settings_.path)) +
                     list);
             break;
         case VideoExportResult::Cancelled:
             break;
         case VideoExportResult::Failed:
-            QMessageBox::warning(parent, Tr("ビデオとして書き出す"),
-                                 Tr("ビデオを書き出せませんでした。ファイルは作られていません。") +
-                                     QStringLiteral("\n\n(") +
-                                     QString::fromStdString(job_.Error()) + QLatin1Char(')') +
-                                     list);
+            QMessageBox::warning(
+                parent, QCoreApplication::translate("Mobra", "ビデオとして書き出す"),
+                QCoreApplication::translate(
+                    "Mobra", "ビデオを書き出せませんでした。ファイルは作られていません。") +
+                    QStringLiteral("\n\n(") + QString::fromStdString(job_.Error()) +
+                    QLatin1Char(')') + list);
             break;
         }
     }
@@ -204,8 +209,10 @@ void CVideoExportCommand::Run() {
                             QStringLiteral(".mp4");
     QString selected;
     QString path = QFileDialog::getSaveFileName(
-        parent_, Tr("ビデオとして書き出す"), offered,
-        Tr("MP4 ビデオ (*.mp4)") + QStringLiteral(";;") + Tr("WebM ビデオ (*.webm)"), &selected);
+        parent_, QCoreApplication::translate("Mobra", "ビデオとして書き出す"), offered,
+        QCoreApplication::translate("Mobra", "MP4 ビデオ (*.mp4)") + QStringLiteral(";;") +
+            QCoreApplication::translate("Mobra", "WebM ビデオ (*.webm)"),
+        &selected);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive) &&
@@ -228,9 +235,10 @@ void CVideoExportCommand::Start(QSize size, int fps, int crf, const QString& pat
     settings.crf = crf;
     const std::string refused = CVideoExport::Check(settings);
     if (!refused.empty()) {
-        QMessageBox::warning(parent_, Tr("ビデオとして書き出す"),
-                             Tr("この設定では書き出せません。") + QStringLiteral("\n\n(") +
-                                 QString::fromStdString(refused) + QLatin1Char(')'));
+        QMessageBox::warning(parent_, QCoreApplication::translate("Mobra", "ビデオとして書き出す"),
+                             QCoreApplication::translate("Mobra", "この設定では書き出せません。") +
+                                 QStringLiteral("\n\n(") + QString::fromStdString(refused) +
+                                 QLatin1Char(')'));
         return;
     }
     run_.reset();

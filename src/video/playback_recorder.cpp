@@ -151,25 +151,28 @@ bool VideoAlbumOfFile(const std::string& path, VideoAlbum& a, std::string& error
 }
 
 QString VideoWarningText(const VideoWarning& w) {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("Mobra", text); };
     QString text;
     switch (w.kind) {
     case VideoWarning::DiscMissing:
-        return tr("イメージディスク (%1) が見つかりません: そのピクチャーは空の枠で書き出されます")
+        return QCoreApplication::translate(
+                   "Mobra",
+                   "イメージディスク (%1) が見つかりません: そのピクチャーは空の枠で書き出されます")
             .arg(w.what);
     case VideoWarning::PictureMissing:
-        text = tr("ディスクのピクチャー %1 が読めません: 空の枠で書き出されます");
+        text = QCoreApplication::translate(
+            "Mobra", "ディスクのピクチャー %1 が読めません: 空の枠で書き出されます");
         break;
     case VideoWarning::BitmapMissing:
-        text = tr("ビットマップ %1 が読めません: 空の枠で書き出されます");
+        text = QCoreApplication::translate("Mobra",
+                                           "ビットマップ %1 が読めません: 空の枠で書き出されます");
         break;
     case VideoWarning::SoundUnreadable:
-        text = tr("サウンド %1 が読めません: そこは無音です");
+        text = QCoreApplication::translate("Mobra", "サウンド %1 が読めません: そこは無音です");
         break;
     case VideoWarning::Message:
         return w.what;
     }
-    return tr("ページ %1: ").arg(w.page) + text.arg(w.what);
+    return QCoreApplication::translate("Mobra", "ページ %1: ").arg(w.page) + text.arg(w.what);
 }
 
 // ---- the run ----
