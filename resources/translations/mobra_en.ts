@@ -1472,5 +1472,12 @@ Export as PDF</translation>
         <comment>2033</comment>
         <translation>The bitmap cannot be used: its size is not suitable.</translation>
     </message>
+    <message>
+        <source>アルバムの自動再生をビデオファイルに書き出します
+ビデオとして書き出す</source>
+        <comment>32853</comment>
+        <translation>Writes the album's automatic playback to a video file
+Export as Video</translation>
+    </message>
 </context>
 </TS>

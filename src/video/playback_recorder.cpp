@@ -37,7 +37,7 @@ constexpr int kMaxBuildPasses = 1000000;
 // sounds still playing may add to it until then.
 constexpr int64_t kSoundLagFrames = kVideoSampleRate / 10;
 // Finer decodes kept between frames.
-constexpr size_t kDecodeCacheBytes = size_t(96) << 20;
+constexpr size_t kDecodeCacheBytes = size_t(32) << 20;
 
 // The program's answers where no person is asked: messages become warnings,
 // a disc that is missing is not waited for, a changed disc is read.
