@@ -1,9 +1,9 @@
 // The 7-page demo album written as a video at 1080p and 30 frames a second,
 // the way Export as Video writes it, on 2 cores: how much faster than its own
-// length, how much memory at most, and beside it the same frames encoded by
-// the ffmpeg program (fed the raw frames through a pipe as they are made)
-// with the same codec settings (libx264, preset faster, CRF 20). The demo
-// disc and album are made with the project's tools.
+// length, how much memory at most (run first, the process's peak is the
+// export's), and beside it the same frames and sound encoded by the ffmpeg
+// program from images written to disk beforehand (not timed), with the same
+// codec settings. The demo disc and album are made with the project's tools.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "bench_support.h"
+#include "encode/video_encoder.h"
 #include "platform/drive_table.h"
 #include "video/playback_recorder.h"
 #include "video/video_export.h"
@@ -57,12 +58,19 @@ Demo& TheDemo() {
     return demo;
 }
 
-// The first two cores of the machine, for this process and what it starts.
+// The first two cores this process may run on, for it and what it starts.
 void OnTwoCores() {
+    cpu_set_t may;
+    CPU_ZERO(&may);
+    if (sched_getaffinity(0, sizeof may, &may) != 0)
+        return;
     cpu_set_t set;
     CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    CPU_SET(1, &set);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &may)) {
+            CPU_SET(cpu, &set);
+            ++taken;
+        }
     sched_setaffinity(0, sizeof set, &set);
 }
 
@@ -97,21 +105,35 @@ void BM_DemoAlbumAsVideo1080p30(benchmark::State& state) {
     }
 }
 
-// Frames into the ffmpeg program's standard input.
-class PipeSink final : public IRecordSink {
+// The frames as images on disk for the ffmpeg program: each new frame a BMP
+// (cheap for it to read), a frame the same as the one before a hard link to
+// that one's file; the sound as raw samples.
+class ImageSink final : public IRecordSink {
 public:
-    explicit PipeSink(FILE* pipe) : pipe_(pipe) {}
-    bool Frame(const QImage& frame, bool) override {
-        for (int y = 0; y < frame.height(); ++y)
-            if (std::fwrite(frame.constScanLine(y), 4, static_cast<size_t>(frame.width()), pipe_) !=
-                static_cast<size_t>(frame.width()))
-                return false;
-        return true;
+    ImageSink(std::filesystem::path dir, FILE* sound) : dir_(std::move(dir)), sound_(sound) {}
+    bool Frame(const QImage& frame, bool changed) override {
+        char name[32];
+        std::snprintf(name, sizeof name, "%06d.bmp", frames_++);
+        const std::filesystem::path path = dir_ / name;
+        if (changed || last_.empty()) {
+            last_ = path;
+            ++images;
+            return frame.save(QString::fromStdString(path.string()), "BMP");
+        }
+        std::error_code ec;
+        std::filesystem::create_hard_link(last_, path, ec);
+        return !ec;
     }
-    bool Sound(const float*, size_t) override { return true; }
+    bool Sound(const float* samples, size_t frames) override {
+        return std::fwrite(samples, sizeof(float) * 2, frames, sound_) == frames;
+    }
+    int images = 0;
 
 private:
-    FILE* pipe_;
+    std::filesystem::path dir_;
+    FILE* sound_;
+    std::filesystem::path last_;
+    int frames_ = 0;
 };
 
 void BM_SameFramesByTheFfmpegProgram(benchmark::State& state) {
@@ -121,33 +143,47 @@ void BM_SameFramesByTheFfmpegProgram(benchmark::State& state) {
         state.SkipWithError("the demo album could not be made");
         return;
     }
-    for (auto _ : state) {
-        const std::string out = (d.root / "ffmpeg.mp4").string();
-        const std::string command =
-            "ffmpeg -v error -y -f rawvideo -pix_fmt bgra -s 1920x1080 -r 30 -i - "
-            "-c:v libx264 -preset faster -crf 20 -pix_fmt yuv420p '" +
-            out + "'";
-        const auto start = Clock::now();
-        FILE* pipe = ::popen(command.c_str(), "w");
-        if (!pipe) {
-            state.SkipWithError("ffmpeg could not be started");
+    const std::filesystem::path frames = d.root / "frames";
+    const std::filesystem::path sound = d.root / "sound.f32";
+    std::filesystem::create_directories(frames);
+    int images = 0;
+    {
+        FILE* out = std::fopen(sound.c_str(), "wb");
+        ImageSink sink(frames, out);
+        CPlaybackRecorder recorder(d.album, kSize, kFps);
+        const bool written = out && recorder.Run(sink);
+        images = sink.images;
+        if (!out || std::fclose(out) != 0 || !written) {
+            state.SkipWithError("the frames could not be written");
             return;
         }
-        PipeSink sink(pipe);
-        {
-            CPlaybackRecorder recorder(d.album, kSize, kFps);
-            recorder.Run(sink);
-        }
-        const int status = ::pclose(pipe);
+    }
+    // The encoder's own settings: preset, quality, key frames, threads,
+    // conversion, colour tags and the sound's codec and rate.
+    const std::string command =
+        "ffmpeg -v error -y -framerate " + std::to_string(kFps) + " -i '" + frames.string() +
+        "/%06d.bmp' -f f32le -ar 48000 -ac 2 -i '" + sound.string() + "' -c:v libx264 -preset " +
+        kX264Preset + " -x264-params " + kX264Params + " -crf " +
+        std::to_string(DefaultCrf(VideoContainer::Mp4)) + " -g " + std::to_string(kFps * 5) +
+        " -threads " + std::to_string(EncoderThreads()) +
+        " -sws_flags bilinear -pix_fmt yuv420p -colorspace smpte170m -color_primaries smpte170m"
+        " -color_trc smpte170m -color_range tv -c:a aac -b:a 192k '" +
+        (d.root / "ffmpeg.mp4").string() + "'";
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const int status = std::system(command.c_str());
         const double theirs = std::chrono::duration<double>(Clock::now() - start).count();
         if (status != 0) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
+        state.counters["images"] = images;
         state.counters["ffmpeg_s"] = theirs;
         if (g_ours > 0)
             state.counters["ours_over_ffmpeg"] = g_ours / theirs;
     }
+    std::error_code ec;
+    std::filesystem::remove_all(frames, ec);
 }
 
 } // namespace

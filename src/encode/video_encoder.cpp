@@ -9,6 +9,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -81,6 +82,12 @@ std::string CheckEncodeSettings(const VideoEncodeSettings& s) {
         return "the quality " + std::to_string(s.crf) + " is not between 0 and " +
                std::to_string(MaxCrf(s.container));
     return {};
+}
+
+int EncoderThreads() {
+    // One frame thread for each core this process may use, at most 8: x264's
+    // own choice, half as many again, holds more frames for little speed.
+    return std::clamp(av_cpu_count(), 1, 8);
 }
 
 // ---- CVideoEncoder ----
@@ -230,13 +237,17 @@ bool CVideoEncoder::Open(const std::string& path, const VideoEncodeSettings& set
     s.video->color_primaries = AVCOL_PRI_SMPTE170M;
     s.video->color_trc = AVCOL_TRC_SMPTE170M;
     s.video->color_range = AVCOL_RANGE_MPEG;
-    s.video->thread_count = 0;
+    s.video->thread_count = EncoderThreads();
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         s.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     av_dict_set_int(&options, "crf", crf, 0);
     if (mp4) {
-        av_dict_set(&options, "preset", "faster", 0);
+        av_dict_set(&options, "preset", kX264Preset, 0);
+        // Each frame the encoder looks ahead at holds some 6 MB at 1080p: a
+        // short look-ahead, run in the encoding threads, keeps a video of
+        // pages held still as sharp at a fraction of the memory.
+        av_dict_set(&options, "x264-params", kX264Params, 0);
     } else {
         s.video->bit_rate = 0; // constant quality
         av_dict_set(&options, "deadline", "good", 0);

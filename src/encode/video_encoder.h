@@ -31,6 +31,12 @@ int MaxCrf(VideoContainer container);
 // large size, a frame rate or quality out of range). Checked before any work.
 std::string CheckEncodeSettings(const VideoEncodeSettings& settings);
 
+// H.264's settings beyond the quality, for whatever must encode the same way:
+// x264's preset and its further options, and the threads it runs.
+constexpr const char* kX264Preset = "faster";
+constexpr const char* kX264Params = "rc-lookahead=5:sync-lookahead=0";
+int EncoderThreads();
+
 // The samples of the sound track: 48,000 a second, two channels.
 constexpr int kVideoSampleRate = 48000;
 

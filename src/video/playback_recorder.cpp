@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "album/album_folders.h"
@@ -296,9 +297,9 @@ void CPlaybackRecorder::ScanAlbum(const VideoAlbum& album) {
     const bool discThere = FindDiscDrive(drive) == Img::Ok && HasOverview(drive);
     const AnsiString folder = PictureFolderOf(drive);
     bool discNamed = false;
-    std::set<std::pair<uint32_t, std::string>> said;
+    std::set<std::tuple<uint32_t, int, QString>> said;
     auto warn = [&](VideoWarning::Kind kind, uint32_t page, const QString& what) {
-        if (said.insert({page, std::to_string(kind) + what.toStdString()}).second)
+        if (said.insert({page, kind, what}).second)
             warnings_.push_back({kind, page, what});
     };
     auto disc = [&](uint32_t page, int16_t number) {

@@ -75,7 +75,10 @@ void CVideoScreen::Realise() {
         return;
     const QImage& page = compositor_.Page();
     if (sharpGeneration_ != compositor_.Generation() || sharp_.isNull()) {
-        sharp_ = render_ ? render_(target_.size()) : QImage();
+        // The old drawing goes first: two at once would double the peak.
+        sharp_ = QImage();
+        if (render_)
+            sharp_ = render_(target_.size());
         sharpGeneration_ = compositor_.Generation();
         ++renders_;
     }

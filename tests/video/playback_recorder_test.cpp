@@ -117,8 +117,9 @@ TEST(PlaybackRecorder, TimelineFollowsTheWaitsEffectsZoomsAndAnimations) {
             ExpectNear(c.pages[i].zoom, t[i].zoom, "zoom", c.name, i);
             ExpectNear(c.pages[i].animation, t[i].animation, "animation", c.name, i);
         }
-        if (c.end != -2)
+        if (c.end != -2) {
             EXPECT_NEAR(recorder.EndUs(), c.end, 2 * kRoom) << c.name;
+        }
         // A frame for every tenth of a second the run lasted.
         EXPECT_EQ(recorder.FramesGiven(), (recorder.EndUs() + 99999) / 100000) << c.name;
     }
