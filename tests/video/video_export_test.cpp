@@ -2,8 +2,13 @@
 // any work, and nothing left behind by a cancel or a failure.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "support/video_fixture.h"
 #include "video/video_export.h"
@@ -17,6 +22,20 @@ VideoAlbum TwoPages(const std::string& soundFolder) {
         {{WithSound(Mount(RGB(30, 60, 90)), "tune", true), Picture(1, RECT{20, 20, 170, 120})},
          {Mount(RGB(90, 60, 30), kPageEffectRedrawLeft), Picture(2, RECT{60, 40, 300, 200})}},
         700, 0, 0, soundFolder);
+}
+
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    return names;
 }
 
 std::string Value(const std::string& probe, const std::string& key, int nth = 0) {
@@ -136,10 +155,7 @@ TEST(VideoExport, ACancelOrAFailureLeavesNothingAndTheOldFileAsItWas) {
                   Album({{Mount(RGB(1, 2, 3))}, {Mount(RGB(3, 2, 1))}}, 2000), s,
                   [&](const VideoExportProgress&) { cancel = true; }, &cancel),
               VideoExportResult::Cancelled);
-    std::ifstream in(old);
-    std::string text;
-    std::getline(in, text);
-    EXPECT_EQ(text, "the old video");
+    EXPECT_EQ(FirstLine(old), "the old video");
     // A folder that is not there: a clear reason, nothing made.
     s.path = dir.file("gone/new.mp4");
     EXPECT_EQ(job.Run(Album({{Mount(RGB(1, 2, 3))}}, 100), s), VideoExportResult::Failed);
@@ -148,4 +164,57 @@ TEST(VideoExport, ACancelOrAFailureLeavesNothingAndTheOldFileAsItWas) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+VideoExportSettings SmallVideo(const std::string& path) {
+    VideoExportSettings s;
+    s.path = path;
+    s.size = QSize(320, 180);
+    s.fps = 10;
+    return s;
+}
+
+VideoAlbum TwoColours() {
+    return Album({{Mount(RGB(200, 30, 30))}, {Mount(RGB(30, 200, 30))}}, 3000);
+}
+
+TEST(VideoExport, AFullDiskSaysWhyAndLeavesTheOldFileAsItWas) {
+    TempDir dir;
+    const std::string old = dir.file("old.mp4");
+    { std::ofstream(old) << "the old video"; }
+    // A file-size limit makes the writes fail part way, as a full disk does.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    CVideoExport job;
+    const VideoExportResult result = job.Run(TwoColours(), SmallVideo(old));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(result, VideoExportResult::Failed);
+    EXPECT_NE(job.Error().find(std::strerror(EFBIG)), std::string::npos) << job.Error();
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"old.mp4"});
+    EXPECT_EQ(FirstLine(old), "the old video");
+}
+
+TEST(VideoExport, AFolderThatMayNotBeWrittenSaysWhyAndGetsNothing) {
+    TempDir dir;
+    const std::filesystem::path locked = dir.path() / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+    const bool mayWrite = ::access(locked.c_str(), W_OK) == 0;
+    CVideoExport job;
+    const VideoExportResult result =
+        mayWrite ? VideoExportResult::Failed
+                 : job.Run(TwoColours(), SmallVideo((locked / "new.mp4").string()));
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    if (mayWrite)
+        GTEST_SKIP() << "run as root: every folder may be written to";
+    EXPECT_EQ(result, VideoExportResult::Failed);
+    EXPECT_NE(job.Error().find("cannot create a file in"), std::string::npos) << job.Error();
+    EXPECT_NE(job.Error().find(std::strerror(EACCES)), std::string::npos) << job.Error();
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
