@@ -794,6 +794,12 @@
         <source>ページ %1: </source>
         <translation>Page %1: </translation>
     </message>
+    <message>
+        <source>ビデオを書き出しています。
+書き出しをやめて終了しますか？</source>
+        <translation>A video is being exported.
+Stop the export and quit?</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1476,7 +1482,7 @@ Export as PDF</translation>
         <source>アルバムの自動再生をビデオファイルに書き出します
 ビデオとして書き出す</source>
         <comment>32853</comment>
-        <translation>Writes the album's automatic playback to a video file
+        <translation>Writes the album&apos;s automatic playback to a video file
 Export as Video</translation>
     </message>
 </context>

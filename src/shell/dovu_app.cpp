@@ -547,6 +547,10 @@ CVideoExportCommand& CDovuApp::VideoExport() {
 }
 
 bool CDovuApp::CloseRequested() {
+    // An export running is not dropped without asking; it stops only once
+    // the album may close too.
+    if (videoExport_ && !videoExport_->MayClose())
+        return false;
     if (view_ && !outOfMemory_) {
         // A modified album is not lost without asking.
         if (!view_->CanCloseAlbum())
@@ -557,6 +561,8 @@ bool CDovuApp::CloseRequested() {
         view_->StopPageSound();
         view_->ClearObjects();
     }
+    if (videoExport_)
+        videoExport_->Stop();
     if (idle_)
         idle_->Stop();
     if (splash_)

@@ -7,12 +7,12 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QThread>
 #include <atomic>
 
 #include "album/program_values.h"
+#include "objects/ui_services.h"
 #include "platform/native_path.h"
 #include "platform/win_path.h"
 #include "video/video_export.h"
@@ -82,7 +82,7 @@ int CVideoExportDialog::Quality() const {
 class CVideoExportRun {
 public:
     CVideoExportRun(VideoAlbum album, VideoExportSettings settings, QWidget* parent)
-        : album_(std::move(album)), settings_(std::move(settings)), parent_(parent),
+        : album_(std::move(album)), settings_(std::move(settings)),
           progress_(new QProgressDialog(
               QCoreApplication::translate("Mobra", "ビデオを書き出しています..."),
               QCoreApplication::translate("Mobra", "キャンセル"), 0, 1000, parent)) {
@@ -115,9 +115,7 @@ public:
         delete progress_.data(); // unless the main window took it with it
     }
     bool IsRunning() const { return !done_; }
-    void Cancel() { cancel_ = true; }
     QProgressDialog* Progress() { return progress_; }
-    VideoExportResult Result() const { return result_; }
 
 private:
     void Show(const VideoExportProgress& p) {
@@ -138,7 +136,6 @@ private:
         done_ = true;
         if (progress_)
             progress_->hide();
-        QWidget* parent = parent_;
         QStringList warnings;
         for (const VideoWarning& w : job_.Warnings())
             warnings << VideoWarningText(w);
@@ -146,28 +143,26 @@ private:
             warnings.isEmpty() ? QString() : QStringLiteral("\n\n") + warnings.join(u'\n');
         switch (result_) {
         case VideoExportResult::Written:
-            QMessageBox::information(
-                parent, QCoreApplication::translate("Mobra", "ビデオとして書き出す"),
-                QCoreApplication::translate("Mobra", "ビデオを書き出しました: %1")
-                        .arg(QString::fromStdString(settings_.path)) +
-                    list);
+            Ui().MessageBox(QCoreApplication::translate("Mobra", "ビデオを書き出しました: %1")
+                                    .arg(QFile::decodeName(settings_.path.c_str())) +
+                                list,
+                            MsgButtons::Ok, MsgIcon::Information);
             break;
         case VideoExportResult::Cancelled:
             break;
         case VideoExportResult::Failed:
-            QMessageBox::warning(
-                parent, QCoreApplication::translate("Mobra", "ビデオとして書き出す"),
+            Ui().MessageBox(
                 QCoreApplication::translate(
                     "Mobra", "ビデオを書き出せませんでした。ファイルは作られていません。") +
                     QStringLiteral("\n\n(") + QString::fromStdString(job_.Error()) +
-                    QLatin1Char(')') + list);
+                    QLatin1Char(')') + list,
+                MsgButtons::Ok, MsgIcon::Exclamation);
             break;
         }
     }
 
     VideoAlbum album_;
     VideoExportSettings settings_;
-    QPointer<QWidget> parent_;
     CVideoExport job_;
     std::atomic<bool> cancel_{false};
     VideoExportResult result_ = VideoExportResult::Failed;
@@ -183,12 +178,20 @@ CVideoExportCommand::CVideoExportCommand(CDovuView& view, QWidget* parent)
 
 CVideoExportCommand::~CVideoExportCommand() = default;
 
-bool CVideoExportCommand::IsRunning() const {
-    return run_ && run_->IsRunning();
+bool CVideoExportCommand::MayClose() const {
+    return !IsRunning() ||
+           Ui().MessageBox(
+               QCoreApplication::translate(
+                   "Mobra", "ビデオを書き出しています。\n書き出しをやめて終了しますか？"),
+               MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes;
 }
 
-CVideoExportRun* CVideoExportCommand::Current() const {
-    return run_.get();
+void CVideoExportCommand::Stop() {
+    run_.reset();
+}
+
+bool CVideoExportCommand::IsRunning() const {
+    return run_ && run_->IsRunning();
 }
 
 void CVideoExportCommand::Run() {
@@ -235,10 +238,10 @@ void CVideoExportCommand::Start(QSize size, int fps, int crf, const QString& pat
     settings.crf = crf;
     const std::string refused = CVideoExport::Check(settings);
     if (!refused.empty()) {
-        QMessageBox::warning(parent_, QCoreApplication::translate("Mobra", "ビデオとして書き出す"),
-                             QCoreApplication::translate("Mobra", "この設定では書き出せません。") +
-                                 QStringLiteral("\n\n(") + QString::fromStdString(refused) +
-                                 QLatin1Char(')'));
+        Ui().MessageBox(QCoreApplication::translate("Mobra", "この設定では書き出せません。") +
+                            QStringLiteral("\n\n(") + QString::fromStdString(refused) +
+                            QLatin1Char(')'),
+                        MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     run_.reset();

@@ -48,8 +48,11 @@ public:
     // Starts an export of the view's album now (no dialogs before it).
     void Start(QSize size, int fps, int crf, const QString& path);
     bool IsRunning() const;
-    // The export running now (tests), or null.
-    CVideoExportRun* Current() const;
+    // Before the program closes: true when no export runs or the person
+    // chooses to stop it (asked).
+    bool MayClose() const;
+    // Stops the export running now and waits for its thread: it leaves no file.
+    void Stop();
 
 private:
     CDovuView& view_;
