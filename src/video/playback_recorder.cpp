@@ -100,13 +100,14 @@ bool SoundReadable(const std::string& native) {
 
 VideoAlbum VideoAlbumOfView(CDovuView& view) {
     view.StorePage();
+    const CDovuDoc& doc = view.Document();
     VideoAlbum a;
-    a.pages = view.Album().CopyPages();
-    a.pageCount = std::max<uint32_t>(view.PageCount(), 1);
-    a.waitNextPage = view.waitNextPage;
-    a.waitZoom = view.waitZoom;
-    a.waitAnimation = view.waitAnimation;
-    a.editRect = view.EditRect();
+    a.pages = doc.Album().CopyPages();
+    a.pageCount = std::max<uint32_t>(doc.PageCount(), 1);
+    a.waitNextPage = doc.Waits().nextPage;
+    a.waitZoom = doc.Waits().zoom;
+    a.waitAnimation = doc.Waits().animation;
+    a.editRect = doc.EditRect();
     a.program = Program();
     a.discDrive = DiscDrive();
     a.discIdentity = DiscIdentity();
@@ -209,12 +210,11 @@ CPlaybackRecorder::CPlaybackRecorder(const VideoAlbum& album, QSize videoSize, i
     // A page bitmap that holds any page area of an album.
     if (!view.CreateOffscreenPage(QSize(4096, 4096)))
         return;
-    view.Compositor().SetEditRect(album.editRect);
-    view.Album().SetPages(album.pages);
-    view.SetPageCount(album.pageCount);
-    view.waitNextPage = album.waitNextPage;
-    view.waitZoom = album.waitZoom;
-    view.waitAnimation = album.waitAnimation;
+    CDovuDoc& doc = view.Document();
+    doc.SetEditRect(album.editRect);
+    doc.Album().SetPages(album.pages);
+    doc.SetPageCount(album.pageCount);
+    doc.Waits() = {album.waitNextPage, album.waitZoom, album.waitAnimation};
     view.soundOffInEditing = 1; // no page sound once the run has ended
     view.SetClock([&clock = p.clock] { return clock.TickMs(); });
     view.Effects().SetClock(&p.clock);
@@ -228,7 +228,7 @@ CPlaybackRecorder::CPlaybackRecorder(const VideoAlbum& album, QSize videoSize, i
     // Playback stores the shown page before it starts: no page is shown, so
     // none is stored over the album's.
     view.ClearObjects();
-    view.SetCurrentPage(0);
+    doc.SetCurrentPage(0);
 
     // The page window shows the page area less 2 pixels each way.
     const RECT edit = view.EditRect();
@@ -399,7 +399,7 @@ void CPlaybackRecorder::Poll(bool afterPass) {
     if (!view.IsPlayback())
         return;
     const int64_t now = parts_->clock.Now();
-    const uint32_t page = view.CurrentPage();
+    const uint32_t page = view.Document().CurrentPage();
     if (timeline_.empty() || timeline_.back().page != page) {
         PageTimes row;
         row.page = page;

@@ -138,7 +138,7 @@ TEST(PlaybackRecorder, ZoomTurnsThePageOnlyOnceFullAndAfterTheWait) {
         QSize(160, 120), 10);
     int64_t full = -1;
     recorder.SetFrameProbe([&](int64_t, int64_t) {
-        if (full < 0 && recorder.View().CurrentPage() == 1 &&
+        if (full < 0 && recorder.View().Document().CurrentPage() == 1 &&
             recorder.View().PageZoomsReachedFull())
             full = recorder.NowUs();
     });
