@@ -74,15 +74,23 @@ void OnTwoCores() {
     sched_setaffinity(0, sizeof set, &set);
 }
 
+// The demo, on two cores; null (the benchmark skipped) when it could not be made.
+Demo* OnTwoCoresWithTheDemo(benchmark::State& state) {
+    OnTwoCores();
+    Demo& d = TheDemo();
+    if (d.ok)
+        return &d;
+    state.SkipWithError("the demo album could not be made");
+    return nullptr;
+}
+
 double g_ours = 0;
 
 void BM_DemoAlbumAsVideo1080p30(benchmark::State& state) {
-    OnTwoCores();
-    Demo& d = TheDemo();
-    if (!d.ok) {
-        state.SkipWithError("the demo album could not be made");
+    Demo* demo = OnTwoCoresWithTheDemo(state);
+    if (!demo)
         return;
-    }
+    Demo& d = *demo;
     for (auto _ : state) {
         VideoExportSettings s;
         s.path = (d.root / "demo.mp4").string();
@@ -137,12 +145,10 @@ private:
 };
 
 void BM_SameFramesByTheFfmpegProgram(benchmark::State& state) {
-    OnTwoCores();
-    Demo& d = TheDemo();
-    if (!d.ok) {
-        state.SkipWithError("the demo album could not be made");
+    Demo* demo = OnTwoCoresWithTheDemo(state);
+    if (!demo)
         return;
-    }
+    Demo& d = *demo;
     const std::filesystem::path frames = d.root / "frames";
     const std::filesystem::path sound = d.root / "sound.f32";
     std::filesystem::create_directories(frames);
