@@ -258,7 +258,7 @@ CPlaybackRecorder::CPlaybackRecorder(const VideoAlbum& album, QSize videoSize, i
         row.effectTo = now;
     });
     view.Compositor().SetScreenTarget(p.screen.get());
-    p.clock.SetListener([this](int64_t from, int64_t to) { Passing(from, to); });
+    p.clock.SetListener([this](int64_t, int64_t to) { Passing(to); });
     ScanAlbum(album);
     p.ready = true;
 }
@@ -419,7 +419,7 @@ void CPlaybackRecorder::Poll(bool afterPass) {
         row.animation = now;
 }
 
-void CPlaybackRecorder::Passing(int64_t from, int64_t to) {
+void CPlaybackRecorder::Passing(int64_t to) {
     Parts& p = *parts_;
     p.device.PlayUntil(to);
     Poll(false);
@@ -440,7 +440,6 @@ void CPlaybackRecorder::Passing(int64_t from, int64_t to) {
         if (!sink_->Sound(sound_.data(), sound_.size() / 2))
             failed_ = true;
     }
-    (void)from;
 }
 
 bool CPlaybackRecorder::Run(IRecordSink& sink, const std::atomic<bool>* stop) {

@@ -115,7 +115,8 @@ private:
     struct Parts;
     void ScanAlbum(const VideoAlbum& album);
     void Poll(bool afterPass);
-    void Passing(int64_t from, int64_t to);
+    // The clock is about to pass `to`: the frames and sound before it go out.
+    void Passing(int64_t to);
 
     int fps_;
     std::vector<VideoWarning> warnings_;
