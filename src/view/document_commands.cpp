@@ -122,6 +122,7 @@ void CDocumentCommands::ResetToNewAlbum() {
     view_.waitZoom = kDefaultWaitZoom;
     view_.waitAnimation = kDefaultWaitAnimation;
     doc_.SetHasFileName(false);
+    GuardOpened(std::string(), OpenMode::ReadWrite, FileIdentity{});
 
     view_.Album().ResetHeader();
     view_.Album().ClearPages();
@@ -185,13 +186,18 @@ void CDocumentCommands::SetTitleFromPath() {
 }
 
 bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
+    const std::string native = ToNativePath(path);
+    const OpenMode mode = guard_.AskBeforeOpen(native);
+    if (mode == OpenMode::Cancelled)
+        return false;
     CAlbumFile read;
     LoadResult result;
     std::string reason;
+    FileIdentity identity;
     {
         WaitCursor wait;
         read.SetFilePath(path);
-        result = read.Read(&reason);
+        result = read.Read(&reason, &identity);
     }
     if (result == kLoadNotAlbum) {
         ShowStringMessage(doc_msg::kNotAlbumFile, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -204,12 +210,14 @@ bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
     // Only a file that could be read is worth giving up the current album for.
     if (!CanCloseAlbum())
         return false;
-    TakeAlbum(std::move(read), path);
+    if (TakeAlbum(std::move(read), path))
+        GuardOpened(native, mode, identity);
     return true;
 }
 
 bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiString& path,
-                                     bool hasFileName, uint32_t page) {
+                                     bool hasFileName, uint32_t page,
+                                     const FileIdentity& identity) {
     CAlbumFile kept;
     if (kept.ReadFromBytes(bytes) != kLoadOk) {
         ShowStringMessage(doc_msg::kCannotRead);
@@ -220,6 +228,7 @@ bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiS
     if (!CanCloseAlbum() || !TakeAlbum(std::move(kept), path, page))
         return false;
     doc_.SetHasFileName(hasFileName);
+    GuardOpened(hasFileName ? ToNativePath(path) : std::string(), OpenMode::ReadWrite, identity);
     if (!hasFileName)
         doc_.SetTitle(CDovuDoc::NewTitle());
     SetModified();
@@ -314,6 +323,7 @@ void CDocumentCommands::ReplaceByEmptyAlbum() {
     doc_.ResetUndo();
     doc_.SetTitle(CDovuDoc::NewTitle());
     doc_.SetHasFileName(false);
+    GuardOpened(std::string(), OpenMode::ReadWrite, FileIdentity{});
     view_.Observer().PageChanged();
     view_.Observer().ContentsChanged(true);
 }
@@ -338,14 +348,42 @@ bool CDocumentCommands::WriteAlbum(std::string& reason) {
     BuildHeaderNow();
     album.SetFilePath(doc_.AlbumPath());
     WaitCursor wait;
-    return album.Write(&reason) == 0;
+    FileIdentity identity;
+    if (album.Write(&reason, &identity) != 0)
+        return false;
+    GuardOpened(ToNativePath(doc_.AlbumPath()), OpenMode::ReadWrite, identity);
+    return true;
+}
+
+SaveCheck CDocumentCommands::CheckBeforeWrite(const AnsiString& path) {
+    return guard_.AskBeforeSave(ToNativePath(path));
+}
+
+void CDocumentCommands::GuardOpened(const std::string& native, OpenMode mode,
+                                    const FileIdentity& identity) {
+    const bool wasReadOnly = guard_.IsReadOnly();
+    if (native.empty())
+        guard_.Closed();
+    else
+        guard_.Opened(native, mode, identity);
+    if (guard_.IsReadOnly() != wasReadOnly)
+        view_.Observer().TitleChanged();
 }
 
 bool CDocumentCommands::SaveAlbum() {
     view_.StopPlayback();
     view_.StorePage();
-    if (!doc_.HasFileName())
-        return SaveAlbumAs(false);
+    // A read-only album is saved under another name only.
+    if (!doc_.HasFileName() || guard_.IsReadOnly())
+        return SaveAlbumAs(doc_.HasFileName());
+    switch (CheckBeforeWrite(doc_.AlbumPath())) {
+    case SaveCheck::Write:
+        break;
+    case SaveCheck::SaveAs:
+        return SaveAlbumAs(true);
+    case SaveCheck::Cancel:
+        return false;
+    }
     std::string reason;
     if (WriteAlbum(reason)) {
         ClearModified();
@@ -377,6 +415,14 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
     AnsiString path;
     if (!NativeToWindowsPath(chosen.toStdString(), path)) {
         ShowStringMessage(doc_msg::kBadFileName);
+        return false;
+    }
+    switch (CheckBeforeWrite(path)) {
+    case SaveCheck::Write:
+        break;
+    case SaveCheck::SaveAs:
+        return SaveAlbumAs(true);
+    case SaveCheck::Cancel:
         return false;
     }
     // The album keeps its name until a write under the new one succeeded, so

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "album/file_identity.h"
 #include "imaging/image_types.h"
 #include "platform/ansi_string.h"
 #include "platform/win_types.h"
+#include "view/album_guard.h"
 
 class CAlbumFile;
 class CAlbumPage;
@@ -66,11 +68,12 @@ public:
     void OpenAlbumFile(const AnsiString& path);
     // Takes the album file content `bytes` (work kept by an earlier run) as
     // the album `path` with its has-file-name flag, modified and showing
-    // `page`, so that Save writes it where it belongs as that run would have.
+    // `page`, so that Save writes it where it belongs as that run would have
+    // (asking first when the file is no longer what `identity` says).
     // False when the bytes are no album (message 2018), the current album
     // may not go, or the disc check replaced it.
     bool RestoreAlbum(std::span<const uint8_t> bytes, const AnsiString& path, bool hasFileName,
-                      uint32_t page);
+                      uint32_t page, const FileIdentity& identity = {});
     // Writes the album under its path; asks for a name when it has none or
     // when writing fails. True when the album was written.
     bool SaveAlbum();
@@ -104,6 +107,10 @@ public:
     // and New); the peer hook when set, else the whole page bitmap.
     void RecomputeEditRect();
 
+    // The album's lock, whether it opened read-only, and what its file was.
+    CAlbumGuard& Guard() { return guard_; }
+    const CAlbumGuard& Guard() const { return guard_; }
+
 private:
     // New album without asking.
     void ResetToNewAlbum();
@@ -122,7 +129,12 @@ private:
     bool WriteAlbum(std::string& reason);
     void BuildHeaderNow();
     void SetTitleFromPath();
+    // Before the album is written to `path`: whether another program changed it.
+    SaveCheck CheckBeforeWrite(const AnsiString& path);
+    // The guard follows the document's file (`native` empty: none).
+    void GuardOpened(const std::string& native, OpenMode mode, const FileIdentity& identity);
 
     CDovuView& view_;
     CDovuDoc& doc_;
+    CAlbumGuard guard_;
 };

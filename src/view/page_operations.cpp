@@ -18,7 +18,7 @@ CPageOperations::CPageOperations(CDovuView& view) : view_(view) {}
 bool CPageOperations::RefuseAtLimit() const {
     if (view_.PageCount() < kPagesMax)
         return false;
-    Ui().MessageBox(AlbumLimitMessage(AlbumLimit::Pages), MsgButtons::Ok, MsgIcon::None);
+    ShowMessageText(AlbumLimitMessage(AlbumLimit::Pages));
     return true;
 }
 

@@ -218,7 +218,40 @@ TEST_F(PlaybackWindowTest, TheScreenSaverIsHeldWhilePlayingAndReleasedOnFocusLos
     bus.unregisterService(QString::fromLatin1(CScreenSaverHold::kService));
     bus.unregisterObject(QString::fromLatin1(CScreenSaverHold::kPath));
 }
+
+// A kill or a logout in the middle of playback lets the screen saver go too.
+TEST_F(PlaybackWindowTest, AnEndWithoutQuestionsLetsTheScreenSaverGo) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    FakeScreenSaver saver;
+    ASSERT_TRUE(bus.registerObject(QString::fromLatin1(CScreenSaverHold::kPath), &saver,
+                                   QDBusConnection::ExportAllSlots));
+    if (!bus.registerService(QString::fromLatin1(CScreenSaverHold::kService)))
+        GTEST_SKIP() << "another screen saver owns the name";
+    app->Frame()->DispatchCommand(cmd::StartPlayback);
+    ASSERT_TRUE(app->ScreenSaver()->IsHeld());
+    app->SetQuit([] {});
+    app->EndWithoutQuestions();
+    EXPECT_FALSE(app->ScreenSaver()->IsHeld());
+    EXPECT_EQ(saver.released.size(), 1u);
+    bus.unregisterService(QString::fromLatin1(CScreenSaverHold::kService));
+    bus.unregisterObject(QString::fromLatin1(CScreenSaverHold::kPath));
+}
 #endif
+
+// What playback has to say stands on its screen for a while; nobody has to
+// answer it.
+TEST_F(PlaybackWindowTest, ANoticeStandsOnThePlaybackScreenAndGoesByItself) {
+    app->Frame()->DispatchCommand(cmd::StartPlayback);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->NoticeText().isEmpty());
+    app->PlaybackScreen()->ShowNotice(QStringLiteral("the sound device is busy"));
+    EXPECT_EQ(Window()->NoticeText(), QStringLiteral("the sound device is busy"));
+    QTest::qWait(CPlaybackWindow::kNoticeMs + 300);
+    EXPECT_TRUE(Window()->NoticeText().isEmpty());
+    EXPECT_TRUE(View().IsPlayback());
+}
 
 } // namespace
 
