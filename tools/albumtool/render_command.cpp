@@ -1,7 +1,9 @@
 // albumtool render FILE PAGE OUT.png: composes one page of an album the way
 // the program shows it, pictures refined to their full detail, and writes the
 // off-screen page as a PNG. The image disc is found like the program finds it
-// (MOBRA_DISC names a disc folder).
+// (--disc DIR or MOBRA_DISC name a disc folder); when its pictures cannot be
+// read the command ends with status 3 unless --allow-missing.
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -11,6 +13,7 @@
 
 #include "album/album_file.h"
 #include "albumtool_commands.h"
+#include "platform/file_io.h"
 #include "platform/win_path.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
@@ -51,6 +54,8 @@ int RunRender(const std::vector<std::string>& args) {
     if (!edit.IsEmpty())
         view->Compositor().SetEditRect(edit);
     albumtool::ApplyAlbumSettings(view->Album());
+    if (const int status = albumtool::CheckDiscPictures(view->Album(), args[0], number))
+        return status;
 
     // The page at rest: animations show their own image, zoom pictures stand
     // at their normal rectangle.
@@ -70,8 +75,14 @@ int RunRender(const std::vector<std::string>& args) {
 
     const RECT r = view->EditRect();
     const QImage page = view->Compositor().Page().copy(0, 0, r.right, r.bottom);
-    if (page.isNull() || !page.save(QString::fromLocal8Bit(args[2].c_str()), "PNG")) {
-        albumtool::ReportError(args[2], "cannot be written");
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string error = "cannot be written";
+    if (page.isNull() || !buffer.open(QIODevice::WriteOnly) || !page.save(&buffer, "PNG") ||
+        !WriteFileAtomically(args[2], std::span(reinterpret_cast<const uint8_t*>(png.constData()),
+                                                static_cast<size_t>(png.size())),
+                             &error)) {
+        albumtool::ReportError(args[2], error);
         return albumtool::kExitFailure;
     }
     return albumtool::kExitOk;
