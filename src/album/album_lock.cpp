@@ -171,8 +171,10 @@ bool CAlbumLock::Acquire(const std::string& albumPath) {
         if (std::rename(lockFile.c_str(), aside.c_str()) != 0)
             continue;
         std::string moved;
-        if (ReadSmall(aside, moved) && read && moved != seen)
-            ::link(aside.c_str(), lockFile.c_str());
+        if (ReadSmall(aside, moved) && read && moved != seen) {
+            // Not the stale lock after all: back in place, unless taken meanwhile.
+            [[maybe_unused]] const int back = ::link(aside.c_str(), lockFile.c_str());
+        }
         ::unlink(aside.c_str());
     }
     return false;

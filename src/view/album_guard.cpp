@@ -39,7 +39,7 @@ OpenMode CAlbumGuard::AskBeforeOpen(const std::string& path) {
 void CAlbumGuard::Opened(const std::string& path, OpenMode mode, const FileIdentity& identity) {
     path_ = path;
     identity_ = identity;
-    readOnly_ = mode == OpenMode::ReadOnly;
+    SetReadOnly(mode == OpenMode::ReadOnly);
     if (readOnly_)
         lock_.Release();
     else
@@ -68,5 +68,13 @@ void CAlbumGuard::Closed() {
     lock_.Release();
     path_.clear();
     identity_ = FileIdentity{};
-    readOnly_ = false;
+    SetReadOnly(false);
+}
+
+void CAlbumGuard::SetReadOnly(bool readOnly) {
+    if (readOnly == readOnly_)
+        return;
+    readOnly_ = readOnly;
+    if (readOnlyChanged_)
+        readOnlyChanged_();
 }

@@ -7,6 +7,7 @@
 // tell it what they open, save and close.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "album/album_lock.h"
@@ -39,11 +40,16 @@ public:
     void Closed();
 
     bool IsReadOnly() const { return readOnly_; }
+    // Told when IsReadOnly changes.
+    void SetReadOnlyChanged(std::function<void()> told) { readOnlyChanged_ = std::move(told); }
     // What the file was when last read or written; unknown for a new album.
     const FileIdentity& Identity() const { return identity_; }
     CAlbumLock& Lock() { return lock_; }
 
 private:
+    void SetReadOnly(bool readOnly);
+
+    std::function<void()> readOnlyChanged_;
     std::string path_;
     FileIdentity identity_;
     bool readOnly_ = false;

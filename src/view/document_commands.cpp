@@ -71,6 +71,8 @@ bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
 // ---- the commands ----
 
 CDocumentCommands::CDocumentCommands(CDovuView& view, CDovuDoc& doc) : view_(view), doc_(doc) {
+    // The title says when the album is read-only.
+    guard_.SetReadOnlyChanged([this] { view_.Observer().TitleChanged(); });
     ProgramValues& p = Program();
     p.startFolder = WithTrailingSeparator(GetCurrentFolder());
     p.albumFolder = p.startFolder;
@@ -122,7 +124,7 @@ void CDocumentCommands::ResetToNewAlbum() {
     view_.waitZoom = kDefaultWaitZoom;
     view_.waitAnimation = kDefaultWaitAnimation;
     doc_.SetHasFileName(false);
-    GuardOpened(std::string(), OpenMode::ReadWrite, FileIdentity{});
+    guard_.Closed();
 
     view_.Album().ResetHeader();
     view_.Album().ClearPages();
@@ -211,7 +213,7 @@ bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
     if (!CanCloseAlbum())
         return false;
     if (TakeAlbum(std::move(read), path))
-        GuardOpened(native, mode, identity);
+        guard_.Opened(native, mode, identity);
     return true;
 }
 
@@ -228,7 +230,10 @@ bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiS
     if (!CanCloseAlbum() || !TakeAlbum(std::move(kept), path, page))
         return false;
     doc_.SetHasFileName(hasFileName);
-    GuardOpened(hasFileName ? ToNativePath(path) : std::string(), OpenMode::ReadWrite, identity);
+    if (hasFileName)
+        guard_.Opened(ToNativePath(path), OpenMode::ReadWrite, identity);
+    else
+        guard_.Closed();
     if (!hasFileName)
         doc_.SetTitle(CDovuDoc::NewTitle());
     SetModified();
@@ -323,7 +328,7 @@ void CDocumentCommands::ReplaceByEmptyAlbum() {
     doc_.ResetUndo();
     doc_.SetTitle(CDovuDoc::NewTitle());
     doc_.SetHasFileName(false);
-    GuardOpened(std::string(), OpenMode::ReadWrite, FileIdentity{});
+    guard_.Closed();
     view_.Observer().PageChanged();
     view_.Observer().ContentsChanged(true);
 }
@@ -351,23 +356,8 @@ bool CDocumentCommands::WriteAlbum(std::string& reason) {
     FileIdentity identity;
     if (album.Write(&reason, &identity) != 0)
         return false;
-    GuardOpened(ToNativePath(doc_.AlbumPath()), OpenMode::ReadWrite, identity);
+    guard_.Saved(ToNativePath(doc_.AlbumPath()), identity);
     return true;
-}
-
-SaveCheck CDocumentCommands::CheckBeforeWrite(const AnsiString& path) {
-    return guard_.AskBeforeSave(ToNativePath(path));
-}
-
-void CDocumentCommands::GuardOpened(const std::string& native, OpenMode mode,
-                                    const FileIdentity& identity) {
-    const bool wasReadOnly = guard_.IsReadOnly();
-    if (native.empty())
-        guard_.Closed();
-    else
-        guard_.Opened(native, mode, identity);
-    if (guard_.IsReadOnly() != wasReadOnly)
-        view_.Observer().TitleChanged();
 }
 
 bool CDocumentCommands::SaveAlbum() {
@@ -376,14 +366,10 @@ bool CDocumentCommands::SaveAlbum() {
     // A read-only album is saved under another name only.
     if (!doc_.HasFileName() || guard_.IsReadOnly())
         return SaveAlbumAs(doc_.HasFileName());
-    switch (CheckBeforeWrite(doc_.AlbumPath())) {
-    case SaveCheck::Write:
-        break;
-    case SaveCheck::SaveAs:
-        return SaveAlbumAs(true);
-    case SaveCheck::Cancel:
-        return false;
-    }
+    // Another program wrote the file since: the person decides.
+    if (const SaveCheck check = guard_.AskBeforeSave(ToNativePath(doc_.AlbumPath()));
+        check != SaveCheck::Write)
+        return check == SaveCheck::SaveAs && SaveAlbumAs(true);
     std::string reason;
     if (WriteAlbum(reason)) {
         ClearModified();
@@ -417,14 +403,8 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
         ShowStringMessage(doc_msg::kBadFileName);
         return false;
     }
-    switch (CheckBeforeWrite(path)) {
-    case SaveCheck::Write:
-        break;
-    case SaveCheck::SaveAs:
-        return SaveAlbumAs(true);
-    case SaveCheck::Cancel:
-        return false;
-    }
+    if (const SaveCheck check = guard_.AskBeforeSave(ToNativePath(path)); check != SaveCheck::Write)
+        return check == SaveCheck::SaveAs && SaveAlbumAs(true);
     // The album keeps its name until a write under the new one succeeded, so
     // that its title and its next Save still agree.
     const AnsiString previous = doc_.AlbumPath();

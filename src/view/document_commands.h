@@ -129,10 +129,6 @@ private:
     bool WriteAlbum(std::string& reason);
     void BuildHeaderNow();
     void SetTitleFromPath();
-    // Before the album is written to `path`: whether another program changed it.
-    SaveCheck CheckBeforeWrite(const AnsiString& path);
-    // The guard follows the document's file (`native` empty: none).
-    void GuardOpened(const std::string& native, OpenMode mode, const FileIdentity& identity);
 
     CDovuView& view_;
     CDovuDoc& doc_;

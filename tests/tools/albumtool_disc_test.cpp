@@ -93,8 +93,8 @@ TEST_F(AlbumtoolDisc, PicturesThatCannotBeReadEndWithAStatusOfTheirOwn) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(png.toStdString());
-        const ToolResult r =
-            Tool(MOBRA_ALBUMTOOL_PATH, QStringList{"render"} + c.options + QStringList{Album(), "2", png});
+        const ToolResult r = Tool(MOBRA_ALBUMTOOL_PATH, QStringList{"render"} + c.options +
+                                                            QStringList{Album(), "2", png});
         EXPECT_EQ(r.exitCode, c.status) << c.name << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << c.name;
         // The disc's identity is named: the person knows which disc to find.

@@ -45,7 +45,8 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to, "usage: albumtool [OPTIONS] COMMAND ARGS...\n");
     for (const Command& c : sorted)
         std::fprintf(to, "  albumtool %s %s\n      %s\n", c.name, c.argsHelp, c.summary);
-    std::fprintf(to, "options:\n%s", CommonOptionsHelp());
+    std::fprintf(to, "options:\n%s  --help, -h        show this text and end\n",
+                 CommonOptionsHelp());
     std::fprintf(to, "exit status: 0 success, 1 usage error, 2 a file cannot be read or written,\n"
                      "  3 pictures of the album's disc cannot be read\n");
 }

@@ -79,8 +79,9 @@ int RunRender(const std::vector<std::string>& args) {
     QBuffer buffer(&png);
     std::string error = "cannot be written";
     if (page.isNull() || !buffer.open(QIODevice::WriteOnly) || !page.save(&buffer, "PNG") ||
-        !WriteFileAtomically(args[2], std::span(reinterpret_cast<const uint8_t*>(png.constData()),
-                                                static_cast<size_t>(png.size())),
+        !WriteFileAtomically(args[2],
+                             std::span(reinterpret_cast<const uint8_t*>(png.constData()),
+                                       static_cast<size_t>(png.size())),
                              &error)) {
         albumtool::ReportError(args[2], error);
         return albumtool::kExitFailure;
