@@ -227,13 +227,19 @@ bool CDovuApp::InitInstance() {
 
     if (created && !options_.albumPath.isEmpty()) {
         AnsiString path;
+        // Played unattended, an album another program has open is only read.
+        view_->DocumentCommands().Guard().SetUnattended(options_.play);
         if (NativeToWindowsPath(options_.albumPath.toStdString(), path))
             view_->OpenAlbumFile(path);
         else
             ShowStringMessage(2018);
+        view_->DocumentCommands().Guard().SetUnattended(false);
     }
-    // Work that a crash or a power loss kept from being saved is offered back.
-    if (created)
+    // Work that a crash or a power loss kept from being saved is offered
+    // back, at the next start a person attends (--play plays unattended).
+    if (created && options_.play)
+        autosave_->RemoveIncomplete();
+    else if (created)
         autosave_->OfferRecovery();
 
     idle_ =

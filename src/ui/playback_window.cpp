@@ -200,7 +200,8 @@ void CPlaybackWindow::ShowNotice(const QString& text) {
         notice_->setWordWrap(true);
         notice_->setMargin(12);
         notice_->setStyleSheet(QStringLiteral(
-            "QLabel { color: white; background-color: rgba(0, 0, 0, 200); border-radius: 6px; }"));
+            "QLabel { color: white; background-color: rgba(40, 40, 40, 220); border-radius: 6px; "
+            "font-size: 18px; }"));
     }
     notice_->setText(text);
     const int w = std::min(width() - 40, 720);

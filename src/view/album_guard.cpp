@@ -19,6 +19,8 @@ OpenMode CAlbumGuard::AskBeforeOpen(const std::string& path) {
     AlbumLockInfo holder;
     if (CAlbumLock::Inspect(path, &holder) != AlbumLockState::Held)
         return OpenMode::ReadWrite;
+    if (unattended_)
+        return OpenMode::ReadOnly;
     const QString since = QDateTime::fromSecsSinceEpoch(holder.sinceSeconds)
                               .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
     const QString text =

@@ -24,8 +24,10 @@ enum class SaveCheck { Write, SaveAs, Cancel };
 class CAlbumGuard {
 public:
     // Before the album `path` (native) is read: when another program has it
-    // open, the person chooses how to open it; ReadWrite when nobody has.
+    // open, the person chooses how to open it (unattended: read-only without
+    // a question); ReadWrite when nobody has.
     OpenMode AskBeforeOpen(const std::string& path);
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
     // The album `path` is the document's now, as `mode` says, read as
     // `identity`: its lock is taken unless it opens read-only or another
     // program holds it.
@@ -53,5 +55,6 @@ private:
     std::string path_;
     FileIdentity identity_;
     bool readOnly_ = false;
+    bool unattended_ = false;
     CAlbumLock lock_;
 };

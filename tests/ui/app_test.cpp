@@ -529,6 +529,37 @@ TEST_F(AppTest, AnAlbumOpenedReadOnlyIsSavedOnlyUnderAnotherName) {
     EXPECT_TRUE(Enabled(*app, cmd::FileSave));
 }
 
+// A script's --play has nobody to answer: kept work waits for the next start
+// a person attends, and an album another program has open is only read.
+TEST_F(AppTest, PlayedFromTheCommandLineNothingIsAsked) {
+    const QString path = SampleAlbum();
+    {
+        auto crashed = Start(path);
+        crashed->Frame()->DispatchCommand(cmd::NewPage);
+        crashed->RunUntilIdle();
+        crashed->SetQuit([] {});
+        crashed->EndWithoutQuestions(); // its copy stays
+    }
+    const std::string text = AlbumLockInfo{"hanako", AlbumLockInfo::Mine().host, 1, 0}.ToText();
+    WriteAllBytes(CAlbumLock::LockFileOf(path.toStdString()),
+                  std::vector<uint8_t>(text.begin(), text.end()));
+    AppOptions o;
+    o.albumPath = path;
+    o.play = true;
+    o.skipSplashWaits = true;
+    o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+    o.autosaveFolder = QString::fromStdString(dir.file("state"));
+    o.installUi = false;
+    o.assumeInFront = true;
+    CDovuApp app(o);
+    app.InitInstance();
+    EXPECT_TRUE(ui.recoveryTexts.empty());
+    EXPECT_TRUE(ui.inUseTexts.empty());
+    EXPECT_TRUE(app.View()->DocumentCommands().Guard().IsReadOnly());
+    EXPECT_EQ(app.Autosave()->FindKeptAlbums().size(), 1u);
+    app.View()->StopPlayback();
+}
+
 TEST_F(AppTest, AMaximisedWindowReopensMaximised) {
     {
         auto app = Start();
