@@ -31,8 +31,6 @@ public:
     void SetBitmapExtent(const RECT& extent) override { extent_ = extent; }
     RECT GetBitmapExtent() const override { return extent_; }
     void DrawPlaceholderWithPreview(QPainter* dc) override;
-    void EndRefinement() override;
-    void EndRefinementQuietly() override;
 
     // ---- the bitmap picture's own operations ----
     virtual void DrawAsDiscFormat(QPainter* dc) { CPictureItem::Draw(dc); }

@@ -233,7 +233,7 @@ void CDiscWindow::OnMouseDown(uint32_t, int32_t x, int32_t y) {
     if (HitTest(x, y) < 0)
         return;
     if (View().CountPictures() >= AlbumLimitValue(AlbumLimit::Pictures)) {
-        CDovuView::ShowLimitMessage(AlbumLimit::Pictures);
+        CPageEditor::ShowLimitMessage(AlbumLimit::Pictures);
         return;
     }
     View().Cursors().SetDrag();

@@ -288,7 +288,7 @@ bool CAutosave::Write(std::string& reason, bool storePage) {
         return false;
     const CDovuDoc& doc = view_.Document();
     if (!WriteFileAtomically(FileOf(id_, kCopySuffix),
-                             CopyBytes(doc.AlbumPath(), doc.HasFileName(), view_.CurrentPage(),
+                             CopyBytes(doc.AlbumPath(), doc.HasFileName(), doc.CurrentPage(),
                                        view_.DocumentCommands().Guard().Identity(), bytes),
                              &reason))
         return false;

@@ -293,9 +293,6 @@ void CDovuView::StartPageSound() {
 void CDovuView::StopPageSound() {
     sound_->StopSound();
 }
-void CDovuView::FadeOutSound() {
-    sound_->FadeOutSound();
-}
 void CDovuView::SoundSettings() {
     sound_->SoundSettings();
 }

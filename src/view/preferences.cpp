@@ -9,6 +9,7 @@
 #include "platform/string_table.h"
 #include "platform/win_path.h"
 #include "view/album_undo.h"
+#include "view/document_view.h"
 #include "view/dovu_view.h"
 
 namespace prefs {
@@ -133,7 +134,7 @@ void CPreferences::EditPreferences() {
     // album's (the album's folder may itself be relative to the current one).
     const AnsiString albumFolder = Program().albumFolder;
 
-    const AlbumSettingsSnapshot before = view_.SettingsSnapshot();
+    const AlbumSettingsSnapshot before = doc_.SettingsSnapshot();
     PreferenceValues values = prefs::ValuesOf(before);
     AlbumSettingsSnapshot after = before;
     for (;;) {
@@ -162,50 +163,13 @@ void CPreferences::EditPreferences() {
     after.discResolutionLimit =
         std::clamp(values.resolutionIndex, 0, prefs::kNoResolutionChecked) + 1;
     after.editRect = prefs::EditRectOf(values);
-    Apply(after);
+    doc_.ApplySettings(after);
     // Every OK is an edit of the album, a change or not.
-    view_.Document().Undo().push(
-        new CAlbumSettingsCommand(view_, prefs::SheetTitle(), before, after));
-}
-
-void CPreferences::Apply(const AlbumSettingsSnapshot& s) {
-    ProgramValues& p = Program();
-    const bool soundChanged = !PathEqualsNoCase(p.soundFolder, s.soundFolder);
-    const bool bitmapChanged = !PathEqualsNoCase(p.bitmapFolder, s.bitmapFolder);
-    const bool areaChanged = !(view_.EditRect() == s.editRect);
-    p.soundFolder = s.soundFolder;
-    p.bitmapFolder = s.bitmapFolder;
-    p.customColors = s.customColors;
-    p.discResolutionLimit = s.discResolutionLimit;
-    view_.waitNextPage = s.waitNextPage;
-    view_.waitAnimation = s.waitAnimation;
-    view_.waitZoom = s.waitZoom;
-    if (soundChanged) {
-        // The sound of the page is looked for again in the new folder.
-        view_.StopPageSound();
-        view_.StartPageSound();
-    }
-    if (bitmapChanged) {
-        view_.Observer().BitmapFolderChanged();
-        view_.Observer().PageDisplayChanged();
-    }
-    if (areaChanged) {
-        view_.Compositor().SetEditRect(s.editRect);
-        view_.Observer().EditRectChanged();
-        // The page is built again, so that its mount covers the new area.
-        view_.EndEffect();
-        view_.ShowPage();
-        view_.Observer().PageChanged();
-    } else {
-        view_.UpdateRect(view_.EditRect());
-    }
+    doc_.Undo().push(new CAlbumSettingsCommand(doc_, prefs::SheetTitle(), before, after));
 }
 
 // ---- the view's names ----
 
 void CDovuView::EditPreferences() {
     prefs_->EditPreferences();
-}
-void CDovuView::ApplyAlbumSettings(const AlbumSettingsSnapshot& settings) {
-    prefs_->Apply(settings);
 }

@@ -15,7 +15,8 @@
 #include "platform/ansi_string.h"
 #include "platform/win_types.h"
 
-class CDovuView;
+class CDovuDoc;
+class IDocumentView;
 
 namespace prefs {
 
@@ -83,16 +84,13 @@ PreferenceValues ValuesOf(const AlbumSettingsSnapshot& settings);
 
 class CPreferences {
 public:
-    explicit CPreferences(CDovuView& view) : view_(view) {}
+    CPreferences(CDovuDoc& doc, IDocumentView& view) : doc_(doc), view_(view) {}
 
     // The preferences command: the sheet, again after a folder that is not
     // found, then the values applied as one undo step.
     void EditPreferences();
-    // Puts the album's settings in place (an OK, an undo or a redo): the
-    // program's folders, colours and limit, the view's waits and edit
-    // rectangle, with what a change of each asks for.
-    void Apply(const AlbumSettingsSnapshot& settings);
 
 private:
-    CDovuView& view_;
+    CDovuDoc& doc_;
+    IDocumentView& view_;
 };

@@ -10,6 +10,8 @@ driver="$1" albumtool="$2" mkvelkon="$3" rounds="$4"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+# The discs mkvelkon makes here are remembered here, not among the user's.
+export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state-home"
 fail() { echo "kill_check: $*" >&2; exit 1; }
 
 # What a killed writer may leave: its temporary file (".NAME.tmp-..."), and

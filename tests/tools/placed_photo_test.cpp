@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "editing/page_editor.h"
 #include "platform/drive_table.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
@@ -58,7 +59,7 @@ TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUprig
         EXPECT_EQ(o, s.h > s.w ? 7 : 0) << s.name;
         // The drag window's rectangle: 192 x 128, turned for a portrait.
         const RECT r = o == 7 ? RECT{100, 100, 228, 292} : RECT{100, 100, 292, 228};
-        CPageObject* p = view.DropDiscPicture(entry, r, 150, 150, o, 0);
+        CPageObject* p = view.Editor().DropDiscPicture(entry, r, 150, 150, o, 0);
         ASSERT_NE(p, nullptr) << s.name;
         const RECT in = p->GetRect(); // frame width 0: the inner rectangle
         EXPECT_NEAR(double(in.Width()) / in.Height(), double(s.w) / s.h, 0.02) << s.name;

@@ -24,6 +24,7 @@ struct Program {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), audioDriver);
         env.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString(dir.file("state")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir.file("data")));
         env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QString::fromStdString(dir.path().string()));

@@ -295,14 +295,10 @@ TEST_F(MainFrameTest, StatusPanes) {
     const struct {
         int code;
         const char* name;
-    } effects[] = {{0, "効果なし"},
-                   {1, "左から描き直す"},
-                   {2, "右から描き直す"},
-                   {3, "左から消して浮上"},
-                   {4, "右から消して浮上"},
-                   {5, "フェイドイン"},
-                   {6, ""},
-                   {-1, ""}};
+    } effects[] = {{0, "効果なし"},         {1, "左から描き直す"},
+                   {2, "右から描き直す"},   {3, "左から消して浮上"},
+                   {4, "右から消して浮上"}, {5, "フェイドイン"},
+                   {kPageEffectCount, ""},  {-1, ""}};
     for (const auto& e : effects) {
         f.SetEffectPane(e.code);
         EXPECT_EQ(f.PaneText(pane::Effect), QString::fromUtf8(e.name)) << e.code;

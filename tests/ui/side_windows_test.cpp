@@ -318,7 +318,7 @@ class ContentsWindowTest : public SideWindowsTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
-        view.Album().ClearPages();
+        view.Document().Album().ClearPages();
         for (uint32_t n = 1; n <= 6; ++n) {
             auto page = std::make_unique<CAlbumPage>(n);
             MountRecord m;
@@ -326,10 +326,10 @@ protected:
             m.backgroundColor = RGB(n * 40, 0, 0);
             m.effect = static_cast<PageEffect>(n % 6);
             page->records.emplace_back(m);
-            view.Album().ReplacePage(std::move(page));
+            view.Document().Album().ReplacePage(std::move(page));
         }
-        view.SetPageCount(6);
-        view.SetCurrentPage(1);
+        view.Document().SetPageCount(6);
+        view.Document().SetCurrentPage(1);
         view.ShowPage();
         while (view.Presenter().IsBusy())
             view.IdlePass();
@@ -337,7 +337,12 @@ protected:
         window.Open();
     }
     COLORREF ColourOf(uint32_t page) const {
-        return view.Album().FindPage(page)->records[0].Get<MountRecord>()->backgroundColor;
+        return view.Document()
+            .Album()
+            .FindPage(page)
+            ->records[0]
+            .Get<MountRecord>()
+            ->backgroundColor;
     }
     QPoint CellCentre(int k) const {
         const RECT r = CContentsWindow::PictureBox(k);
@@ -348,7 +353,7 @@ protected:
         window.OnMouseMove(mouse_flags::kLButton, to.x(), to.y());
         window.OnMouseUp(0, to.x(), to.y());
     }
-    CContentsWindow window{view, nullptr};
+    CContentsWindow window{view, view.Document(), nullptr};
 };
 
 } // namespace
@@ -368,19 +373,20 @@ TEST_F(ContentsWindowTest, APageDraggedOntoAnotherCellMovesThereAsOneUndoStep) {
 TEST_F(ContentsWindowTest, EightPixelsIsAClickAndNinePixelsADrag) {
     const QPoint c = CellCentre(2);
     Drag(c, c + QPoint(9, 0)); // onto its own cell: nothing
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(view.Document().CurrentPage(), 1u);
     EXPECT_EQ(view.Document().Undo().count(), 0);
     Drag(c, c + QPoint(8, 8)); // a click on the picture: go to page 3
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(view.Document().CurrentPage(), 3u);
     EXPECT_EQ(view.Document().Undo().count(), 0);
 }
 
 TEST_F(ContentsWindowTest, AfterAnEditOnlyTheChangedPageIsComposedAgain) {
     const int first = window.Miniatures().ComposedCount();
     EXPECT_EQ(first, 5);
-    AlbumPagesState before = view.PagesState();
-    view.Album().FindPage(4)->records[0].Get<MountRecord>()->backgroundColor = RGB(0, 0, 255);
-    view.PushPagesChange(QStringLiteral("edit"), std::move(before));
+    AlbumPagesState before = view.Document().PagesState();
+    view.Document().Album().FindPage(4)->records[0].Get<MountRecord>()->backgroundColor =
+        RGB(0, 0, 255);
+    view.Document().PushPagesChange(QStringLiteral("edit"), std::move(before));
     window.Redraw();
     EXPECT_EQ(window.Miniatures().ComposedCount(), first + 1);
     // The new colour shows in the miniature of page 4.

@@ -1,5 +1,6 @@
 // Whether the pictures of an album's image disc can be read before a command
 // draws them: a PDF or a page of grey placeholders is no success.
+#include <optional>
 #include <set>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "albumtool_commands.h"
 #include "imaging/disc_access.h"
 #include "imaging/image_base.h"
+#include "platform/drive_table.h"
 
 namespace albumtool {
 namespace {
@@ -36,16 +38,16 @@ std::set<int16_t> DiscPicturesOf(const CAlbumFile& album, uint32_t only) {
 // Why the pictures `numbers` cannot be read from the disc the program would
 // use; empty when they can.
 std::string WhyUnreadable(const std::set<int16_t>& numbers, const AnsiString& identity) {
+    // The disc is looked for by its identity first, as the drawing will.
+    DiscIdentity() = identity;
     DiscDrive().clear();
     AnsiString drive;
     if (FindDiscDrive(drive) < 0 || !HasOverview(drive))
         return "no image disc is found";
-    DiscIdentity() = identity;
     if (!identity.empty() && !IsSameDisc(drive)) {
-        RememberDiscIdentity(drive);
-        const std::string other = DiscIdentity().bytes();
-        DiscIdentity() = identity;
-        return "the disc found is another one (\"" + other + "\")";
+        const std::optional<std::string> root =
+            DriveTable::Instance().RootOf(drive.empty() ? 'Q' : drive.bytes()[0]);
+        return "the disc found is another one" + (root ? " (in " + *root + ")" : std::string());
     }
     size_t unreadable = 0;
     for (const int16_t n : numbers) {

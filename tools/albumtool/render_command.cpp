@@ -4,9 +4,9 @@
 // (--disc DIR or MOBRA_DISC name a disc folder); when its pictures cannot be
 // read the command ends with status 3 unless --allow-missing.
 #include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,9 +40,9 @@ int RunRender(const std::vector<std::string>& args) {
     const auto app = albumtool::StartGuiApplication();
 
     auto view = std::make_unique<CDovuView>();
-    if (!albumtool::LoadAlbum(args[0], view->Album()))
+    if (!albumtool::LoadAlbum(args[0], view->Document().Album()))
         return albumtool::kExitFailure;
-    if (!view->Album().FindPage(number)) {
+    if (!view->Document().Album().FindPage(number)) {
         albumtool::ReportError(args[0], "has no page " + args[1]);
         return albumtool::kExitFailure;
     }
@@ -50,18 +50,18 @@ int RunRender(const std::vector<std::string>& args) {
         albumtool::ReportError(args[2], "no memory for the page");
         return albumtool::kExitFailure;
     }
-    const RECT edit = view->Album().Header().editRect;
+    const RECT edit = view->Document().Album().Header().editRect;
     if (!edit.IsEmpty())
-        view->Compositor().SetEditRect(edit);
-    albumtool::ApplyAlbumSettings(view->Album());
-    if (const int status = albumtool::CheckDiscPictures(view->Album(), args[0], number))
+        view->Document().SetEditRect(edit);
+    albumtool::ApplyAlbumSettings(view->Document().Album());
+    if (const int status = albumtool::CheckDiscPictures(view->Document().Album(), args[0], number))
         return status;
 
     // The page at rest: animations show their own image, zoom pictures stand
     // at their normal rectangle.
     Program().animationHold = 1;
     Program().zoomSwitch = 0;
-    view->SetCurrentPage(number);
+    view->Document().SetCurrentPage(number);
     view->ShowPage();
     for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)
         view->IdlePass();
@@ -77,12 +77,15 @@ int RunRender(const std::vector<std::string>& args) {
     const QImage page = view->Compositor().Page().copy(0, 0, r.right, r.bottom);
     QByteArray png;
     QBuffer buffer(&png);
-    std::string error = "cannot be written";
-    if (page.isNull() || !buffer.open(QIODevice::WriteOnly) || !page.save(&buffer, "PNG") ||
-        !WriteFileAtomically(args[2],
-                             std::span(reinterpret_cast<const uint8_t*>(png.constData()),
-                                       static_cast<size_t>(png.size())),
-                             &error)) {
+    if (page.isNull() || !buffer.open(QIODevice::WriteOnly) || !page.save(&buffer, "PNG")) {
+        albumtool::ReportError(args[2], "no memory for the picture");
+        return albumtool::kExitFailure;
+    }
+    std::string error;
+    if (!WriteFileAtomically(
+            args[2],
+            {reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())},
+            &error)) {
         albumtool::ReportError(args[2], error);
         return albumtool::kExitFailure;
     }
