@@ -10,6 +10,7 @@
 
 #include "album/album_lock.h"
 #include "album/file_identity.h"
+#include "support/ended_process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -23,16 +24,6 @@ std::string TextOf(const std::string& path) {
 
 void WriteText(const std::string& path, const std::string& text) {
     WriteAllBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-// The id of a process that has ended.
-long EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 AlbumLockInfo Holder(const std::string& host, long pid) {

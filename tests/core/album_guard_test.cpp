@@ -12,6 +12,7 @@
 #include "core/view_test_support.h"
 #include "platform/native_path.h"
 #include "support/canned_ui.h"
+#include "support/ended_process.h"
 #include "support/temp_dir.h"
 #include "view/album_guard.h"
 #include "view/document_commands.h"
@@ -72,12 +73,8 @@ TEST_F(GuardTest, AnOpenAlbumHasItsLockUntilANewOneReplacesIt) {
 }
 
 TEST_F(GuardTest, AStaleLockIsTakenOverWithoutAQuestion) {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
     const std::string stale =
-        AlbumLockInfo{"taro", AlbumLockInfo::Mine().host, child, 1700000000}.ToText();
+        AlbumLockInfo{"taro", AlbumLockInfo::Mine().host, EndedProcess(), 1700000000}.ToText();
     WriteAllBytes(lockFile, std::vector<uint8_t>(stale.begin(), stale.end()));
     Open(tv, album);
     EXPECT_TRUE(ui.inUseTexts.empty());

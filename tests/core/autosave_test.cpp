@@ -19,6 +19,7 @@
 #include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "support/canned_ui.h"
+#include "support/ended_process.h"
 #include "support/temp_dir.h"
 #include "view/autosave.h"
 #include "view/document_commands.h"

@@ -10,21 +10,12 @@
 #include <utime.h>
 
 #include "platform/file_io.h"
+#include "support/ended_process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The id of a process that has ended.
-long EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 void Touch(const std::string& path, time_t ageSeconds = 0) {
     WriteAllBytes(path, {1, 2, 3});

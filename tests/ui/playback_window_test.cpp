@@ -195,15 +195,33 @@ public slots:
     void UnInhibit(uint cookie) { released.push_back(cookie); }
 };
 
-TEST_F(PlaybackWindowTest, TheScreenSaverIsHeldWhilePlayingAndReleasedOnFocusLoss) {
+// The fake screen saver on the session bus while it lives; `skip` says why
+// it is not there.
+struct SaverOnTheBus {
+    SaverOnTheBus() {
+        if (!bus.isConnected()) {
+            skip = "no session bus (run under dbus-run-session)";
+            return;
+        }
+        if (!bus.registerObject(QString::fromLatin1(CScreenSaverHold::kPath), &saver,
+                                QDBusConnection::ExportAllSlots) ||
+            !bus.registerService(QString::fromLatin1(CScreenSaverHold::kService)))
+            skip = "another screen saver owns the name";
+    }
+    ~SaverOnTheBus() {
+        bus.unregisterService(QString::fromLatin1(CScreenSaverHold::kService));
+        bus.unregisterObject(QString::fromLatin1(CScreenSaverHold::kPath));
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
     FakeScreenSaver saver;
-    ASSERT_TRUE(bus.registerObject(QString::fromLatin1(CScreenSaverHold::kPath), &saver,
-                                   QDBusConnection::ExportAllSlots));
-    if (!bus.registerService(QString::fromLatin1(CScreenSaverHold::kService)))
-        GTEST_SKIP() << "another screen saver owns the name";
+    const char* skip = nullptr;
+};
+
+TEST_F(PlaybackWindowTest, TheScreenSaverIsHeldWhilePlayingAndReleasedOnFocusLoss) {
+    SaverOnTheBus fake;
+    if (fake.skip)
+        GTEST_SKIP() << fake.skip;
+    const FakeScreenSaver& saver = fake.saver;
     app->Frame()->DispatchCommand(cmd::StartPlayback);
     EXPECT_EQ(saver.inhibits, 1);
     EXPECT_TRUE(app->ScreenSaver()->IsHeld());
@@ -215,28 +233,19 @@ TEST_F(PlaybackWindowTest, TheScreenSaverIsHeldWhilePlayingAndReleasedOnFocusLos
     Run(2);
     EXPECT_FALSE(View().IsPlayback());
     EXPECT_EQ(saver.released, std::vector<uint>{42u});
-    bus.unregisterService(QString::fromLatin1(CScreenSaverHold::kService));
-    bus.unregisterObject(QString::fromLatin1(CScreenSaverHold::kPath));
 }
 
 // A kill or a logout in the middle of playback lets the screen saver go too.
 TEST_F(PlaybackWindowTest, AnEndWithoutQuestionsLetsTheScreenSaverGo) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
-    FakeScreenSaver saver;
-    ASSERT_TRUE(bus.registerObject(QString::fromLatin1(CScreenSaverHold::kPath), &saver,
-                                   QDBusConnection::ExportAllSlots));
-    if (!bus.registerService(QString::fromLatin1(CScreenSaverHold::kService)))
-        GTEST_SKIP() << "another screen saver owns the name";
+    SaverOnTheBus fake;
+    if (fake.skip)
+        GTEST_SKIP() << fake.skip;
     app->Frame()->DispatchCommand(cmd::StartPlayback);
     ASSERT_TRUE(app->ScreenSaver()->IsHeld());
     app->SetQuit([] {});
     app->EndWithoutQuestions();
     EXPECT_FALSE(app->ScreenSaver()->IsHeld());
-    EXPECT_EQ(saver.released.size(), 1u);
-    bus.unregisterService(QString::fromLatin1(CScreenSaverHold::kService));
-    bus.unregisterObject(QString::fromLatin1(CScreenSaverHold::kPath));
+    EXPECT_EQ(fake.saver.released.size(), 1u);
 }
 #endif
 
