@@ -209,12 +209,12 @@ bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiS
     if (!CanCloseAlbum() || !TakeAlbum(std::move(kept), path, page))
         return false;
     doc_.SetHasFileName(hasFileName);
-    if (hasFileName)
+    if (hasFileName) {
         guard_.Opened(ToNativePath(path), OpenMode::ReadWrite, identity);
-    else
+    } else {
         guard_.Closed();
-    if (!hasFileName)
         doc_.SetTitle(CDovuDoc::NewTitle());
+    }
     doc_.SetModified();
     return true;
 }
