@@ -25,6 +25,13 @@ enum class SaveChoice { Save, Discard, Cancel };
 // The answer to "an earlier run ended without saving its album: take it back?".
 enum class RecoveryChoice { Restore, Discard, Later };
 
+// The answer to "another program has the album open since ...".
+enum class InUseChoice { ReadOnly, OpenAnyway, Cancel };
+
+// The answer to "the album file was changed by another program since it was
+// opened or last saved".
+enum class ChangedFileChoice { Overwrite, SaveAs, Cancel };
+
 // What a file dialog for an album shows.
 struct FileDialogOptions {
     QString title;         // caption of the dialog
@@ -132,6 +139,12 @@ public:
     // Offers the album kept by a run that ended without saving it: restore
     // it, discard it, or ask again at the next start; `text` is the question.
     virtual RecoveryChoice AskRestoreAutosave(const QString& text) = 0;
+    // Another program has the album open: open it read-only, open it anyway,
+    // or not at all; `text` says who holds it since when.
+    virtual InUseChoice AskAlbumInUse(const QString& text) = 0;
+    // The album file changed on disk since it was opened or last saved:
+    // overwrite it, save under another name, or do not save; `text` says so.
+    virtual ChangedFileChoice AskOverwriteChanged(const QString& text) = 0;
 
     // The dialogs of page objects and page commands. Each is preset with the
     // caller's values and gives true on OK with the choice written back.
@@ -161,9 +174,10 @@ public:
     virtual std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) = 0;
     // The page-sound dialog: the sound file, sound on and loop.
     virtual bool SoundDialog(SoundDialogValues& values) = 0;
-    // The sound device's own reason why it cannot play, in a box titled
-    // "Error" with an OK button.
-    virtual void DeviceErrorBox(const QString& text) = 0;
+    // A message nobody waits to answer, while automatic playback runs: shown
+    // on the playback screen for a few seconds and written to standard
+    // error; playback goes on.
+    virtual void Notice(const QString& text) = 0;
 
     // The photos and the disc of a disc made from photos (or grown by them).
     virtual bool DiscDialog(DiscDialogValues& values) = 0;
@@ -175,15 +189,65 @@ public:
     virtual void ReportBox(const QString& text, const QString& details, MsgIcon icon) = 0;
 };
 
+// Nobody to ask: the first (default) answer, every dialog cancelled. Tools
+// and work without a person derive from it and answer what they must.
+class CSilentUi : public IUiServices {
+public:
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
+    void SetWaitCursor(bool on) override;
+    bool GetOpenFileName(const FileDialogOptions& options, QString& path) override;
+    bool GetSaveFileName(const FileDialogOptions& options, QString& path) override;
+    SaveChoice AskSaveChanges(const QString& text) override;
+    RecoveryChoice AskRestoreAutosave(const QString& text) override;
+    InUseChoice AskAlbumInUse(const QString& text) override;
+    ChangedFileChoice AskOverwriteChanged(const QString& text) override;
+    bool GoToPageDialog(uint32_t last, uint32_t& page) override;
+    bool MountDialog(int32_t& pattern) override;
+    bool PageEffectDialog(int16_t& effect) override;
+    bool PictureEffectDialog(int16_t& effect) override;
+    bool AnimationSpeedDialog(int16_t& speed) override;
+    bool ZoomSpeedDialog(int16_t& speed) override;
+    bool CaptionDialog(CaptionDialogValues& values) override;
+    bool PreferencesDialog(PreferenceValues& values) override;
+    PrintOutcome PrintDialog(const PrintRequest& request, std::string& reason) override;
+    void PrintPreview(const PrintRequest& request) override;
+    void PrinterSetup() override;
+    std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) override;
+    bool SoundDialog(SoundDialogValues& values) override;
+    void Notice(const QString& text) override;
+    bool DiscDialog(DiscDialogValues& values) override;
+    bool ChooseFolder(const QString& title, const QString& start, QString& folder) override;
+    void ReportBox(const QString& text, const QString& details, MsgIcon icon) override;
+};
+
 // The program-wide services; never null (the silent default until one is set).
 IUiServices& Ui();
 // Installs `services` (not owned); nullptr restores the silent default.
 void SetUi(IUiServices* services);
 
+// The services of one thread while the object lives: work on a thread of its
+// own (a video export) never reaches the widgets, which live on the window's
+// thread; Ui() there answers with `services` (not owned).
+class ScopedThreadUi {
+public:
+    explicit ScopedThreadUi(IUiServices& services);
+    ~ScopedThreadUi();
+    ScopedThreadUi(const ScopedThreadUi&) = delete;
+    ScopedThreadUi& operator=(const ScopedThreadUi&) = delete;
+
+private:
+    IUiServices* previous_;
+};
+
 // Message `id` of the string table with the given buttons and icon. Most
-// messages carry no icon; the few that warn say so.
+// messages carry no icon; the few that warn say so. While automatic
+// playback runs, no message waits for a person: the text becomes a Notice
+// and the default answer (Ok, Yes, Cancel of Retry) is taken.
 MsgResult ShowStringMessage(int id, MsgButtons buttons = MsgButtons::Ok,
                             MsgIcon icon = MsgIcon::None);
+// The same for a text of its own.
+MsgResult ShowMessageText(const QString& text, MsgButtons buttons = MsgButtons::Ok,
+                          MsgIcon icon = MsgIcon::None);
 
 // The same for a failed file operation: the system's reason below the text.
 MsgResult ShowFileMessage(int id, const std::string& reason, MsgButtons buttons = MsgButtons::Ok,

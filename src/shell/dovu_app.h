@@ -27,6 +27,7 @@ class CPlaybackScreen;
 class CScreenSaverHold;
 class CSideWindows;
 class CSplashWindow;
+class CVideoExportCommand;
 class CWidgetUiServices;
 class QMenu;
 
@@ -72,6 +73,8 @@ QString VersionText();
 class CDovuApp : public QObject, public IViewObserver {
     Q_OBJECT
 public:
+    // Export as Video (made at its first use).
+    CVideoExportCommand& VideoExport();
     static constexpr unsigned kSplashMinimumMs = 2000;
     static constexpr unsigned kStartDelayMs = 4000;
     static constexpr unsigned kAboutDelayMs = 1800000;
@@ -123,6 +126,15 @@ public:
     bool IsSplashVisible() const;
     // A click in the view ended the logo: it goes at once.
     void EndLogo();
+
+    // A signal to end (SIGTERM, SIGINT, SIGHUP) or the desktop's logout:
+    // unsaved work is kept as the copy offered at the next start, the screen
+    // saver and the album's lock are let go, and the program ends without a
+    // question, also from under an open dialog.
+    void EndWithoutQuestions();
+    bool IsEnding() const { return ending_; }
+    // How the program ends (tests); QCoreApplication::exit by default.
+    void SetQuit(std::function<void()> quit) { quit_ = std::move(quit); }
 
     // The frame's title and status panes from the view's state.
     void UpdateTitle();
@@ -183,6 +195,7 @@ private:
     std::unique_ptr<CScreenSaverHold> screenSaver_;
     std::unique_ptr<CSideWindows> sideWindows_;
     std::unique_ptr<CDiscCommands> discCommands_;
+    std::unique_ptr<CVideoExportCommand> videoExport_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;
 
@@ -192,6 +205,8 @@ private:
     bool sideWindowsCreated_ = false;
     bool playStarted_ = false; // --play has been carried out
     bool outOfMemory_ = false;
+    bool ending_ = false;
+    std::function<void()> quit_;
 
     // What the panes show, to set them only on a change.
     unsigned shownPage_ = 0, shownCount_ = 0;

@@ -67,7 +67,8 @@ TEST(OutsideImages, ACopyNeverOverwritesAndTheSameBytesAreNotCopiedTwice) {
     EXPECT_EQ(b.bytes(), "paste-2.png");
     EXPECT_EQ(c.bytes(), "paste.png");
     EXPECT_EQ(d.bytes(), "a_b__.png");
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"a_b__.png", "paste-2.png", "paste.png"}));
+    EXPECT_EQ(EntryNames(folder),
+              (std::vector<std::string>{"a_b__.png", "paste-2.png", "paste.png"}));
     EXPECT_EQ(ReadAllBytes((folder / "paste.png").string()), Bytes("one"));
 
     // A file of the folder is taken as it is; one from elsewhere is copied.
@@ -99,7 +100,7 @@ TEST(OutsideImages, ACopyThatFillsTheDiskLeavesNothingBehind) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(put);
     EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(Names(folder).empty());
+    EXPECT_TRUE(EntryNames(folder).empty());
 }
 
 TEST(OutsideImages, DroppedImagesBecomePicturesWhereTheyAreDroppedInOneUndoStep) {
@@ -118,7 +119,7 @@ TEST(OutsideImages, DroppedImagesBecomePicturesWhereTheyAreDroppedInOneUndoStep)
         POINT{300, 250});
     EXPECT_EQ(made, 2);
     EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"tall.jpg", "wide.png"}));
+    EXPECT_EQ(EntryNames(folder), (std::vector<std::string>{"tall.jpg", "wide.png"}));
     const std::vector<const CPageObject*> pictures = Bitmaps(view);
     ASSERT_EQ(pictures.size(), 2u);
     // The first centred on the drop, in its file's proportions.
@@ -159,6 +160,6 @@ TEST(OutsideImages, FilesThatAreNotImagesAreNamedAndNothingIsLeftOfThem) {
     for (const char* name : {"notes.txt", "broken.jpg", "a folder", "gone.png"})
         EXPECT_TRUE(ui.boxes[0].text.contains(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(ui.boxes[0].text.contains(QStringLiteral("fine.bmp")));
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"fine.bmp"});
+    EXPECT_EQ(EntryNames(folder), std::vector<std::string>{"fine.bmp"});
     EXPECT_EQ(Bitmaps(view).size(), 1u);
 }

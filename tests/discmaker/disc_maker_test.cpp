@@ -159,7 +159,7 @@ TEST_F(DiscMakerTest, AWriteFailureFailsTheRunAndLeavesTheOldDiscByteForByte) {
         EXPECT_EQ(r.status, MakeStatus::Failed);
         EXPECT_NE(r.error.find("No space left"), std::string::npos) << r.error;
         EXPECT_EQ(Tree(disc), old);
-        EXPECT_EQ(Names(disc), std::vector<std::string>{"velkon"});
+        EXPECT_EQ(EntryNames(disc), std::vector<std::string>{"velkon"});
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(DiscMakerTest, ProgressCountsEveryPhotoAndCancelLeavesTheOldDisc) {
     });
     EXPECT_EQ(r.status, MakeStatus::Cancelled);
     EXPECT_EQ(Tree(disc), old);
-    EXPECT_EQ(Names(disc), std::vector<std::string>{"velkon"});
+    EXPECT_EQ(EntryNames(disc), std::vector<std::string>{"velkon"});
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().total, 9u);
     EXPECT_EQ(seen.front().current, "a.jpg");
@@ -257,7 +257,7 @@ TEST_F(DiscMakerTest, LitterOfAKilledRunIsSweptAndAnOldDiscPutBack) {
     fs::create_directories(disc / (".velkon-new-" + dead + "-abcdef") / "IMAGES");
     fs::rename(disc / "velkon", disc / (".velkon-old-" + dead + "-abcdef"));
     SweepStaleStaging(disc.string());
-    EXPECT_EQ(Names(disc), std::vector<std::string>{"velkon"});
+    EXPECT_EQ(EntryNames(disc), std::vector<std::string>{"velkon"});
     EXPECT_EQ(Tree(disc / "velkon"), old);
     // A live run's folder stays.
     const fs::path live = disc / (".velkon-new-" + std::to_string(getpid()) + "-abcdef");

@@ -50,7 +50,7 @@ private:
 };
 
 // The names of the entries of `dir`, sorted.
-inline std::vector<std::string> Names(const std::filesystem::path& dir) {
+inline std::vector<std::string> EntryNames(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir))
         names.push_back(e.path().filename().string());

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include "album/album_file.h"
+#include "album/album_lock.h"
 #include "album/album_sample.h"
 #include "core/support/disc_fixture.h"
 #include "core/support/wave_fixture.h"
@@ -31,6 +34,7 @@
 #include "support/temp_dir.h"
 #include "ui/album_view_widget.h"
 #include "ui/splash_window.h"
+#include "ui/video_export_dialog.h"
 #include "view/autosave.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
@@ -430,6 +434,76 @@ TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {
     EXPECT_EQ(ui.saveQuestions, 2);
 }
 
+// Runs the events until the export has ended (at most 30 s).
+bool ExportEnds(CVideoExportCommand& exporter) {
+    QElapsedTimer timer;
+    timer.start();
+    while (exporter.IsRunning() && timer.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return !exporter.IsRunning();
+}
+
+TEST_F(AppTest, AVideoExportRunsBesideTheWindowAndSaysWhenWrittenOrNothingWhenCancelled) {
+    auto app = Start(SampleAlbum());
+    app->View()->Document().Waits().nextPage = 500;
+    CVideoExportCommand& exporter = app->VideoExport();
+    const std::string written = dir.file("show.mp4");
+    exporter.Start(QSize(160, 120), 10, -1, QString::fromStdString(written));
+    EXPECT_TRUE(exporter.IsRunning());
+    ASSERT_TRUE(ExportEnds(exporter));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes[0].text.startsWith(QStringLiteral("ビデオを書き出しました: ") +
+                                            QString::fromStdString(written)))
+        << ui.boxes[0].text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_regular_file(written));
+
+    // An hour a page: still running when its Cancel is pressed.
+    app->View()->Document().Waits().nextPage = 3600000;
+    exporter.Start(QSize(160, 120), 10, -1, QString::fromStdString(dir.file("long.mp4")));
+    auto* progress = app->Frame()->findChild<QProgressDialog*>();
+    ASSERT_NE(progress, nullptr);
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(ExportEnds(exporter));
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_FALSE(progress->isVisible());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("long"), std::string::npos) << e.path();
+}
+
+TEST_F(AppTest, ClosingDuringAVideoExportAsksAndStopsItOnlyWhenTheProgramCloses) {
+    auto app = Start(SampleAlbum());
+    app->View()->Document().Waits().nextPage = 3600000; // still running when the program closes
+    CVideoExportCommand& exporter = app->VideoExport();
+    exporter.Start(QSize(160, 120), 10, -1, QString::fromStdString(dir.file("show.mp4")));
+    ASSERT_TRUE(exporter.IsRunning());
+    const QString question =
+        QStringLiteral("ビデオを書き出しています。\n書き出しをやめて終了しますか？");
+
+    ui.answers = {MsgResult::No};
+    EXPECT_FALSE(app->Frame()->close());
+    EXPECT_TRUE(exporter.IsRunning());
+    // Yes, then Cancel at the album's own question: the export goes on.
+    app->View()->SetModified();
+    ui.answers = {MsgResult::Yes};
+    ui.saveChoice = SaveChoice::Cancel;
+    EXPECT_FALSE(app->Frame()->close());
+    EXPECT_TRUE(exporter.IsRunning());
+    ui.answers = {MsgResult::Yes};
+    ui.saveChoice = SaveChoice::Discard;
+    EXPECT_TRUE(app->Frame()->close());
+    EXPECT_FALSE(exporter.IsRunning());
+
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    for (const CannedUi::Box& b : ui.boxes) {
+        EXPECT_EQ(b.text, question);
+        EXPECT_EQ(b.buttons, MsgButtons::YesNo);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("show"), std::string::npos) << e.path();
+}
+
 TEST_F(AppTest, WorkOfAProgramKilledAfterAnEditComesBackAsItWouldHaveBeenSaved) {
     // The program is forked: after other tests have started Qt's painting
     // threads in this process, the child waits for threads it does not have.
@@ -471,6 +545,92 @@ TEST_F(AppTest, WorkOfAProgramKilledAfterAnEditComesBackAsItWouldHaveBeenSaved) 
     EXPECT_TRUE(app->Frame()->close());
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("state")));
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A kill, Ctrl+C, a logout: no question is asked, the unsaved work is kept
+// for the next start, and the album's lock goes.
+TEST_F(AppTest, AnEndWithoutQuestionsKeepsTheWorkAndLetsGoOfTheAlbum) {
+    const QString path = SampleAlbum();
+    const std::string lock = CAlbumLock::LockFileOf(path.toStdString());
+    std::vector<uint8_t> expected;
+    for (const bool edited : {false, true}) {
+        auto app = Start(path);
+        ASSERT_TRUE(std::filesystem::exists(lock));
+        if (edited) {
+            app->Frame()->DispatchCommand(cmd::NewPage);
+            app->RunUntilIdle();
+            ASSERT_TRUE(app->View()->DocumentCommands().SavedBytes(expected));
+        }
+        int quits = 0;
+        app->SetQuit([&quits] { ++quits; });
+        app->EndWithoutQuestions();
+        app->EndWithoutQuestions(); // a second signal changes nothing
+        EXPECT_EQ(quits, 1);
+        EXPECT_FALSE(std::filesystem::exists(lock));
+        EXPECT_EQ(ui.saveQuestions, 0);
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_EQ(app->Autosave()->HasCopy(), edited);
+    }
+    ui.recoveryChoice = RecoveryChoice::Restore;
+    auto app = Start();
+    ASSERT_EQ(ui.recoveryTexts.size(), 1u);
+    std::vector<uint8_t> restored;
+    ASSERT_TRUE(app->View()->DocumentCommands().SavedBytes(restored));
+    EXPECT_EQ(restored, expected);
+}
+
+TEST_F(AppTest, AnAlbumOpenedReadOnlyIsSavedOnlyUnderAnotherName) {
+    const QString path = SampleAlbum();
+    const AlbumLockInfo other{"hanako", AlbumLockInfo::Mine().host, 1, 1700000000};
+    const std::string text = other.ToText();
+    WriteAllBytes(CAlbumLock::LockFileOf(path.toStdString()),
+                  std::vector<uint8_t>(text.begin(), text.end()));
+    ui.inUseChoice = InUseChoice::ReadOnly;
+    auto app = Start(path);
+    ASSERT_EQ(ui.inUseTexts.size(), 1u);
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("sample.alb [読み取り専用] - モブラ"));
+    app->Frame()->DispatchCommand(cmd::NewPage);
+    app->RunUntilIdle();
+    ASSERT_TRUE(app->View()->IsModified());
+    EXPECT_FALSE(Enabled(*app, cmd::FileSave));
+    EXPECT_TRUE(Enabled(*app, cmd::FileSaveAs));
+    ui.savePaths.push_back(QString::fromStdString(dir.file("mine.alb")));
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileSaveAs));
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("mine.alb - モブラ"));
+    app->Frame()->DispatchCommand(cmd::NewPage);
+    app->RunUntilIdle();
+    EXPECT_TRUE(Enabled(*app, cmd::FileSave));
+}
+
+// A script's --play has nobody to answer: kept work waits for the next start
+// a person attends, and an album another program has open is only read.
+TEST_F(AppTest, PlayedFromTheCommandLineNothingIsAsked) {
+    const QString path = SampleAlbum();
+    {
+        auto crashed = Start(path);
+        crashed->Frame()->DispatchCommand(cmd::NewPage);
+        crashed->RunUntilIdle();
+        crashed->SetQuit([] {});
+        crashed->EndWithoutQuestions(); // its copy stays
+    }
+    const std::string text = AlbumLockInfo{"hanako", AlbumLockInfo::Mine().host, 1, 0}.ToText();
+    WriteAllBytes(CAlbumLock::LockFileOf(path.toStdString()),
+                  std::vector<uint8_t>(text.begin(), text.end()));
+    AppOptions o;
+    o.albumPath = path;
+    o.play = true;
+    o.skipSplashWaits = true;
+    o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+    o.autosaveFolder = QString::fromStdString(dir.file("state"));
+    o.installUi = false;
+    o.assumeInFront = true;
+    CDovuApp app(o);
+    app.InitInstance();
+    EXPECT_TRUE(ui.recoveryTexts.empty());
+    EXPECT_TRUE(ui.inUseTexts.empty());
+    EXPECT_TRUE(app.View()->DocumentCommands().Guard().IsReadOnly());
+    EXPECT_EQ(app.Autosave()->FindKeptAlbums().size(), 1u);
+    app.View()->StopPlayback();
 }
 
 TEST_F(AppTest, AMaximisedWindowReopensMaximised) {
