@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,25 +157,25 @@ bool WriteTemporary(const std::string& folder, const std::function<bool(int fd)>
         error = "cannot make the folder " + folder + ": " + ec.message();
         return false;
     }
-    std::string pattern = folder + "/.mobra-image-XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    // Opened with the mode a new file gets (0666 less the umask), under a
+    // name no other file has.
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = folder + "/.mobra-image-" + std::to_string(::getpid()) + "-" +
+               std::to_string(std::random_device{}());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         error = Reason("cannot write in " + folder, errno);
         return false;
     }
-    temp = pattern;
     errno = 0;
     bool ok = fill(fd);
     if (!ok && errno != 0)
         error = Reason("cannot write " + temp, errno);
-    if (ok && (::fchmod(
-                   fd, 0666 &
-                           ~[] {
-                               const mode_t m = ::umask(022);
-                               ::umask(m);
-                               return m;
-                           }()) != 0 ||
-               ::fsync(fd) != 0)) {
+    if (ok && ::fsync(fd) != 0) {
         error = Reason("cannot write " + temp, errno);
         ok = false;
     }
