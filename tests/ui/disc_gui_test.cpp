@@ -111,12 +111,16 @@ protected:
     }
     void TearDown() override {
         app.reset();
+        inFolder.reset();
         setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
         DriveTable::Instance().SetDiscFolders({});
         DiscDrive().clear();
         DiscIdentity().clear();
     }
     void Start() {
+        // The new album's folders (its bitmap folder among them) lie in the
+        // test's own folder.
+        inFolder = std::make_unique<InFolder>(dir.path());
         AppOptions o;
         o.skipSplashWaits = true;
         o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
@@ -156,6 +160,7 @@ protected:
     TempDir dir;
     std::string oldData_;
     fs::path photos = dir.path() / "Trip";
+    std::unique_ptr<InFolder> inFolder;
     std::unique_ptr<CDovuApp> app;
     QString offeredDisc;
     bool progressShown = false;
@@ -295,6 +300,7 @@ TEST_F(DiscGuiTest, FilesDroppedOnThePageBecomePicturesAndOnTheDiscWindowGrowThe
                      FileUrls({outside / "dropped.png", outside / "letter.txt"})));
     app->RunUntilIdle();
     EXPECT_EQ(Pictures(), 1);
+    EXPECT_TRUE(fs::exists(dir.path() / "Image" / "dropped.png"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("letter.txt")));
     EXPECT_TRUE(app->View()->IsModified());
