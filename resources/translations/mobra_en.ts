@@ -690,6 +690,30 @@
         <source>ストップ</source>
         <translation>Stop</translation>
     </message>
+    <message>
+        <source>ファイルを読めません</source>
+        <translation>The file cannot be read</translation>
+    </message>
+    <message>
+        <source>写真の形式ではありません</source>
+        <translation>Not a picture format Mobra reads</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れているか、途中で切れています</source>
+        <translation>The file is damaged or cut short</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます</source>
+        <translation>The picture is too large</translation>
+    </message>
+    <message>
+        <source>この種類の画像は読めません</source>
+        <translation>This kind of picture cannot be read</translation>
+    </message>
+    <message>
+        <source>メモリが不足しています</source>
+        <translation>Not enough memory</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

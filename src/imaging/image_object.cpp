@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "album/program_values.h"
-#include "imaging/bmp_reader.h"
-#include "imaging/photo_file.h"
 #include "objects/page_host.h"
+#include "photo/bmp_reader.h"
+#include "photo/photo_reader.h"
 #include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "platform/smooth_stretch.h"
@@ -175,6 +175,21 @@ int32_t StoredI32(const FileImage& image, size_t at) {
                                 (static_cast<uint32_t>(image[at + 1]) << 8) |
                                 (static_cast<uint32_t>(image[at + 2]) << 16) |
                                 (static_cast<uint32_t>(image[at + 3]) << 24));
+}
+
+// A photo of the bitmap folder other than a BMP file (which has its own
+// path here, refinement included).
+bool IsPhoto(const FileImage& image) {
+    const PhotoFormat f = PhotoFormatOf(image.data(), image.size());
+    return f != PhotoFormat::None && f != PhotoFormat::Bmp;
+}
+
+// Why the file of `path` gives no picture, as far as its headers tell.
+PhotoFault WhyRefused(const AnsiString& path) {
+    const std::string native = ToNativePath(path);
+    PhotoInfo info;
+    const PhotoFault f = native.empty() ? PhotoFault::Unreadable : ProbePhotoFile(native, info);
+    return f == PhotoFault::None ? PhotoFault::Damaged : f;
 }
 
 // a + b with the wrap of 32-bit arithmetic, without overflowing.
@@ -854,12 +869,12 @@ ImageStatus CImageObject::ReadBitmapFile(FileImage& image, RECT& rect, const Ans
     const ImageStatus status = ReadWholeFile(path, image);
     if (status != Img::Ok)
         return status;
-    if (PhotoKindOf(image.data(), image.size()) != PhotoKind::None) {
-        int32_t w = 0, h = 0;
-        if (!PhotoSize(image.data(), image.size(), w, h))
+    if (IsPhoto(image)) {
+        PhotoInfo info;
+        if (ProbePhoto(image.data(), image.size(), info) != PhotoFault::None)
             return Img::Failed;
-        rect.right = Add32(rect.left, w);
-        rect.bottom = Add32(rect.top, h);
+        rect.right = Add32(rect.left, info.width);
+        rect.bottom = Add32(rect.top, info.height);
         return Img::Ok;
     }
     rect.right = Add32(rect.left, StoredI32(image, 18));
@@ -876,11 +891,13 @@ ImageStatus CImageObject::GetBitmapFileSize(int32_t& width, int32_t& height,
     BmpInfo info;
     if (ReadWholeFile(path, head, kBmpHeadBytes, &length) != Img::Ok)
         return Img::NoMemory;
-    if (PhotoKindOf(head.data(), head.size()) != PhotoKind::None) {
-        // A photo's size may lie behind its EXIF block: the whole file.
-        if (ReadWholeFile(path, head) != Img::Ok ||
-            !PhotoSize(head.data(), head.size(), width, height))
+    if (IsPhoto(head)) {
+        // A photo's size may lie behind its EXIF block, or need the whole file.
+        PhotoInfo info;
+        if (ProbePhotoFile(ToNativePath(path), info) != PhotoFault::None)
             return Img::NoMemory;
+        width = info.width;
+        height = info.height;
         return Img::Ok;
     }
     if (ReadBmpHeaders(head.data(), head.size(), length, info) != BmpError::None)
@@ -895,16 +912,25 @@ ImageStatus CImageObject::BitmapFileToBitmap(QPainter* dc, QImage& bitmap, Palet
                                              int16_t height) {
     if (image.empty())
         return Img::FileNoMemory;
-    const bool photo = PhotoKindOf(image.data(), image.size()) != PhotoKind::None;
-    if (!photo && (image.size() < 2 || image[0] != 'B' || image[1] != 'M'))
+    const bool photo = IsPhoto(image);
+    if (!photo && (image.size() < 2 || image[0] != 'B' || image[1] != 'M')) {
+        refusal_ = PhotoFault::NotPhoto;
         return Img::Failed;
+    }
     // No palette is selected on a display deeper than 8 bits.
     palette.clear();
     KeepSoundFed(20);
     BmpError error = BmpError::None;
     // A photo is decoded no larger than the size it is shown at needs.
-    QImage own = photo ? DecodePhoto(image.data(), image.size(), width, height)
-                       : DecodeBmp(image.data(), image.size(), &error);
+    PhotoResult decoded;
+    if (photo) {
+        decoded = DecodePhoto(image.data(), image.size(), QSize(width, height));
+        refusal_ = decoded.fault;
+    } else {
+        decoded.image = DecodeBmp(image.data(), image.size(), &error);
+        refusal_ = decoded.image.isNull() ? PhotoFault::Damaged : PhotoFault::None;
+    }
+    QImage own = std::move(decoded.image);
     if (own.isNull()) {
         bitmap = QImage();
         return Img::Failed;
@@ -926,10 +952,13 @@ ImageStatus CImageObject::LoadBitmapFile(QPainter* dc, const RECT& display,
     displayRect_ = As16(display);
     trimming_ = trimming;
     orientation_ = orientation;
+    refusal_ = PhotoFault::None;
     auto fail = [&](ImageStatus status) {
         fileImage_.clear();
         fileImage_.shrink_to_fit();
         ReleaseImage();
+        if (refusal_ == PhotoFault::None)
+            refusal_ = WhyRefused(path_);
         return status;
     };
     ImageStatus status = ReadBitmapFile(fileImage_, imageRect_, path_);
@@ -960,6 +989,7 @@ ImageStatus CImageObject::LoadBitmapFileAt(QPainter* dc, QImage& bitmap, Palette
                                            const AnsiString& path, const RECT& target) {
     bitmap = QImage();
     palette.clear();
+    refusal_ = PhotoFault::None;
     FileImage image;
     RECT r{};
     ImageStatus status = ReadBitmapFile(image, r, path);
@@ -970,6 +1000,8 @@ ImageStatus CImageObject::LoadBitmapFileAt(QPainter* dc, QImage& bitmap, Palette
     if (status != Img::Ok) {
         bitmap = QImage();
         palette.clear();
+        if (refusal_ == PhotoFault::None)
+            refusal_ = WhyRefused(path);
     }
     return status;
 }

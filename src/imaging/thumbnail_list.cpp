@@ -12,6 +12,7 @@
 #include "album/program_values.h"
 #include "objects/page_host.h"
 #include "objects/ui_services.h"
+#include "photo/photo_reader.h"
 #include "platform/native_path.h"
 #include "platform/win_path.h"
 
@@ -68,13 +69,9 @@ int CThumbnailList::FileKind(const AnsiString& name) {
     const AnsiString ext = base.Mid(dot);
     if (ext.EqualsNoCase(AnsiString::Ascii(".VKD")))
         return 1;
-    if (ext.EqualsNoCase(AnsiString::Ascii(".BMP")))
-        return 2;
-    if (ext.EqualsNoCase(AnsiString::Ascii(".JPG")) || ext.EqualsNoCase(AnsiString::Ascii(".JPEG")))
-        return 3;
-    if (ext.EqualsNoCase(AnsiString::Ascii(".PNG")))
-        return 4;
-    return 0;
+    // BMP files, then the photos, in the order the reader lists its formats.
+    const PhotoFormat format = PhotoFormatOfName(base.bytes());
+    return format == PhotoFormat::None ? 0 : 1 + static_cast<int>(format);
 }
 
 bool CThumbnailList::FileExists(const AnsiString& path) {
@@ -226,9 +223,9 @@ int32_t CThumbnailList::GetNaturalSize(RECT& rect, int32_t index) {
     case 1:
         rect = RECT{0, 0, kThumbnailWidth, kThumbnailHeight};
         return 0;
-    case 2:
-    case 3:
-    case 4: {
+    case 0:
+        return -2;
+    default: {
         int32_t w = 0;
         int32_t h = 0;
         if (GetBitmapFileSize(w, h, ListFolder() + name) != Img::Ok)
@@ -236,8 +233,6 @@ int32_t CThumbnailList::GetNaturalSize(RECT& rect, int32_t index) {
         rect = RECT{0, 0, w, h};
         return 0;
     }
-    default:
-        return -2;
     }
 }
 
@@ -257,12 +252,10 @@ int32_t CThumbnailList::MakeThumbnail(QPainter* dc, int32_t index) {
             status = DecodeFile(dc, bitmap, palette, path, format, kResolutionBase16, kOrientation0,
                                 size);
             break;
-        case 2:
-        case 3:
-        case 4:
-            status = LoadBitmapFileAt(dc, bitmap, palette, path, size);
+        case 0:
             break;
         default:
+            status = LoadBitmapFileAt(dc, bitmap, palette, path, size);
             break;
         }
     }

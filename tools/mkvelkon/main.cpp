@@ -20,7 +20,8 @@
 #include <QImage>
 #include <QString>
 
-#include "photo_loader.h"
+#include "photo/disc_photo.h"
+#include "photo/photo_reader.h"
 #include "platform/file_io.h"
 #include "vkd/crc32.h"
 #include "vkd/vkd_writer.h"
@@ -131,7 +132,7 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
     }
     for (const fs::directory_entry& e : it) {
         const std::string name = e.path().filename().string();
-        if (IsPhotoName(name) && !e.is_directory(ec))
+        if (IsPhotoFileName(name) && !e.is_directory(ec))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -160,7 +161,7 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
             vkd::RgbImage photo;
             std::string error;
             vkd::EncodedPicture picture;
-            if (!LoadPhoto(job.source, mode, &photo, &error) ||
+            if (!LoadPhotoForDisc(job.source, mode, &photo, &error) ||
                 !vkd::EncodePhoto(photo, mode, vkd::WriterOptions{}, &picture, &error) ||
                 !WriteFileAtomically(job.temp, picture.file, &error)) {
                 progress.Message("cannot use the photo " + job.source + ": " + error);
