@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -110,8 +111,13 @@ bool DrawFiner(QPainter* dc, const QRect& to, const QImage& src, const QRect& fr
                         from.width() * rx, from.height() * ry);
     QImage piece(write.size(), kDeviceFormat);
     const QImage pixels = src.depth() == 32 ? src : src.convertToFormat(kDeviceFormat);
+    // Only pixels wholly inside the part that shows are read.
+    const QRect inside(QPoint(static_cast<int>(std::ceil(source.left() - 1e-6)),
+                              static_cast<int>(std::ceil(source.top() - 1e-6))),
+                       QPoint(static_cast<int>(std::floor(source.right() + 1e-6)) - 1,
+                              static_cast<int>(std::floor(source.bottom() + 1e-6)) - 1));
     if (piece.isNull() || !SmoothResample(piece, piece.rect(), target.translated(-write.topLeft()),
-                                          pixels, source, source.toAlignedRect() & pixels.rect()))
+                                          pixels, source, inside & pixels.rect()))
         return false;
     dc->save();
     dc->setWorldTransform(QTransform());
@@ -362,6 +368,7 @@ ImageStatus CImageObject::RescaleImage(QPainter* dc) {
         displayBitmap_ = original;
         return status == Img::StretchFailed ? Img::StretchFailed : Img::Failed;
     }
+    ResampleVisibleEdges(scaled, original, trimming_, original.rect());
     displayBitmap_ = scaled;
     imageRect_.right = imageRect_.left + w;
     imageRect_.bottom = imageRect_.top + h;
@@ -470,7 +477,7 @@ ImageStatus CImageObject::DecodeImage(QPainter* dc) {
     int16_t h = 0;
     FullSize(w, h, displayRect_, trimming_);
     KeepSoundFed(20);
-    status = DibToBitmap(dc, displayBitmap_, palette_, dib, w, h);
+    status = DibToBitmap(dc, displayBitmap_, palette_, dib, w, h, &trimming_);
     if (status != Img::Ok) {
         const bool freed = FreeDib(dib);
         ReleaseImage();
@@ -519,7 +526,7 @@ ImageStatus CImageObject::DecodeFile(QPainter* dc, QImage& bitmap, Palette& pale
     if (status != Img::Ok)
         return status;
     status = DibToBitmap(dc, bitmap, palette, dib, static_cast<int16_t>(size.Width()),
-                         static_cast<int16_t>(size.Height()));
+                         static_cast<int16_t>(size.Height()), &trimming_);
     const bool freed = FreeDib(dib);
     if (status != Img::Ok) {
         bitmap = QImage();
@@ -791,6 +798,7 @@ void CImageObject::FoldDecodedStrips() {
     if (write.isEmpty())
         return;
     SmoothResample(refinedImage_, write, to, refineBitmap_, from, ToQRect(decoded_));
+    ResampleVisibleEdges(refinedImage_, refineBitmap_, trimming_, ToQRect(decoded_), write);
     folded_ |= write;
     // The pixels whose reach ends inside the decoded strips are final; those
     // nearer the strips' edge are resampled again with the next strip.

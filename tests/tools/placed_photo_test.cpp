@@ -1,11 +1,15 @@
 // Photos of other shapes than 3 : 2 are padded on the disc; placed on a page
 // they show the photo alone, in its own proportions and upright.
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "album/program_values.h"
 #include "platform/drive_table.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
@@ -78,5 +82,123 @@ TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUprig
         EXPECT_GT(qRed(page.pixel(in.right - 4, in.bottom - 4)), 200) << s.name;
         view.DeleteObject(p);
     }
+    DriveTable::Instance().SetDiscFolders({});
+}
+
+namespace {
+
+// The mean grey of a row (or a column) of the page, inside [from, to).
+double MeanGrey(const QImage& page, int at, int from, int to, bool row) {
+    double sum = 0;
+    for (int i = from; i < to; ++i) {
+        const QRgb c = row ? page.pixel(i, at) : page.pixel(at, i);
+        sum += (qRed(c) + qGreen(c) + qBlue(c)) / 3.0;
+    }
+    return sum / (to - from);
+}
+
+// How much the outermost row or column of `r` differs from the next one:
+// top, bottom, left, right.
+std::array<double, 4> EdgeSteps(const QImage& image, const QRect& r) {
+    const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+    return {MeanGrey(image, t, l + 2, rr - 1, true) - MeanGrey(image, t + 1, l + 2, rr - 1, true),
+            MeanGrey(image, b, l + 2, rr - 1, true) - MeanGrey(image, b - 1, l + 2, rr - 1, true),
+            MeanGrey(image, l, t + 2, b - 1, false) - MeanGrey(image, l + 1, t + 2, b - 1, false),
+            MeanGrey(image, rr, t + 2, b - 1, false) -
+                MeanGrey(image, rr - 1, t + 2, b - 1, false)};
+}
+
+} // namespace
+
+TEST(PlacedPhoto, TheOuterLinesOfAPlacedPhotoAreThePhotoAtEveryLevelAndTrimming) {
+    const std::filesystem::path source = "/usr/share/backgrounds/mate/nature";
+    if (!std::filesystem::exists(source / "Dune.jpg"))
+        GTEST_SKIP() << "no photographs: install the Debian package mate-backgrounds";
+    CannedUi ui;
+    TempDir dir;
+    const std::filesystem::path photos = dir.path() / "photos";
+    std::filesystem::create_directories(photos);
+    // 16:10, 4:3, 5:4 and, turned by its EXIF orientation, 3:4.
+    const char* names[] = {"Dune", "FreshFlower", "GreenMeadow", "Wood"};
+    for (int i = 0; i < 4; ++i)
+        std::filesystem::copy_file(source / (std::string(names[i]) + ".jpg"),
+                                   photos / (std::to_string(i + 1) + ".jpg"));
+    {
+        QFile wood(QString::fromStdString((photos / "4.jpg").string()));
+        ASSERT_TRUE(wood.open(QIODevice::ReadWrite));
+        QByteArray bytes = wood.readAll();
+        // APP1 "Exif", one IFD entry: orientation 6.
+        const char app1[] = "\xFF\xE1\x00\x22"
+                            "Exif\x00\x00MM\x00\x2A\x00\x00\x00\x08\x00\x01\x01\x12\x00\x03"
+                            "\x00\x00\x00\x01\x00\x06\x00\x00\x00\x00\x00\x00";
+        bytes.insert(2, QByteArray(app1, sizeof app1 - 1));
+        wood.resize(0);
+        wood.seek(0);
+        wood.write(bytes);
+    }
+    QProcess mkvelkon;
+    mkvelkon.start(QString::fromUtf8(MOBRA_MKVELKON_PATH),
+                   {QString::fromStdString(photos.string()),
+                    QString::fromStdString((dir.path() / "disc").string())});
+    ASSERT_TRUE(mkvelkon.waitForFinished(120000));
+    ASSERT_EQ(mkvelkon.exitCode(), 0) << mkvelkon.readAllStandardError().toStdString();
+    DriveTable::Instance().SetDiscFolders({(dir.path() / "disc").string()});
+
+    CDovuView view;
+    ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
+    ASSERT_EQ(view.CountDiscPictures(), 4);
+    Program().discResolutionLimit = 4; // every level a page can ask for
+    double worst = 0;
+    std::string where;
+    for (int16_t entry = 1; entry <= 4; ++entry) {
+        view.PrefetchDiscThumbnail(entry);
+        const OrientationCode o = view.GetDiscThumbnailOrientation(entry);
+        // Sizes that are decoded from each level, and a trimming of the
+        // person's own inside the photo.
+        for (const int size : {90, 170, 330, 650})
+            for (const bool trimmed : {false, true}) {
+                const int w = o == 7 ? size * 2 / 3 : size, h = o == 7 ? size : size * 2 / 3;
+                const RECT r{512 - w / 2, 384 - h / 2, 512 - w / 2 + w, 384 - h / 2 + h};
+                CPageObject* p = view.DropDiscPicture(entry, r, 512, 384, o, 0);
+                ASSERT_NE(p, nullptr);
+                if (trimmed) {
+                    Trimming t = p->GetTrimming();
+                    t.t0 -= 0.0731;
+                    t.t1 -= 0.0517;
+                    p->SetTrimming(t);
+                    p->FitToHandle(Hit::Body);
+                }
+                p->Deselect();
+                p->ReleaseImage();
+                p->BuildDisplayImage();
+                for (int i = 0; i < 400 && view.IdleLists().HasIdleWorkers(); ++i)
+                    view.IdlePass();
+                const RECT in = p->GetRect();
+                view.ComposeRect(in);
+                const QImage& page = view.Compositor().Page();
+                // The photo's own edges, scaled to the picture's size: real
+                // photos are often darker at their edges.
+                QImageReader reader(
+                    QString::fromStdString((photos / (std::to_string(entry) + ".jpg")).string()));
+                reader.setAutoTransform(true);
+                const QImage own = reader.read()
+                                       .convertToFormat(QImage::Format_RGB32)
+                                       .scaled(in.Width(), in.Height(), Qt::IgnoreAspectRatio,
+                                               Qt::SmoothTransformation);
+                const std::array<double, 4> placed =
+                    EdgeSteps(page, QRect(in.left, in.top, in.Width(), in.Height()));
+                const std::array<double, 4> photo = EdgeSteps(own, own.rect());
+                for (int side = 0; side < 4; ++side) {
+                    const double off = std::abs(placed[side]) - std::abs(photo[side]);
+                    if (off > worst) {
+                        worst = off;
+                        where = std::string(names[entry - 1]) + " size " + std::to_string(size) +
+                                (trimmed ? " trimmed" : "") + " side " + std::to_string(side);
+                    }
+                }
+                view.DeleteObject(p);
+            }
+    }
+    EXPECT_LE(worst, 4.0) << where;
     DriveTable::Instance().SetDiscFolders({});
 }
