@@ -714,6 +714,46 @@
         <source>メモリが不足しています</source>
         <translation>Not enough memory</translation>
     </message>
+    <message>
+        <source>WAVE 形式のファイルではありません</source>
+        <translation>Not a WAV file</translation>
+    </message>
+    <message>
+        <source>音声の形式の情報が壊れています</source>
+        <translation>The sound's format chunk is damaged</translation>
+    </message>
+    <message>
+        <source>圧縮された音声は再生できません</source>
+        <translation>Compressed sound cannot be played</translation>
+    </message>
+    <message>
+        <source>A-law の音声は再生できません</source>
+        <translation>A-law sound cannot be played</translation>
+    </message>
+    <message>
+        <source>μ-law の音声は再生できません</source>
+        <translation>μ-law sound cannot be played</translation>
+    </message>
+    <message>
+        <source>ADPCM の音声は再生できません</source>
+        <translation>ADPCM sound cannot be played</translation>
+    </message>
+    <message>
+        <source>モノラルとステレオの音声だけが再生できます</source>
+        <translation>Only mono and stereo sounds can be played</translation>
+    </message>
+    <message>
+        <source>サンプリング周波数が範囲外です</source>
+        <translation>The sample rate is out of range</translation>
+    </message>
+    <message>
+        <source>このビット数の音声は再生できません</source>
+        <translation>Samples of this bit depth cannot be played</translation>
+    </message>
+    <message>
+        <source>音声のデータがありません</source>
+        <translation>The file holds no sound</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

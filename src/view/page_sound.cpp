@@ -145,8 +145,13 @@ void CPageSound::StartPageSound() {
         }
         if (editing) {
             // The name stays: the same file is not tried again on this page.
+            // The file's fault, when it is the file's, is said with the message.
             if (say)
-                ShowStringMessage(sound_msg::kCannotPlay, MsgButtons::Ok, MsgIcon::Exclamation);
+                ShowFileMessage(
+                    sound_msg::kCannotPlay,
+                    deviceFailed ? std::string()
+                                 : WavErrorText(player_->LastError()).toLocal8Bit().toStdString(),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
         } else {
             currentName_.clear();
             soundLoop_ = 0;

@@ -134,6 +134,9 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
         EXPECT_EQ(ui.boxes.size(), 1u) << c.name;
         EXPECT_EQ(ui.boxes.front().icon, MsgIcon::Exclamation) << c.name;
         EXPECT_EQ(ui.deviceErrors.size(), c.deviceError ? 1u : 0u) << c.name;
+        // The file's own fault is named below the message.
+        EXPECT_EQ(ui.boxes.front().text.contains(QStringLiteral("\n\n(")), !c.deviceError)
+            << c.name;
         if (c.deviceError) {
             EXPECT_EQ(ui.deviceErrors.front(), QStringLiteral("Device or resource busy"));
         }
