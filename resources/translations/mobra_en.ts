@@ -720,7 +720,7 @@
     </message>
     <message>
         <source>音声の形式の情報が壊れています</source>
-        <translation>The sound's format chunk is damaged</translation>
+        <translation>The sound&apos;s format chunk is damaged</translation>
     </message>
     <message>
         <source>圧縮された音声は再生できません</source>
@@ -1431,6 +1431,11 @@ Export as PDF</translation>
         <source>指定したビットマップはサイズが不適切なため、使用できません。</source>
         <comment>2033</comment>
         <translation>The bitmap cannot be used: its size is not suitable.</translation>
+    </message>
+    <message>
+        <source>環境設定のビットマップファイルディレクトリが不正です。</source>
+        <comment>2035</comment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
@@ -16,6 +17,7 @@
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
+#include "album/program_values.h"
 #include "core/support/disc_fixture.h"
 #include "core/support/wave_fixture.h"
 #include "editing/page_editor.h"
@@ -24,6 +26,7 @@
 #include "shell/command_ids.h"
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
+#include "sidewindows/bitmap_window.h"
 #include "sidewindows/disc_window.h"
 #include "sidewindows/side_windows.h"
 #include "support/canned_ui.h"
@@ -509,4 +512,44 @@ TEST_F(AppTest, ThePictureStripsOpenBelowTheToolbars) {
     const CDiscWindow* strip = app.SideWindows()->Disc();
     ASSERT_TRUE(strip && strip->isVisible());
     EXPECT_GE(strip->frameGeometry().top(), app.ViewWidget()->mapToGlobal(QPoint(0, 0)).y());
+}
+
+TEST_F(AppTest, TheBitmapWindowShowsItsFolderAsItIsAndStaysHiddenWithoutOne) {
+    auto app = Start();
+    ASSERT_TRUE(app->SideWindows());
+    CBitmapWindow* strip = app->SideWindows()->Bitmap();
+    ASSERT_TRUE(strip);
+    // A folder that does not exist: message 2035, and the window stays hidden.
+    Program().bitmapFolder = AnsiString::Ascii(dir.file("nowhere") + "/");
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
+    EXPECT_EQ(ui.Count(CBitmapWindow::kBadFolderMessage), 1);
+    EXPECT_FALSE(strip->isVisible());
+
+    const std::filesystem::path folder = dir.path() / "Image";
+    std::filesystem::create_directories(folder);
+    auto bmp = [&](const std::string& name) {
+        QImage(20, 10, QImage::Format_RGB32)
+            .save(QString::fromStdString((folder / name).string()), "BMP");
+    };
+    bmp("One.bmp");
+    Program().bitmapFolder = AnsiString::Ascii(folder.string() + "/");
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
+    QApplication::processEvents();
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->windowTitle(),
+              QStringLiteral("ビットマップ (%1/)").arg(QString::fromStdString(folder.string())));
+    EXPECT_EQ(strip->Last(), 1);
+
+    // A file added while the window is open shows without a press.
+    bmp("Two.bmp");
+    for (int i = 0; i < 100 && strip->Last() != 2; ++i) {
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(strip->Last(), 2);
+    // One added while it is closed shows when it opens again.
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
+    bmp("Three.bmp");
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
+    EXPECT_EQ(strip->Last(), 3);
+    EXPECT_TRUE(strip->Watcher().directories().size() == 1);
 }

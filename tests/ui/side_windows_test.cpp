@@ -191,6 +191,8 @@ TEST(BitmapWindowSizes, TheDragSizeFollowsTheFileAndTheLabelDropsTheExtension) {
         EXPECT_EQ(CBitmapWindow::DragSize(c.natural), c.drag) << c.natural.cx;
     EXPECT_EQ(CBitmapWindow::Label(AnsiString::Ascii("photo.bmp")), QStringLiteral("photo"));
     EXPECT_EQ(CBitmapWindow::Label(AnsiString::Ascii(".bmp")), QString());
+    EXPECT_EQ(CBitmapWindow::Label(AnsiString::Ascii("Four.jpeg")), QStringLiteral("Four"));
+    EXPECT_EQ(CBitmapWindow::Label(AnsiString::Ascii("a.b.heic")), QStringLiteral("a.b"));
 }
 
 namespace {
