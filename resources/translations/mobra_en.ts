@@ -1435,7 +1435,7 @@ Export as PDF</translation>
     <message>
         <source>環境設定のビットマップファイルディレクトリが不正です。</source>
         <comment>2035</comment>
-        <translation type="unfinished"></translation>
+        <translation>The bitmap folder of the preferences is not valid.</translation>
     </message>
 </context>
 </TS>
