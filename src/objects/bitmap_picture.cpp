@@ -133,6 +133,19 @@ void CBitmapPicture::LoadImageFallback(QPainter* dc, int32_t resolution) {
 void CBitmapPicture::LoadBitmapScaled(QPainter* dc) {
     LoadBitmapFile(dc, displayRect_, orientation_, trimming_, FullPath());
     loadedByFallback_ = 1;
+    if (!HasImage())
+        refused_ = Refusal() == PhotoFault::None ? PhotoFault::Damaged : Refusal();
+}
+
+void CBitmapPicture::ReleaseImage() {
+    refused_ = PhotoFault::None;
+    CPictureItem::ReleaseImage();
+}
+
+QString CBitmapPicture::GetRefusalText() const {
+    if (refused_ == PhotoFault::None)
+        return QString();
+    return QStringLiteral("%1: %2").arg(fileName_.ToQString(), PhotoFaultText(refused_));
 }
 
 // ---- drawing -------------------------------------------------------------------
@@ -142,7 +155,8 @@ void CBitmapPicture::Draw(QPainter* dc) {
         DrawAsDiscFormat(dc);
         return;
     }
-    if (!HasImage()) {
+    // A file refused once is not read again at every draw.
+    if (!HasImage() && !Refused()) {
         WaitCursor wait;
         LoadBitmapScaled(dc);
     }

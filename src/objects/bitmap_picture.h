@@ -33,6 +33,9 @@ public:
     void DrawPlaceholderWithPreview(QPainter* dc) override;
     void EndRefinement() override;
     void EndRefinementQuietly() override;
+    // A new look at the file is allowed again.
+    void ReleaseImage() override;
+    QString GetRefusalText() const override;
 
     // ---- the bitmap picture's own operations ----
     virtual void DrawAsDiscFormat(QPainter* dc) { CPictureItem::Draw(dc); }
@@ -41,6 +44,10 @@ public:
     virtual void EndDiscFormatRefinement();
     virtual void DiscFormatIdleStep() { DiscIdleStep(true); }
     virtual int32_t UseScaledLoad() const { return 1; }
+
+    // The file was read and refused: the page is not decoded again for it
+    // until the picture lets its image go (a rebuild, a refresh, a resize).
+    bool Refused() const { return refused_ != PhotoFault::None; }
 
     // The file's full path: the bitmap folder, resolved against the album's
     // folder, followed by the file name.
@@ -60,4 +67,5 @@ private:
 
     AnsiString fileName_ = AnsiString::Ascii("filename.$$$");
     RECT extent_{0, 0, 500, 500};
+    PhotoFault refused_ = PhotoFault::None;
 };

@@ -201,6 +201,9 @@ public:
     virtual void SetFileName(const AnsiString&) {}
     virtual void SetBitmapExtent(const RECT&) {}
     virtual RECT GetBitmapExtent() const { return RECT{}; }
+    // Why the picture shows a placeholder instead of its file, for the
+    // person pointing at it; empty when nothing was refused.
+    virtual QString GetRefusalText() const { return QString(); }
 
     // ---- Caption operations ---------------------------------------------
     virtual int32_t GetBackgroundOn() const { return 0; }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -552,4 +553,25 @@ TEST_F(AppTest, TheBitmapWindowShowsItsFolderAsItIsAndStaysHiddenWithoutOne) {
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
     EXPECT_EQ(strip->Last(), 3);
     EXPECT_TRUE(strip->Watcher().directories().size() == 1);
+}
+
+TEST_F(AppTest, APictureWhoseFileWasRefusedSaysWhyInTheStatusBar) {
+    const std::filesystem::path folder = dir.path() / "Image";
+    std::filesystem::create_directories(folder);
+    WriteAllBytes((folder / "cut.png").string(), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+    auto app = Start();
+    Program().bitmapFolder = AnsiString::Ascii(folder.string() + "/");
+    CPageObject* p = app->View()->CreateBitmapPicture(
+        AnsiString::Ascii("cut.png"), RECT{40, 40, 240, 190}, RECT{0, 0, 40, 30}, 0);
+    ASSERT_TRUE(p);
+    app->View()->UpdateRect(p->GetRect());
+    QApplication::processEvents();
+    ASSERT_FALSE(p->GetRefusalText().isEmpty());
+    QWidget* viewport = app->ViewWidget()->viewport();
+    QTest::mouseMove(viewport, QPoint(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(app->Frame()->statusBar()->currentMessage(), p->GetRefusalText());
+    QTest::mouseMove(viewport, QPoint(600, 500));
+    QApplication::processEvents();
+    EXPECT_TRUE(app->Frame()->statusBar()->currentMessage().isEmpty());
 }
