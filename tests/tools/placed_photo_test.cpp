@@ -26,6 +26,16 @@ QImage Photo(int w, int h) {
     return img;
 }
 
+// The disc mkvelkon makes of the photos, as the program's disc drive.
+void MakeDisc(const std::filesystem::path& photos, const std::filesystem::path& disc) {
+    QProcess mkvelkon;
+    mkvelkon.start(QString::fromUtf8(MOBRA_MKVELKON_PATH), {QString::fromStdString(photos.string()),
+                                                            QString::fromStdString(disc.string())});
+    ASSERT_TRUE(mkvelkon.waitForFinished(120000));
+    ASSERT_EQ(mkvelkon.exitCode(), 0) << mkvelkon.readAllStandardError().toStdString();
+    DriveTable::Instance().SetDiscFolders({disc.string()});
+}
+
 bool Dark(QRgb c) {
     return qRed(c) + qGreen(c) + qBlue(c) < 120;
 }
@@ -44,13 +54,7 @@ TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUprig
         {"1-four-three.png", 800, 600}, {"2-wide.png", 1280, 720}, {"3-portrait.png", 600, 800}};
     for (const Shape& s : shapes)
         ASSERT_TRUE(Photo(s.w, s.h).save(QString::fromStdString((photos / s.name).string())));
-    QProcess mkvelkon;
-    mkvelkon.start(QString::fromUtf8(MOBRA_MKVELKON_PATH),
-                   {QString::fromStdString(photos.string()),
-                    QString::fromStdString((dir.path() / "disc").string())});
-    ASSERT_TRUE(mkvelkon.waitForFinished(120000));
-    ASSERT_EQ(mkvelkon.exitCode(), 0) << mkvelkon.readAllStandardError().toStdString();
-    DriveTable::Instance().SetDiscFolders({(dir.path() / "disc").string()});
+    ASSERT_NO_FATAL_FAILURE(MakeDisc(photos, dir.path() / "disc"));
 
     CDovuView view;
     ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
@@ -136,13 +140,7 @@ TEST(PlacedPhoto, TheOuterLinesOfAPlacedPhotoAreThePhotoAtEveryLevelAndTrimming)
         wood.seek(0);
         wood.write(bytes);
     }
-    QProcess mkvelkon;
-    mkvelkon.start(QString::fromUtf8(MOBRA_MKVELKON_PATH),
-                   {QString::fromStdString(photos.string()),
-                    QString::fromStdString((dir.path() / "disc").string())});
-    ASSERT_TRUE(mkvelkon.waitForFinished(120000));
-    ASSERT_EQ(mkvelkon.exitCode(), 0) << mkvelkon.readAllStandardError().toStdString();
-    DriveTable::Instance().SetDiscFolders({(dir.path() / "disc").string()});
+    ASSERT_NO_FATAL_FAILURE(MakeDisc(photos, dir.path() / "disc"));
 
     CDovuView view;
     ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
