@@ -24,11 +24,13 @@ bool AllocZeroed(std::vector<uint8_t>& block, size_t size) {
     }
 }
 
-// The bitmap in the screen's format (a shared copy when it already is).
+// The bitmap in the screen's format, with its alpha when it has one (a shared
+// copy when it already is).
 QImage AsDeviceBitmap(const QImage& bitmap) {
-    if (bitmap.isNull() || bitmap.format() == kDeviceFormat)
+    if (bitmap.isNull() || bitmap.format() == kDeviceFormat ||
+        bitmap.format() == kDeviceAlphaFormat)
         return bitmap;
-    return bitmap.convertToFormat(kDeviceFormat);
+    return bitmap.convertToFormat(DeviceFormatFor(bitmap));
 }
 
 } // namespace
@@ -229,7 +231,7 @@ ImageStatus CImageBase::RotateQuarter(QPainter* dc, QImage& bitmap) {
     const int32_t w = from.width;
     const int32_t h = from.height;
     const size_t B = from.bitsPixel / 8;
-    QImage turned = MakeDeviceBitmap(h, w);
+    QImage turned = MakeDeviceBitmap(h, w, source.hasAlphaChannel());
     BitmapDesc to;
     if (!GetBitmapDesc(turned, to))
         return Img::NoMemory;
@@ -266,7 +268,7 @@ ImageStatus CImageBase::CopyBitmap(QPainter* /*dc*/, QImage& out, const QImage& 
     if (src.isNull())
         return Img::Failed;
     out = QImage();
-    QImage copy = MakeDeviceBitmap(src.width(), src.height());
+    QImage copy = MakeDeviceBitmap(src.width(), src.height(), src.hasAlphaChannel());
     if (copy.isNull())
         return Img::NoMemory;
     const size_t srcBytes = static_cast<size_t>(src.sizeInBytes());
@@ -290,7 +292,9 @@ ImageStatus CImageBase::ScaleBitmap(QPainter* /*dc*/, QImage& out, QImage& sourc
     const QImage src = AsDeviceBitmap(source);
     source = QImage(); // consumed from here on
     // One pass, whatever the factor: the resampling needs no bitmap between.
-    out = int64_t{width} * height > kMaxBitmapPixels ? QImage() : MakeDeviceBitmap(width, height);
+    out = int64_t{width} * height > kMaxBitmapPixels
+              ? QImage()
+              : MakeDeviceBitmap(width, height, src.hasAlphaChannel());
     if (out.isNull())
         return Img::Failed;
     if (!StretchInto(out, QRectF(out.rect()), src, src.rect())) {

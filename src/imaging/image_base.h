@@ -4,9 +4,11 @@
 // static and can be called without an object.
 //
 // A device context is a QPainter (null means the screen); a device bitmap is
-// a QImage in the screen's format (a null image means "no bitmap"); a packed
-// DIB is a byte block (platform/dib.h). Out bitmaps are replaced: the old one
-// is dropped first, and on failure the out bitmap is left empty.
+// a QImage in the screen's format (a null image means "no bitmap"), or, for a
+// picture with transparent parts, in kDeviceAlphaFormat, which turning,
+// copying and scaling keep; a packed DIB is a byte block (platform/dib.h). Out
+// bitmaps are replaced: the old one is dropped first, and on failure the out
+// bitmap is left empty.
 #pragma once
 
 #include <QImage>

@@ -53,11 +53,14 @@ RECT As16(const RECT& r) {
                 static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
 }
 
+// `from` of `src` onto the device at `at`: in place of what was there, or,
+// where the picture is transparent, over it.
 bool CopyOnto(QPainter* dc, const QPoint& at, const QImage& src, const QRect& from) {
     if (!dc || !dc->isActive() || src.isNull() || from.isEmpty())
         return false;
     dc->save();
-    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->setCompositionMode(src.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                 : QPainter::CompositionMode_Source);
     dc->drawImage(at, src, from);
     dc->restore();
     return true;
@@ -76,8 +79,8 @@ bool StretchOnto(QPainter* dc, const QRect& to, const QImage& src, const QRect& 
         return true;
     if (to.size() == from.size())
         return CopyOnto(dc, drawn.topLeft(), src, drawn.translated(from.topLeft() - to.topLeft()));
-    QImage piece(drawn.size(), kDeviceFormat);
-    const QImage source = src.depth() == 32 ? src : src.convertToFormat(kDeviceFormat);
+    QImage piece(drawn.size(), DeviceFormatFor(src));
+    const QImage source = src.depth() == 32 ? src : src.convertToFormat(DeviceFormatFor(src));
     if (piece.isNull() ||
         !SmoothResample(piece, piece.rect(), QRectF(to.translated(-drawn.topLeft())), source,
                         QRectF(from), from))
@@ -109,8 +112,8 @@ bool DrawFiner(QPainter* dc, const QRect& to, const QImage& src, const QRect& fr
     const double ry = static_cast<double>(src.height()) / image.height();
     const QRectF source((from.left() - image.left()) * rx, (from.top() - image.top()) * ry,
                         from.width() * rx, from.height() * ry);
-    QImage piece(write.size(), kDeviceFormat);
-    const QImage pixels = src.depth() == 32 ? src : src.convertToFormat(kDeviceFormat);
+    QImage piece(write.size(), DeviceFormatFor(src));
+    const QImage pixels = src.depth() == 32 ? src : src.convertToFormat(DeviceFormatFor(src));
     // Only pixels wholly inside the part that shows are read.
     const QRect inside(QPoint(static_cast<int>(std::ceil(source.left() - 1e-6)),
                               static_cast<int>(std::ceil(source.top() - 1e-6))),
@@ -121,7 +124,8 @@ bool DrawFiner(QPainter* dc, const QRect& to, const QImage& src, const QRect& fr
         return false;
     dc->save();
     dc->setWorldTransform(QTransform());
-    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->setCompositionMode(piece.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                   : QPainter::CompositionMode_Source);
     dc->drawImage(write.topLeft(), piece);
     dc->restore();
     return true;
@@ -770,7 +774,7 @@ ImageStatus CImageObject::RefineDecodeStep(QPainter* dc) {
 }
 
 bool CImageObject::StartFolding() {
-    refinedImage_ = displayBitmap_.convertToFormat(kDeviceFormat);
+    refinedImage_ = displayBitmap_.convertToFormat(DeviceFormatFor(displayBitmap_));
     refinedImage_.detach();
     folded_ = QRect();
     refinedFrom_ = 0;
@@ -939,6 +943,9 @@ ImageStatus CImageObject::BitmapFileToBitmap(QPainter* dc, QImage& bitmap, Palet
         refusal_ = decoded.image.isNull() ? PhotoFault::Damaged : PhotoFault::None;
     }
     QImage own = std::move(decoded.image);
+    // A file that could hold transparent pixels but has none is drawn as
+    // any opaque picture.
+    DropOpaqueAlpha(own);
     if (own.isNull()) {
         bitmap = QImage();
         return Img::Failed;

@@ -60,6 +60,8 @@ public:
     int16_t DrawImage(QPainter* dc) override { return DrawImagePalette(dc); }
     // Draws the refined part over the picture while a refinement runs.
     int16_t DrawImageOverlay(QPainter* dc) override;
+    // The display bitmap keeps an alpha channel (kDeviceAlphaFormat).
+    bool ShowsThrough() const override { return displayBitmap_.hasAlphaChannel(); }
 
     // ---- disc pictures ----
     ImageStatus LoadAndDraw(QPainter* dc, const RECT& display, int16_t imageNumber,

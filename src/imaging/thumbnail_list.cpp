@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
+#include <utility>
 
 #include "album/album_folders.h"
 #include "album/program_values.h"
@@ -112,6 +113,7 @@ int32_t CThumbnailList::CountListEntries() const {
 int32_t CThumbnailList::ClearList() {
     for (int32_t i = 0; i < kMaxEntries; ++i) {
         blocks_[static_cast<size_t>(i)] = std::vector<uint8_t>();
+        seeThrough_[static_cast<size_t>(i)] = false;
         names_[static_cast<size_t>(i)].clear();
     }
     count_ = 0;
@@ -122,6 +124,7 @@ int32_t CThumbnailList::RemoveEntry(int32_t index) {
     if (!ValidIndex(index))
         return -1;
     blocks_[static_cast<size_t>(index)] = std::vector<uint8_t>();
+    seeThrough_[static_cast<size_t>(index)] = false;
     names_[static_cast<size_t>(index)].clear();
     if (count_ > 0)
         --count_;
@@ -146,6 +149,7 @@ int32_t CThumbnailList::BuildList() {
             names_[from].clear();
             blocks_[to] = std::move(blocks_[from]);
             blocks_[from] = std::vector<uint8_t>();
+            seeThrough_[to] = std::exchange(seeThrough_[from], false);
         }
         ++to;
     }
@@ -283,6 +287,7 @@ int32_t CThumbnailList::MakeThumbnail(QPainter* dc, int32_t index) {
     if (GetBitmapBits(bitmap, block.data() + kDescBytes, static_cast<size_t>(pixels)) != pixels)
         return -2;
     blocks_[static_cast<size_t>(index)] = std::move(block);
+    seeThrough_[static_cast<size_t>(index)] = bitmap.hasAlphaChannel();
     return 0;
 }
 
@@ -310,6 +315,8 @@ int32_t CThumbnailList::Fetch(QPainter* dc, int32_t index) {
     QImage bitmap = MakeBitmapFromDesc(desc);
     if (bitmap.isNull())
         return -2;
+    if (seeThrough_[static_cast<size_t>(index)])
+        bitmap.reinterpretAsFormat(kDeviceAlphaFormat);
     const size_t pixels = static_cast<size_t>(bitmap.sizeInBytes());
     if (pixels > block.size() - kDescBytes ||
         SetBitmapBits(bitmap, block.data() + kDescBytes, pixels) != pixels)
@@ -328,7 +335,8 @@ int32_t CThumbnailList::Stretch(QPainter* dc, const QImage& bitmap, const RECT& 
     if (!dc || !dc->isActive() || bitmap.isNull() || r.IsEmpty())
         return -2;
     dc->save();
-    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->setCompositionMode(bitmap.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                    : QPainter::CompositionMode_Source);
     dc->setRenderHint(QPainter::SmoothPixmapTransform, false);
     dc->drawImage(QRect(r.left, r.top, r.Width(), r.Height()), bitmap);
     dc->restore();

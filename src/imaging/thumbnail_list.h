@@ -51,7 +51,8 @@ public:
     int32_t GetNaturalSize(RECT& rect, int32_t index);
     // Makes the entry's thumbnail current (making it first when needed).
     int32_t SelectThumbnail(QPainter* dc, int32_t index);
-    // The entry's thumbnail stretched into `r`.
+    // The entry's thumbnail stretched into `r`; where the picture is
+    // transparent, what `r` holds shows through.
     int32_t DrawThumbnail(QPainter* dc, int32_t index, const RECT& r);
     // The same, turned by `orientation` first.
     int32_t DrawThumbnailTurned(QPainter* dc, int32_t index, const RECT& r,
@@ -91,5 +92,7 @@ private:
     int32_t currentEntry_ = 0;
     int32_t count_ = 0;
     std::array<std::vector<uint8_t>, kMaxEntries> blocks_;
+    // The block holds premultiplied alpha (a picture with transparent parts).
+    std::array<bool, kMaxEntries> seeThrough_{};
     std::array<AnsiString, kMaxEntries> names_;
 };

@@ -150,16 +150,26 @@ QString CBitmapPicture::GetRefusalText() const {
 
 // ---- drawing -------------------------------------------------------------------
 
+void CBitmapPicture::ReadUnlessRead(QPainter* dc) {
+    // A file refused once is not read again at every draw.
+    if (!IsDiscFormatFile() && !HasImage() && !Refused()) {
+        WaitCursor wait;
+        LoadBitmapScaled(dc);
+    }
+}
+
+void CBitmapPicture::DrawFrame(QPainter* dc) {
+    if (frameWidth_ != 0)
+        ReadUnlessRead(dc);
+    CPictureItem::DrawFrame(dc);
+}
+
 void CBitmapPicture::Draw(QPainter* dc) {
     if (IsDiscFormatFile()) {
         DrawAsDiscFormat(dc);
         return;
     }
-    // A file refused once is not read again at every draw.
-    if (!HasImage() && !Refused()) {
-        WaitCursor wait;
-        LoadBitmapScaled(dc);
-    }
+    ReadUnlessRead(dc);
     if (!HasImage()) {
         DrawPlaceholder(dc);
         return;

@@ -16,6 +16,9 @@ public:
     void FitToHandle(HitCode hit) override;
     void Rotate() override;
     void Draw(QPainter* dc) override;
+    // The file is read first, so that its frame knows whether the picture
+    // lets the page behind it show.
+    void DrawFrame(QPainter* dc) override;
     void OnIdle() override;
     void Edit(uint32_t flags, int32_t x, int32_t y) override;
     void Refresh() override;
@@ -62,6 +65,8 @@ public:
     static void SetThumbnailDrawer(ThumbnailDrawer drawer);
 
 private:
+    // A bitmap file not read yet (and not refused) is read now.
+    void ReadUnlessRead(QPainter* dc);
     // After a load: a file that cannot be read at all shows the preview.
     void ShowUnreadable(QPainter* dc, bool preview);
 

@@ -126,6 +126,9 @@ public:
     // Discard the decoded image and decode again.
     virtual void Refresh() {}
     virtual void DrawFrame(QPainter*) {}
+    // True when the picture has transparent parts, where what lies behind it
+    // on the page shows through (its frame then lies only around it).
+    virtual bool ShowsThrough() const { return false; }
     virtual RECT GetInnerRect() const { return GetRect(); }
     virtual COLORREF GetFrameColor() const { return 0; }
     virtual int16_t GetFrameWidth() const { return 0; }

@@ -113,8 +113,14 @@ template <typename P> void CZoomingPicture<P>::DrawWhileTracked(QPainter* dc) {
 template <typename P> void CZoomingPicture<P>::DrawFrame(QPainter* dc) {
     if (Moving())
         DrawShapeOutline(dc);
+    else if (AtFull())
+        CPictureItem::DrawFrame(dc); // around the copy, which has read its picture
     else
         P::DrawFrame(dc);
+}
+
+template <typename P> bool CZoomingPicture<P>::ShowsThrough() const {
+    return AtFull() ? copy_.ShowsThrough() : P::ShowsThrough();
 }
 
 template <typename P> void CZoomingPicture<P>::DrawShapeOutline(QPainter* dc) {

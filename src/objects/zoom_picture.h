@@ -35,6 +35,7 @@ public:
     void Draw(QPainter* dc) override;
     void DrawWhileTracked(QPainter* dc) override;
     void DrawFrame(QPainter* dc) override;
+    bool ShowsThrough() const override;
     void Rotate() override;
     void SetFrameWidth(int16_t width) override;
     void SetFrameColor(COLORREF c) override;

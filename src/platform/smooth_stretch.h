@@ -14,8 +14,10 @@
 // inside `write` are written, and only the pixels of `src` inside `clamp` are
 // read: beyond its edges the edge pixels stand in, so that pixels outside it
 // (not decoded yet, say) never bleed in. Both images have 32 bits per pixel;
-// the result is opaque. False, with `dst` untouched, when the rectangles leave
-// nothing to do or an image is not of 32 bits.
+// the result is opaque, unless both hold premultiplied alpha
+// (Format_ARGB32_Premultiplied): then alpha is resampled with the colours.
+// False, with `dst` untouched, when the rectangles leave nothing to do or an
+// image is not of 32 bits.
 bool SmoothResample(QImage& dst, const QRect& write, const QRectF& to, const QImage& src,
                     const QRectF& from, const QRect& clamp);
 

@@ -10,6 +10,7 @@
 #include "imaging/thumbnail_list.h"
 #include "objects/ui_services.h"
 #include "platform/native_path.h"
+#include "platform/qt_convert.h"
 #include "ui/album_view_widget.h"
 #include "view/dovu_view.h"
 
@@ -109,7 +110,10 @@ void CBitmapWindow::DrawItem(QPainter& dc, int32_t item) {
     const int32_t k = item - First();
     const RECT thumb = ThumbnailRect(k);
     CThumbnailList& list = View().Thumbnails();
-    // A thumbnail that cannot be made leaves its place as it is.
+    // A thumbnail that cannot be made leaves its place as it is; one with
+    // transparent parts shows the strip's own black through them.
+    if (list.SelectThumbnail(&dc, item - 1) == 0 && list.CurrentBitmap().hasAlphaChannel())
+        dc.fillRect(ToQRect(thumb), Qt::black);
     list.DrawThumbnail(&dc, item - 1, thumb);
     AnsiString name;
     list.GetName(name, item - 1);

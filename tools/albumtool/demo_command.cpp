@@ -316,14 +316,16 @@ bool StoreAsShown(CAlbumFile& album, const std::string& discDir) {
     view->Album() = std::move(album);
     view->SetPageCount(header.pageCount);
     for (uint32_t n = 1; n <= header.pageCount; ++n) {
-        if (CAlbumPage* page = view->Album().FindPage(n))
-            for (CObjectRecord& record : page->records)
+        if (CAlbumPage* page = view->Album().FindPage(n)) {
+            for (CObjectRecord& record : page->records) {
                 if (PictureRecord* picture = record.Get<PictureRecord>())
                     PlacePhoto(*view, *picture);
                 else if (AnimationRecord* animation = record.Get<AnimationRecord>())
                     FillWithPhoto(*view, *animation);
                 else if (ZoomPictureRecord* zoom = record.Get<ZoomPictureRecord>())
                     FillWithPhoto(*view, *zoom);
+            }
+        }
         view->SetCurrentPage(n);
         view->ShowPage();
         for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)
