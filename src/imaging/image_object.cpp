@@ -66,15 +66,27 @@ bool CopyOnto(QPainter* dc, const QPoint& at, const QImage& src, const QRect& fr
     return true;
 }
 
+// The part of `r` that the device of an untransformed painter and its clip
+// let show.
+QRect Showing(QPainter* dc, QRect r) {
+    if (dc->hasClipping())
+        r &= dc->clipBoundingRect().toAlignedRect();
+    if (const QPaintDevice* device = dc->device())
+        r &= QRect(0, 0, device->width(), device->height());
+    return r;
+}
+
 // `from` of `src` stretched onto `to` of a device context as StretchInto
 // stretches (between rectangles of one size a plain copy), drawing only the
-// part `part` of `to` (all of it when null). The context's own state (clip,
-// origin) is kept.
+// part `part` of `to` (all of it when null), and of it only what the device
+// and its clip let show: a picture far larger than the page is resampled
+// where it lies on the page alone. The context's own state (clip, origin) is
+// kept.
 bool StretchOnto(QPainter* dc, const QRect& to, const QImage& src, const QRect& from,
                  const QRect& part = QRect()) {
     if (!dc || !dc->isActive() || src.isNull() || to.isEmpty() || from.isEmpty())
         return false;
-    const QRect drawn = part.isNull() ? to : part & to;
+    const QRect drawn = Showing(dc, part.isNull() ? to : part & to);
     if (drawn.isEmpty())
         return true;
     if (to.size() == from.size())

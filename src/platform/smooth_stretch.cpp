@@ -360,6 +360,11 @@ Kernels& SmoothKernels() {
     return best;
 }
 
+uint64_t& SmoothResampledPixels() {
+    thread_local uint64_t pixels = 0;
+    return pixels;
+}
+
 void PixelsWithCentresIn(double lo, double hi, int* first, int* last) {
     *first = static_cast<int>(std::ceil(lo - 0.5));
     *last = std::max(*first, static_cast<int>(std::ceil(hi - 0.5)));
@@ -384,6 +389,7 @@ bool SmoothResample(QImage& dst, const QRect& writeIn, const QRectF& to, const Q
     const double spanY = double(write.height()) * std::min(from.height() / to.height() + 2, 1e9);
     if (spanX > double(int64_t{1} << 26) || spanY > double(int64_t{1} << 26))
         return false;
+    SmoothResampledPixels() += uint64_t(write.width()) * uint64_t(write.height());
     const Taps across = MakeTaps(write.left(), write.width(), to.x(), to.width(), from.x(),
                                  from.width(), clamp.left(), clamp.right() + 1, 4);
     const Taps down = MakeTaps(write.top(), write.height(), to.y(), to.height(), from.y(),

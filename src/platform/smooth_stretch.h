@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <cstdint>
 
 // Resamples `src` so that `from` (source pixels, edges may be fractional)
 // lands on `to` (destination pixels, the same). Only the pixels of `dst`
@@ -20,6 +21,10 @@
 // image is not of 32 bits.
 bool SmoothResample(QImage& dst, const QRect& write, const QRectF& to, const QImage& src,
                     const QRectF& from, const QRect& clamp);
+
+// The pixels SmoothResample has written on this thread so far: tests bound
+// the work of a drawing by it.
+uint64_t& SmoothResampledPixels();
 
 // The usual stretch: `from` onto `to`, writing the pixels of `dst` whose
 // centres lie in `to` and reading none outside `from`. A stretch between
