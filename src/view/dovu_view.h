@@ -303,7 +303,7 @@ public:
     int CountDiscPictures() { return disc_.CountDiscPictures(); }
     int CountDiscPicturesNow() override { return disc_.CountDiscPicturesNow(); }
     std::optional<Trimming> PhotoTrimming(int16_t n, OrientationCode orientation) override {
-        return GetOverview().GetEntryPhotoTrimming(n, orientation);
+        return disc_.GetPhotoTrimming(n, orientation);
     }
     ImageStatus PrefetchDiscThumbnail(int16_t entry) { return disc_.PrefetchDiscThumbnail(entry); }
     ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& r, const Trimming& t,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "album/program_values.h"
+#include "objects/animation_picture.h"
 #include "platform/drive_table.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
@@ -86,6 +87,99 @@ TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUprig
         EXPECT_GT(qRed(page.pixel(in.right - 4, in.bottom - 4)), 200) << s.name;
         view.DeleteObject(p);
     }
+    DriveTable::Instance().SetDiscFolders({});
+}
+
+namespace {
+
+// No band along any edge of `r` on the page: every edge pixel is the photo.
+void ExpectNoBands(const QImage& page, const RECT& r, const char* what) {
+    for (int x = r.left + 1; x < r.right - 1; ++x) {
+        EXPECT_FALSE(Dark(page.pixel(x, r.top + 1))) << what << " top " << x;
+        EXPECT_FALSE(Dark(page.pixel(x, r.bottom - 2))) << what << " bottom " << x;
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+        EXPECT_FALSE(Dark(page.pixel(r.left + 1, y))) << what << " left " << y;
+        EXPECT_FALSE(Dark(page.pixel(r.right - 2, y))) << what << " right " << y;
+    }
+}
+
+} // namespace
+
+// Records as an album of before holds them: the animation and the zoomed
+// copy trimmed 1 1 1 1, padding and all.
+TEST(PlacedPhoto, AnimationFramesAndZoomedCopiesOfOtherShapesFillTheirPlaceWithoutBands) {
+    CannedUi ui;
+    TempDir dir;
+    const std::filesystem::path photos = dir.path() / "photos";
+    std::filesystem::create_directories(photos);
+    ASSERT_TRUE(
+        Photo(800, 600).save(QString::fromStdString((photos / "1-four-three.png").string())));
+    ASSERT_TRUE(Photo(1280, 800).save(QString::fromStdString((photos / "2-wide.png").string())));
+    ASSERT_TRUE(Photo(900, 600).save(QString::fromStdString((photos / "3-even.png").string())));
+    ASSERT_NO_FATAL_FAILURE(MakeDisc(photos, dir.path() / "disc"));
+
+    CDovuView view;
+    ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
+    uint32_t now = 1000;
+    view.SetClock([&] { return now; });
+    auto page = std::make_unique<CAlbumPage>(1);
+    MountRecord mount;
+    mount.rect = view.EditRect();
+    mount.backgroundColor = RGB(255, 255, 255);
+    page->records.emplace_back(mount);
+    AnimationRecord animation;
+    animation.frame.rect = RECT{100, 100, 400, 300}; // 3 : 2
+    animation.imageNumber = 3;
+    animation.speed = kSpeedFast;
+    animation.frames = {{1, kOrientation0}, {2, kOrientation0}};
+    page->records.emplace_back(animation);
+    ZoomPictureRecord zoom;
+    zoom.frame.rect = RECT{500, 100, 650, 200};
+    zoom.imageNumber = 1;
+    zoom.zoomSpeed = kSpeedFast;
+    zoom.zoomRect = RECT{450, 300, 900, 600}; // 3 : 2
+    page->records.emplace_back(zoom);
+    const CAlbumPage read = *page;
+    view.Album().ReplacePage(std::move(page));
+    view.SetPageCount(1);
+    view.SetCurrentPage(1);
+    view.ShowPage();
+    for (int i = 0; i < 1000 && view.IsBusy(); ++i)
+        view.IdlePass();
+    ASSERT_EQ(view.PageObjects().size(), 3u);
+    const QImage& shown = view.Compositor().Page();
+
+    const auto* a = dynamic_cast<CAnimationPicture*>(view.PageObjects()[1]);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->Frames().size(), 2u);
+    for (const char* what : {"4:3 frame", "16:10 frame"}) {
+        now += 200; // the next frame
+        view.IdlePass();
+        ASSERT_NE(a->CurrentFrame(), nullptr) << what;
+        ExpectNoBands(shown, a->GetInnerRect(), what);
+    }
+
+    Program().zoomSwitch = 1;
+    CPageObject* z = view.PageObjects()[2];
+    for (int i = 0; i < 100 && z->GetZoomPercent() < 100; ++i) {
+        now += 20;
+        view.IdlePass();
+    }
+    ASSERT_EQ(z->GetZoomPercent(), 100);
+    for (int i = 0; i < 1000 && view.IdleLists().HasIdleWorkers(); ++i)
+        view.IdlePass();
+    view.ComposeRect(z->GetRect());
+    ExpectNoBands(shown, z->GetInnerRect(), "zoomed copy");
+    Program().zoomSwitch = 0;
+
+    // Nothing of that is stored: the page gives back its records as read.
+    view.StorePage();
+    const CAlbumPage* stored = view.Album().FindPage(1);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->records.size(), read.records.size());
+    EXPECT_TRUE(stored->records[1] == read.records[1]);
+    EXPECT_TRUE(stored->records[2] == read.records[2]);
     DriveTable::Instance().SetDiscFolders({});
 }
 
