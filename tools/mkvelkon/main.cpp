@@ -137,7 +137,8 @@ int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mo
     }
     std::sort(names.begin(), names.end());
     if (names.empty()) {
-        std::fprintf(stderr, "mkvelkon: no JPEG, PNG or BMP photos in %s\n", photos.c_str());
+        std::fprintf(stderr, "mkvelkon: no JPEG, PNG, BMP, HEIF, AVIF, WebP or TIFF photos in %s\n",
+                     photos.c_str());
         return 2;
     }
     const fs::path images = fs::path(disc) / "velkon" / "IMAGES";
