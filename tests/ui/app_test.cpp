@@ -365,6 +365,8 @@ TEST_F(AppTest, TheDeferredStartMakesTheBarsAndEndsTheLogo) {
 
 TEST_F(AppTest, AboutShowsTheLogoUntilAClickInTheView) {
     auto app = Start();
+    // An idle pass falls due while the logo is being shown (a busy machine).
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::About));
     ASSERT_TRUE(app->IsSplashVisible());
     EXPECT_EQ(app->Splash()->size(), QSize(454, 319));
