@@ -111,9 +111,9 @@ void CBitmapWindow::DrawItem(QPainter& dc, int32_t item) {
     const RECT thumb = ThumbnailRect(k);
     CThumbnailList& list = View().Thumbnails();
     // A thumbnail that cannot be made leaves its place as it is; one with
-    // transparent parts shows the strip's own black through them.
+    // transparent parts shows the strip's own background through them.
     if (list.SelectThumbnail(&dc, item - 1) == 0 && list.CurrentBitmap().hasAlphaChannel())
-        dc.fillRect(ToQRect(thumb), Qt::black);
+        DrawBackground(dc, ToQRect(thumb));
     list.DrawThumbnail(&dc, item - 1, thumb);
     AnsiString name;
     list.GetName(name, item - 1);
