@@ -215,6 +215,40 @@ TEST(TransparentPicture, ThePageBehindShowsThroughOnTheScreenAndOnASheet) {
     }
 }
 
+TEST(TransparentPicture, AZoomedCopyLetsThePageShowThroughAndIsFramedAroundOnly) {
+    BitmapFolder folder;
+    folder.Write("front.png", PngOf(HalfClear(), folder.dir));
+    CannedUi ui;
+    TestView tv;
+    uint32_t now = 1000;
+    tv.view.SetClock([&] { return now; });
+    auto page = std::make_unique<CAlbumPage>(1);
+    page->records.emplace_back(Mount(tv.view.EditRect()));
+    ZoomBitmapPictureRecord zoom;
+    zoom.frame.rect = RECT{96, 96, 144, 130};
+    zoom.frame.frameWidth = kFrameMedium;
+    zoom.frame.frameColor = kYellow;
+    zoom.path = AnsiString::Ascii("front.png");
+    zoom.extent = RECT{0, 0, 40, 30};
+    zoom.zoomSpeed = kSpeedFast;
+    zoom.zoomRect = RECT{296, 296, 544, 484}; // inner (300, 300, 540, 480)
+    page->records.emplace_back(zoom);
+    ShowPage(tv, std::move(page));
+    Program().zoomSwitch = 1;
+    CPageObject* z = tv.view.PageObjects()[1];
+    for (int i = 0; i < 100 && z->GetZoomPercent() < 100; ++i) {
+        now += 20;
+        tv.view.IdlePass();
+    }
+    ASSERT_EQ(z->GetZoomPercent(), 100);
+    tv.view.UpdateRect(z->GetRect());
+    Program().zoomSwitch = 0;
+    const QImage& shown = tv.view.Compositor().Page();
+    EXPECT_EQ(shown.pixel(298, 390), qRgb(250, 230, 0));               // the frame
+    EXPECT_LE(Distance(shown.pixel(330, 390), qRgb(40, 120, 200)), 2); // the clear half
+    EXPECT_LE(Distance(shown.pixel(520, 390), kRed), 2);
+}
+
 TEST(TransparentPicture, AThumbnailShowsWhatLiesUnderItThroughItsClearPart) {
     BitmapFolder folder;
     folder.Write("front.png", PngOf(HalfClear(), folder.dir));
