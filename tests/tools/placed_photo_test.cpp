@@ -8,6 +8,8 @@
 #include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "album/program_values.h"
 #include "objects/animation_picture.h"
@@ -41,21 +43,41 @@ bool Dark(QRgb c) {
     return qRed(c) + qGreen(c) + qBlue(c) < 120;
 }
 
+// No band along any edge of `r` on the page: every edge pixel is the photo.
+void ExpectNoBands(const QImage& page, const RECT& r, const std::string& what) {
+    for (int x = r.left + 1; x < r.right - 1; ++x) {
+        EXPECT_FALSE(Dark(page.pixel(x, r.top + 1))) << what << " top " << x;
+        EXPECT_FALSE(Dark(page.pixel(x, r.bottom - 2))) << what << " bottom " << x;
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+        EXPECT_FALSE(Dark(page.pixel(r.left + 1, y))) << what << " left " << y;
+        EXPECT_FALSE(Dark(page.pixel(r.right - 2, y))) << what << " right " << y;
+    }
+}
+
+struct Shape {
+    const char* name;
+    int w, h;
+};
+
+// The disc of photos of these shapes (pictures 1, 2, ... in name order) in
+// `root`, as the program's disc drive.
+void MakeDiscOf(const std::filesystem::path& root, const std::vector<Shape>& shapes) {
+    const std::filesystem::path photos = root / "photos";
+    std::filesystem::create_directories(photos);
+    for (const Shape& s : shapes)
+        ASSERT_TRUE(Photo(s.w, s.h).save(QString::fromStdString((photos / s.name).string())));
+    MakeDisc(photos, root / "disc");
+}
+
 } // namespace
 
 TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUpright) {
     CannedUi ui;
     TempDir dir;
-    const std::filesystem::path photos = dir.path() / "photos";
-    std::filesystem::create_directories(photos);
-    struct Shape {
-        const char* name;
-        int w, h;
-    } shapes[] = {
+    const std::vector<Shape> shapes = {
         {"1-four-three.png", 800, 600}, {"2-wide.png", 1280, 720}, {"3-portrait.png", 600, 800}};
-    for (const Shape& s : shapes)
-        ASSERT_TRUE(Photo(s.w, s.h).save(QString::fromStdString((photos / s.name).string())));
-    ASSERT_NO_FATAL_FAILURE(MakeDisc(photos, dir.path() / "disc"));
+    ASSERT_NO_FATAL_FAILURE(MakeDiscOf(dir.path(), shapes));
 
     CDovuView view;
     ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
@@ -73,15 +95,7 @@ TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUprig
         EXPECT_NEAR(double(in.Width()) / in.Height(), double(s.w) / s.h, 0.02) << s.name;
         view.ComposeRect(in);
         const QImage& page = view.Compositor().Page();
-        // No band at any edge of the picture: every edge pixel is the photo.
-        for (int x = in.left + 1; x < in.right - 1; ++x) {
-            EXPECT_FALSE(Dark(page.pixel(x, in.top + 1))) << s.name << " top " << x;
-            EXPECT_FALSE(Dark(page.pixel(x, in.bottom - 2))) << s.name << " bottom " << x;
-        }
-        for (int y = in.top + 1; y < in.bottom - 1; ++y) {
-            EXPECT_FALSE(Dark(page.pixel(in.left + 1, y))) << s.name << " left " << y;
-            EXPECT_FALSE(Dark(page.pixel(in.right - 2, y))) << s.name << " right " << y;
-        }
+        ExpectNoBands(page, in, s.name);
         // Upright: the mark is in the top-left corner.
         EXPECT_LT(qRed(page.pixel(in.left + 3, in.top + 3)), 120) << s.name;
         EXPECT_GT(qRed(page.pixel(in.right - 4, in.bottom - 4)), 200) << s.name;
@@ -90,34 +104,14 @@ TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUprig
     DriveTable::Instance().SetDiscFolders({});
 }
 
-namespace {
-
-// No band along any edge of `r` on the page: every edge pixel is the photo.
-void ExpectNoBands(const QImage& page, const RECT& r, const char* what) {
-    for (int x = r.left + 1; x < r.right - 1; ++x) {
-        EXPECT_FALSE(Dark(page.pixel(x, r.top + 1))) << what << " top " << x;
-        EXPECT_FALSE(Dark(page.pixel(x, r.bottom - 2))) << what << " bottom " << x;
-    }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        EXPECT_FALSE(Dark(page.pixel(r.left + 1, y))) << what << " left " << y;
-        EXPECT_FALSE(Dark(page.pixel(r.right - 2, y))) << what << " right " << y;
-    }
-}
-
-} // namespace
-
 // Records as an album of before holds them: the animation and the zoomed
 // copy trimmed 1 1 1 1, padding and all.
 TEST(PlacedPhoto, AnimationFramesAndZoomedCopiesOfOtherShapesFillTheirPlaceWithoutBands) {
     CannedUi ui;
     TempDir dir;
-    const std::filesystem::path photos = dir.path() / "photos";
-    std::filesystem::create_directories(photos);
-    ASSERT_TRUE(
-        Photo(800, 600).save(QString::fromStdString((photos / "1-four-three.png").string())));
-    ASSERT_TRUE(Photo(1280, 800).save(QString::fromStdString((photos / "2-wide.png").string())));
-    ASSERT_TRUE(Photo(900, 600).save(QString::fromStdString((photos / "3-even.png").string())));
-    ASSERT_NO_FATAL_FAILURE(MakeDisc(photos, dir.path() / "disc"));
+    ASSERT_NO_FATAL_FAILURE(MakeDiscOf(
+        dir.path(),
+        {{"1-four-three.png", 800, 600}, {"2-wide.png", 1280, 800}, {"3-even.png", 900, 600}}));
 
     CDovuView view;
     ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
