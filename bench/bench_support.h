@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
+#include <random>
 
 #include "render/page_compositor.h"
 #include "vkd/vkd_raster.h"
@@ -36,6 +39,28 @@ inline vkd::RgbImage Photo() {
             row[3 * x] = static_cast<uint8_t>(x / 3);
             row[3 * x + 1] = static_cast<uint8_t>(y / 2 + x / 7);
             row[3 * x + 2] = static_cast<uint8_t>((x ^ y) / 5);
+        }
+    }
+    return img;
+}
+
+// Photo-like content: smooth shapes, edges and some grain.
+inline vkd::RgbImage PhotoLike(int w, int h, unsigned seed) {
+    vkd::RgbImage img(w, h);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> grain(-6, 6);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = img.Row(y);
+        for (int x = 0; x < w; ++x) {
+            const double fx = double(x) / w, fy = double(y) / h;
+            const double wave = std::sin(fx * 17 + std::cos(fy * 9) * 3) * 0.5 + 0.5;
+            const bool disc = (fx - 0.6) * (fx - 0.6) + (fy - 0.4) * (fy - 0.4) < 0.04;
+            const int r = int(60 + 150 * wave) + (disc ? 40 : 0) + grain(rng);
+            const int g = int(90 + 120 * fy) + grain(rng);
+            const int b = int(200 - 140 * fx * wave) + grain(rng);
+            row[3 * x] = uint8_t(std::clamp(r, 0, 255));
+            row[3 * x + 1] = uint8_t(std::clamp(g, 0, 255));
+            row[3 * x + 2] = uint8_t(std::clamp(b, 0, 255));
         }
     }
     return img;

@@ -83,14 +83,14 @@ struct Album {
         static Fixture fixture;
         DiscDrive().clear();
         view.CreateOffscreenPage(QSize(1024, 768));
-        view.Album().ClearPages();
+        view.Document().Album().ClearPages();
         for (uint32_t n = 1; n <= kPages; ++n)
-            view.Album().ReplacePage(std::make_unique<CAlbumPage>(MakePage(n)));
-        view.SetPageCount(kPages);
+            view.Document().Album().ReplacePage(std::make_unique<CAlbumPage>(MakePage(n)));
+        view.Document().SetPageCount(kPages);
     }
     void AllMiniatures(CPageMiniatures& m) {
         for (uint32_t n = 1; n <= kPages; ++n)
-            benchmark::DoNotOptimize(m.Miniature(*view.Album().FindPage(n), kBox));
+            benchmark::DoNotOptimize(m.Miniature(*view.Document().Album().FindPage(n), kBox));
     }
 };
 
@@ -112,7 +112,8 @@ void BM_ContentsUpdateAfterOneEdit(benchmark::State& state) {
     COLORREF colour = 0;
     for (auto _ : state) {
         // One page edited, then every page looked up again.
-        album.view.Album().FindPage(40)->records[0].Get<MountRecord>()->backgroundColor = ++colour;
+        album.view.Document().Album().FindPage(40)->records[0].Get<MountRecord>()->backgroundColor =
+            ++colour;
         album.AllMiniatures(miniatures);
     }
     composed = miniatures.ComposedCount() - composed;
@@ -126,8 +127,10 @@ void BM_OneMiniature(benchmark::State& state) {
     CPageMiniatures miniatures(album.view);
     COLORREF colour = 0;
     for (auto _ : state) {
-        album.view.Album().FindPage(1)->records[0].Get<MountRecord>()->backgroundColor = ++colour;
-        benchmark::DoNotOptimize(miniatures.Miniature(*album.view.Album().FindPage(1), kBox));
+        album.view.Document().Album().FindPage(1)->records[0].Get<MountRecord>()->backgroundColor =
+            ++colour;
+        benchmark::DoNotOptimize(
+            miniatures.Miniature(*album.view.Document().Album().FindPage(1), kBox));
     }
 }
 BENCHMARK(BM_OneMiniature)->Unit(benchmark::kMillisecond);
@@ -135,7 +138,7 @@ BENCHMARK(BM_OneMiniature)->Unit(benchmark::kMillisecond);
 void BM_BuildOneWholePage(benchmark::State& state) {
     Album album;
     for (auto _ : state) {
-        album.view.SetCurrentPage(1);
+        album.view.Document().SetCurrentPage(1);
         album.view.ShowPage();
         while (album.view.Presenter().IsBusy())
             album.view.IdlePass();

@@ -93,8 +93,8 @@ void BM_DragFrame(benchmark::State& state) {
     CDovuView view;
     view.CreateOffscreenPage(QSize(1024, 768));
     view.Compositor().SetScreenTarget(&screen);
-    view.Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
+    view.Document().SetCurrentPage(1);
     view.ShowPage();
     while (view.Presenter().IsBusy() || view.IdleLists().HasIdleWorkers())
         view.IdlePass();
@@ -106,18 +106,18 @@ void BM_DragFrame(benchmark::State& state) {
     CPageObject* picture = view.PageObjects()[9];
     const RECT r = picture->GetRect();
     const int32_t x = r.left + 20, y = r.top + 20;
-    view.OnLButtonDown(mouse_flags::kLButton, x, y);
+    view.Editor().OnLButtonDown(mouse_flags::kLButton, x, y);
     if (view.TrackedObject() != picture || view.Editor().Tracker().Hit() != Hit::Body)
         state.SkipWithError("the drag did not start on the picture");
     int step = 0;
     for (auto _ : state) {
         // One step right or back, so the picture stays where it is.
-        view.OnMouseMove(mouse_flags::kLButton, x + (++step & 1), y);
+        view.Editor().OnMouseMove(mouse_flags::kLButton, x + (++step & 1), y);
         benchmark::ClobberMemory();
     }
     state.counters["copied px/frame"] =
         benchmark::Counter(screen.pixels, benchmark::Counter::kAvgIterations);
-    view.OnLButtonUp(0, x, y);
+    view.Editor().OnLButtonUp(0, x, y);
     view.Compositor().SetScreenTarget(nullptr);
     state.SetItemsProcessed(state.iterations());
 }

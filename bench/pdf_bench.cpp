@@ -90,17 +90,17 @@ void BM_DemoPagesRendered(benchmark::State& state) {
     }
     CDovuView view;
     view.CreateOffscreenPage(QSize(1024, 768));
-    view.Album().SetFilePath(d.path);
-    if (view.Album().Read() != 0) {
+    view.Document().Album().SetFilePath(d.path);
+    if (view.Document().Album().Read() != 0) {
         state.SkipWithError("the demo album could not be read");
         return;
     }
-    view.Compositor().SetEditRect(d.album.Header().editRect);
+    view.Document().SetEditRect(d.album.Header().editRect);
     const uint32_t pages = d.album.Header().pageCount;
-    view.SetPageCount(pages);
+    view.Document().SetPageCount(pages);
     for (auto _ : state) {
         for (uint32_t n = 1; n <= pages; ++n) {
-            view.SetCurrentPage(n);
+            view.Document().SetCurrentPage(n);
             view.ShowPage();
             while (view.Presenter().IsBusy() || view.IdleLists().HasIdleWorkers())
                 view.IdlePass();

@@ -113,8 +113,8 @@ void BM_PicturePageBuiltAndRefined(benchmark::State& state) {
     Fixture& f = Shared();
     CDovuView view;
     view.CreateOffscreenPage(QSize(1024, 768));
-    view.Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
+    view.Document().SetCurrentPage(1);
     for (auto _ : state) {
         view.ShowPage();
         while (view.Presenter().IsBusy() || view.IdleLists().HasIdleWorkers())
@@ -144,10 +144,10 @@ void PlaybackTurn(benchmark::State& state, bool lookAhead) {
     Fixture& f = Shared();
     CDovuView view;
     view.CreateOffscreenPage(QSize(1024, 768));
-    view.Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
-    view.SetPageCount(1);
-    view.SetCurrentPage(1);
-    view.waitNextPage = 3600000; // the benchmark turns the page itself
+    view.Document().Album().ReplacePage(std::make_unique<CAlbumPage>(f.page));
+    view.Document().SetPageCount(1);
+    view.Document().SetCurrentPage(1);
+    view.Document().Waits().nextPage = 3600000; // the benchmark turns the page itself
     if (!lookAhead)
         view.Playback().SetLookAhead(nullptr);
     VkdCancelReadAhead();

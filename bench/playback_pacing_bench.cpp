@@ -104,7 +104,7 @@ template <typename Done> void RunUntil(Done done) {
 void BM_FadeInPageAtFullScreen(benchmark::State& state) {
     CDovuView view;
     view.CreateOffscreenPage(QSize(1024, 768));
-    view.Album().ClearPages();
+    view.Document().Album().ClearPages();
     for (uint32_t n = 1; n <= 2; ++n) {
         auto page = std::make_unique<CAlbumPage>(n);
         MountRecord m;
@@ -113,10 +113,10 @@ void BM_FadeInPageAtFullScreen(benchmark::State& state) {
         m.pattern = 3;
         m.effect = kPageEffectFadeIn;
         page->records.emplace_back(m);
-        view.Album().ReplacePage(std::move(page));
+        view.Document().Album().ReplacePage(std::move(page));
     }
-    view.SetPageCount(2);
-    view.SetCurrentPage(1);
+    view.Document().SetPageCount(2);
+    view.Document().SetCurrentPage(1);
     view.ShowPage();
     while (view.IsBusy())
         view.IdlePass();
@@ -124,7 +124,7 @@ void BM_FadeInPageAtFullScreen(benchmark::State& state) {
     view.Playback().SetScreen(&screen);
     CIdleDriver driver(view);
     driver.Start();
-    view.waitNextPage = 0;
+    view.Document().Waits().nextPage = 0;
     view.StartPlayback();
     Gaps gaps;
     for (auto _ : state) {
@@ -150,16 +150,16 @@ void BM_ZoomAtFullScreen(benchmark::State& state) {
     m.backgroundColor = RGB(120, 160, 200);
     m.pattern = 8;
     page->records.emplace_back(m);
-    view.Album().ReplacePage(std::move(page));
-    view.SetPageCount(1);
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::move(page));
+    view.Document().SetPageCount(1);
+    view.Document().SetCurrentPage(1);
     view.ShowPage();
     while (view.IsBusy())
         view.IdlePass();
     FullScreen screen(view);
     view.Playback().SetScreen(&screen);
-    view.waitNextPage = 3600000;
-    view.waitZoom = 0;
+    view.Document().Waits().nextPage = 3600000;
+    view.Document().Waits().zoom = 0;
     CIdleDriver driver(view);
     driver.Start();
     view.StartPlayback();

@@ -172,7 +172,7 @@ void BM_StartupOnLargestAlbum(benchmark::State& state) {
         app->InitInstance();
         app->RunUntilIdle();
         DrawNow(*app);
-        if (app->View()->PageCount() != 80 || app->View()->PageObjects().size() != 61) {
+        if (app->View()->Document().PageCount() != 80 || app->View()->PageObjects().size() != 61) {
             state.SkipWithError("the largest album did not open whole");
             break;
         }

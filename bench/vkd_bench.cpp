@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/file_io.h"
 #include "vkd/vkd_format.h"
 #include "vkd/vkd_jpeg.h"
@@ -22,28 +23,6 @@
 #include "vkd/vkdlib.h"
 
 namespace {
-
-// Photo-like content: smooth shapes, edges and some grain.
-vkd::RgbImage PhotoLike(int w, int h, unsigned seed) {
-    vkd::RgbImage img(w, h);
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> grain(-6, 6);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = img.Row(y);
-        for (int x = 0; x < w; ++x) {
-            const double fx = double(x) / w, fy = double(y) / h;
-            const double wave = std::sin(fx * 17 + std::cos(fy * 9) * 3) * 0.5 + 0.5;
-            const bool disc = (fx - 0.6) * (fx - 0.6) + (fy - 0.4) * (fy - 0.4) < 0.04;
-            const int r = int(60 + 150 * wave) + (disc ? 40 : 0) + grain(rng);
-            const int g = int(90 + 120 * fy) + grain(rng);
-            const int b = int(200 - 140 * fx * wave) + grain(rng);
-            row[3 * x] = uint8_t(std::clamp(r, 0, 255));
-            row[3 * x + 1] = uint8_t(std::clamp(g, 0, 255));
-            row[3 * x + 2] = uint8_t(std::clamp(b, 0, 255));
-        }
-    }
-    return img;
-}
 
 struct Setup {
     std::string dir;
@@ -56,7 +35,7 @@ struct Setup {
     Setup() {
         char tmpl[] = "/tmp/vkd-bench-XXXXXX";
         dir = mkdtemp(tmpl);
-        const vkd::RgbImage top = PhotoLike(3072, 2048, 1);
+        const vkd::RgbImage top = bench::PhotoLike(3072, 2048, 1);
         vkd::EncodedPicture pic;
         std::string error;
         vkd::EncodePicture(top, 5, 0, {}, &pic, &error);
@@ -82,7 +61,7 @@ struct Setup {
         if (!photos.empty())
             return;
         for (unsigned i = 0; i < 2; ++i) {
-            const vkd::RgbImage p = PhotoLike(4000, 3000, 10 + i);
+            const vkd::RgbImage p = bench::PhotoLike(4000, 3000, 10 + i);
             photos.emplace_back();
             vkd::EncodeRgb(p.pixels.data(), p.width, p.height, p.width * 3, 92, false,
                            &photos.back());

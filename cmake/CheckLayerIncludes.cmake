@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # folder the layer may not use (a lower layer including a higher one).
 string(REPLACE "," ";" DIRS "${DIRS}")
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")
-set(layers platform vkd album objects imaging render view editing ui shell sidewindows)
+set(layers platform vkd album objects imaging render discmaker view editing ui shell sidewindows)
 set(bad "")
 foreach(dir ${DIRS})
   file(GLOB files ${SRC}/${dir}/*.h ${SRC}/${dir}/*.cpp)

@@ -87,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto view = std::make_unique<CDovuView>();
     if (!view->CreateOffscreenPage(QSize(1024, 768)))
         std::abort();
-    if (view->Album().ReadFromBytes(std::span<const uint8_t>(data, size)) != kLoadOk ||
-        view->Album().Pages().empty())
+    if (view->Document().Album().ReadFromBytes(std::span<const uint8_t>(data, size)) != kLoadOk ||
+        view->Document().Album().Pages().empty())
         return 0;
-    const CAlbumPage read = *view->Album().Pages().front();
-    view->SetCurrentPage(read.number);
+    const CAlbumPage read = *view->Document().Album().Pages().front();
+    view->Document().SetCurrentPage(read.number);
     if (view->ApplyAlbumHeader() == 0)
         return 0;
     view->ShowPage();
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Stored unchanged, the page gives back its records as they were read,
     // but for the rectangles of the mount (the page's) and of the captions
     // (laid out).
-    const CAlbumPage* stored = view->Album().FindPage(read.number);
+    const CAlbumPage* stored = view->Document().Album().FindPage(read.number);
     if (!stored || stored->records.size() != read.records.size())
         std::abort();
     for (size_t i = 0; i < read.records.size(); ++i) {
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
     std::vector<uint8_t> written;
-    if (!view->Album().WriteToBytes(written))
+    if (!view->Document().Album().WriteToBytes(written))
         std::abort();
     return 0;
 }

@@ -19,16 +19,6 @@ public:
         out += value;
         out += '\n';
     }
-    void Int(const std::string& key, int64_t v) { Line(key, std::to_string(v)); }
-    void Color(const std::string& key, uint32_t c) { Line(key, Hex(c)); }
-    void Text(const std::string& key, const AnsiString& s) { Line(key, QuoteText(s)); }
-    void Rect(const std::string& key, const RECT& r) {
-        Line(key, std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                      std::to_string(r.right) + " " + std::to_string(r.bottom));
-    }
-    void Trim(const std::string& key, const Trimming& t) {
-        Line(key, Double(t.t0) + " " + Double(t.t1) + " " + Double(t.t2) + " " + Double(t.t3));
-    }
     void SetPrefix(std::string p) { prefix_ = std::move(p); }
 
     static std::string Hex(uint32_t v) {
@@ -42,85 +32,53 @@ public:
         return buf;
     }
 
-    void Frame(const FrameAttributes& f) {
-        Rect("rect", f.rect);
-        Color("frame_color", f.frameColor);
-        Int("frame_width", f.frameWidth);
-        Int("frame_shape", f.frameShape);
-        Int("color_effect", f.colorEffect);
-        Trim("trimming", f.trimming);
+    // The fields of a record, one line each, as VisitFields lists them.
+    void Short(const std::string& name, int16_t v) { Int(name, v); }
+    void Int(const std::string& name, int64_t v) { Line(name, std::to_string(v)); }
+    void UInt(const std::string& name, int64_t v) { Int(name, v); }
+    void Color(const std::string& name, COLORREF c) { Line(name, Hex(c)); }
+    void U32(const std::string& name, uint32_t v) { Int(name, v); }
+    void Colors(const std::string& name, const std::array<COLORREF, 16>& colors) {
+        std::string line;
+        for (COLORREF c : colors) {
+            if (!line.empty())
+                line += ' ';
+            line += Hex(c);
+        }
+        Line(name, line);
     }
-
-    void Sub(const MountRecord& m) {
-        Rect("rect", m.rect);
-        Color("background_color", m.backgroundColor);
-        Int("pattern", m.pattern);
-        Text("sound_file", m.soundFile);
-        Int("sound_on", m.soundOn);
-        Int("effect", m.effect);
-        Int("sound_loop", m.soundLoop);
+    void Rect(const std::string& name, const RECT& r) {
+        Line(name, std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                       std::to_string(r.right) + " " + std::to_string(r.bottom));
     }
-    void Sub(const PictureRecord& p) {
-        Frame(p.frame);
-        Int("image_number", p.imageNumber);
-        Int("orientation", p.orientation);
+    void Text(const std::string& name, const AnsiString& s) { Line(name, QuoteText(s)); }
+    void Trim(const std::string& name, const Trimming& t) {
+        Line(name, Double(t.t0) + " " + Double(t.t1) + " " + Double(t.t2) + " " + Double(t.t3));
     }
-    void Sub(const CaptionRecord& c) {
-        Rect("rect", c.rect);
-        Color("text_color", c.textColor);
-        Color("background_color", c.backgroundColor);
-        Int("background_on", c.backgroundOn);
-        Text("text", c.text);
-        const LOGFONT& f = c.font;
-        Int("font.height", f.lfHeight);
-        Int("font.width", f.lfWidth);
-        Int("font.escapement", f.lfEscapement);
-        Int("font.orientation", f.lfOrientation);
-        Int("font.weight", f.lfWeight);
-        Int("font.italic", f.lfItalic);
-        Int("font.underline", f.lfUnderline);
-        Int("font.strike_out", f.lfStrikeOut);
-        Int("font.char_set", f.lfCharSet);
-        Int("font.out_precision", f.lfOutPrecision);
-        Int("font.clip_precision", f.lfClipPrecision);
-        Int("font.quality", f.lfQuality);
-        Int("font.pitch_and_family", f.lfPitchAndFamily);
-        Text("font.face_name", AnsiString::FromBytes(f.lfFaceName, FaceNameLength(f)));
+    void Font(const std::string& name, const LOGFONT& f) {
+        const std::string n = name + ".";
+        Int(n + "height", f.lfHeight);
+        Int(n + "width", f.lfWidth);
+        Int(n + "escapement", f.lfEscapement);
+        Int(n + "orientation", f.lfOrientation);
+        Int(n + "weight", f.lfWeight);
+        Int(n + "italic", f.lfItalic);
+        Int(n + "underline", f.lfUnderline);
+        Int(n + "strike_out", f.lfStrikeOut);
+        Int(n + "char_set", f.lfCharSet);
+        Int(n + "out_precision", f.lfOutPrecision);
+        Int(n + "clip_precision", f.lfClipPrecision);
+        Int(n + "quality", f.lfQuality);
+        Int(n + "pitch_and_family", f.lfPitchAndFamily);
+        Text(n + "face_name", AnsiString::FromBytes(f.lfFaceName, FaceNameLength(f)));
     }
-    void Sub(const BitmapPictureRecord& b) {
-        Frame(b.frame);
-        Text("path", b.path);
-        Int("orientation", b.orientation);
-        Rect("extent", b.extent);
-    }
-    void Sub(const AnimationRecord& a) {
-        Frame(a.frame);
-        Int("image_number", a.imageNumber);
-        Int("speed", a.speed);
-        Int("orientation", a.orientation);
-        Int("frame_count", static_cast<int64_t>(a.frames.size()));
-        for (size_t i = 0; i < a.frames.size(); ++i)
-            Line("frame[" + std::to_string(i) + "]", std::to_string(a.frames[i].imageNumber) + " " +
-                                                         std::to_string(a.frames[i].orientation));
-    }
-    void Sub(const ZoomPictureRecord& z) {
-        Frame(z.frame);
-        Int("image_number", z.imageNumber);
-        Int("orientation", z.orientation);
-        Int("zoom_speed", z.zoomSpeed);
-        Rect("zoom_rect", z.zoomRect);
-        Int("zoom_color_effect", z.zoomColorEffect);
-        Trim("zoom_trimming", z.zoomTrimming);
-    }
-    void Sub(const ZoomBitmapPictureRecord& z) {
-        Frame(z.frame);
-        Text("path", z.path);
-        Int("orientation", z.orientation);
-        Rect("extent", z.extent);
-        Int("zoom_speed", z.zoomSpeed);
-        Rect("zoom_rect", z.zoomRect);
-        Int("zoom_color_effect", z.zoomColorEffect);
-        Trim("zoom_trimming", z.zoomTrimming);
+    // The count is listed with the frames, after the orientation.
+    void FrameCount(const std::vector<AnimationFrame>&) {}
+    void Frames(const std::vector<AnimationFrame>& frames) {
+        Int("frame_count", static_cast<int64_t>(frames.size()));
+        for (size_t i = 0; i < frames.size(); ++i)
+            Line("frame[" + std::to_string(i) + "]", std::to_string(frames[i].imageNumber) + " " +
+                                                         std::to_string(frames[i].orientation));
     }
 
 private:
@@ -166,24 +124,10 @@ std::string QuoteText(const AnsiString& text) {
 
 std::string DumpAlbum(const CAlbumFile& album) {
     Dumper d;
-    const AlbumHeader& h = album.Header();
     d.Line("layout", album.IsLegacyLayout() ? "legacy" : "current");
-    d.Text("header.sound_folder", h.soundFolder);
-    d.Text("header.bitmap_folder", h.bitmapFolder);
-    d.Text("header.disc_identity", h.discIdentity);
-    std::string colors;
-    for (COLORREF c : h.customColors) {
-        if (!colors.empty())
-            colors += ' ';
-        colors += Dumper::Hex(c);
-    }
-    d.Line("header.custom_colors", colors);
-    d.Int("header.page_count", h.pageCount);
-    d.Int("header.wait_next_page", h.waitNextPage);
-    d.Int("header.wait_zoom", h.waitZoom);
-    d.Int("header.wait_animation", h.waitAnimation);
-    d.Rect("header.edit_rect", h.editRect);
-    d.Int("header.disc_resolution_limit", h.discResolutionLimit);
+    d.SetPrefix("header.");
+    VisitFields(album.Header(), d);
+    d.SetPrefix("");
     d.Int("pages", static_cast<int64_t>(album.Pages().size()));
     for (size_t i = 0; i < album.Pages().size(); ++i) {
         const CAlbumPage& page = *album.Pages()[i];
@@ -194,7 +138,7 @@ std::string DumpAlbum(const CAlbumFile& album) {
             const CObjectRecord& rec = page.records[j];
             d.SetPrefix(pageKey + ".record[" + std::to_string(j) + "].");
             d.Line("kind", std::to_string(rec.Kind()) + " " + ObjectKindName(rec.Kind()));
-            std::visit([&d](const auto& sub) { d.Sub(sub); }, rec.Sub());
+            std::visit([&d](const auto& sub) { VisitFields(sub, d); }, rec.Sub());
             d.SetPrefix("");
         }
     }

@@ -32,6 +32,20 @@ struct AlbumHeader {
     friend bool operator==(const AlbumHeader&, const AlbumHeader&) = default;
 };
 
+// The header's fields in file order (VisitFields in album_records.h).
+void VisitFields(MaybeConst<AlbumHeader> auto& h, auto&& f) {
+    f.Text("sound_folder", h.soundFolder);
+    f.Text("bitmap_folder", h.bitmapFolder);
+    f.Text("disc_identity", h.discIdentity);
+    f.Colors("custom_colors", h.customColors);
+    f.UInt("page_count", h.pageCount);
+    f.U32("wait_next_page", h.waitNextPage);
+    f.U32("wait_zoom", h.waitZoom);
+    f.U32("wait_animation", h.waitAnimation);
+    f.Rect("edit_rect", h.editRect);
+    f.Int("disc_resolution_limit", h.discResolutionLimit);
+}
+
 // What BuildHeader takes from the program's settings and the view.
 struct AlbumSettingsSnapshot {
     AnsiString soundFolder;

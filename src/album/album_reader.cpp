@@ -57,7 +57,6 @@ public:
     int32_t Int() { return legacy_ ? I16() : static_cast<int32_t>(U32()); }
     // u32, legacy u16
     uint32_t UInt() { return legacy_ ? U16() : U32(); }
-    AlbumBool Bool() { return static_cast<AlbumBool>(UInt()); }
     RECT Rect() {
         RECT rc;
         rc.left = Int();
@@ -99,15 +98,6 @@ public:
         std::memcpy(f.lfFaceName, p_, LF_FACESIZE);
         p_ += LF_FACESIZE;
     }
-    void Frame(FrameAttributes& f) {
-        U32(); // length field
-        f.rect = Rect();
-        f.frameColor = U32();
-        f.frameWidth = static_cast<FrameWidth>(I16());
-        f.frameShape = static_cast<FrameShape>(I16());
-        f.colorEffect = static_cast<ColorEffect>(I16());
-        f.trimming = Trim();
-    }
 
 private:
     template <typename T> T Load() {
@@ -133,111 +123,60 @@ private:
     bool failed_ = false;
 };
 
-// The new record at the end of `out`, filled in place.
-template <typename Sub> Sub& Append(std::vector<CObjectRecord>& out) {
-    return *out.emplace_back(std::in_place_type<Sub>).template Get<Sub>();
-}
+// Reads the fields of a record into it, in the order VisitFields lists them.
+class FieldReader {
+public:
+    explicit FieldReader(Fields& f) : f_(f) {}
 
-void ReadSub(Fields& f, MountRecord& m) {
-    f.U32(); // length field: 38 + L (legacy 28 + L)
-    m.rect = f.Rect();
-    m.backgroundColor = f.U32();
-    m.pattern = f.Int();
-    f.Text(m.soundFile);
-    m.soundOn = f.Bool();
-    m.effect = static_cast<PageEffect>(f.I16());
-    m.soundLoop = f.Bool();
-}
-
-void ReadSub(Fields& f, PictureRecord& p) {
-    f.Frame(p.frame);
-    p.imageNumber = f.I16();
-    p.orientation = f.Int();
-}
-
-void ReadSub(Fields& f, CaptionRecord& c) {
-    f.U32(); // length field
-    c.rect = f.Rect();
-    c.textColor = f.U32();
-    c.backgroundColor = f.U32();
-    c.backgroundOn = f.Bool();
-    f.Text(c.text);
-    f.Font(c.font);
-}
-
-void ReadSub(Fields& f, BitmapPictureRecord& b) {
-    f.Frame(b.frame);
-    f.Text(b.path);
-    b.orientation = f.Int();
-    b.extent = f.Rect();
-}
-
-void ReadSub(Fields& f, AnimationRecord& a) {
-    f.Frame(a.frame);
-    a.imageNumber = f.I16();
-    a.speed = static_cast<SpeedCode>(f.I16());
-    const int32_t count = f.Int();
-    a.orientation = f.Int();
-    const size_t perFrame = f.legacy() ? kLegacyFrameBytes : kFrameBytes;
-    if (f.failed() || count < 0 || static_cast<size_t>(count) > f.remaining() / perFrame) {
-        f.Fail();
-        return;
+    template <typename T> void Short(const char*, T& v) {
+        static_assert(sizeof(T) == 2, "a 16-bit field");
+        v = static_cast<T>(f_.I16());
     }
-    a.frames.resize(static_cast<size_t>(count));
-    for (AnimationFrame& fr : a.frames)
-        fr.imageNumber = f.I16();
-    for (AnimationFrame& fr : a.frames)
-        fr.orientation = f.Int();
-}
+    void Int(const char*, int32_t& v) { v = f_.Int(); }
+    template <typename T> void UInt(const char*, T& v) {
+        static_assert(sizeof(T) == 4, "a 32-bit field");
+        v = static_cast<T>(f_.UInt());
+    }
+    void Color(const char*, COLORREF& v) { v = f_.U32(); }
+    void U32(const char*, uint32_t& v) { v = f_.U32(); }
+    void Colors(const char*, std::array<COLORREF, 16>& v) {
+        for (COLORREF& c : v)
+            c = f_.U32();
+    }
+    void Rect(const char*, RECT& v) { v = f_.Rect(); }
+    void Text(const char*, AnsiString& v) { f_.Text(v); }
+    void Trim(const char*, Trimming& v) { v = f_.Trim(); }
+    void Font(const char*, LOGFONT& v) { f_.Font(v); }
+    // The count is checked once the orientation after it is read too, against
+    // what is left for the frames.
+    void FrameCount(std::vector<AnimationFrame>&) { frameCount_ = f_.Int(); }
+    void Frames(std::vector<AnimationFrame>& frames) {
+        const size_t perFrame = f_.legacy() ? kLegacyFrameBytes : kFrameBytes;
+        if (f_.failed() || frameCount_ < 0 ||
+            static_cast<size_t>(frameCount_) > f_.remaining() / perFrame) {
+            f_.Fail();
+            return;
+        }
+        frames.resize(static_cast<size_t>(frameCount_));
+        for (AnimationFrame& fr : frames)
+            fr.imageNumber = f_.I16();
+        for (AnimationFrame& fr : frames)
+            fr.orientation = f_.Int();
+    }
 
-void ReadSub(Fields& f, ZoomPictureRecord& z) {
-    f.Frame(z.frame);
-    z.imageNumber = f.I16();
-    z.orientation = f.Int();
-    z.zoomSpeed = static_cast<SpeedCode>(f.I16());
-    z.zoomRect = f.Rect();
-    z.zoomColorEffect = static_cast<ColorEffect>(f.I16());
-    z.zoomTrimming = f.Trim();
-}
+private:
+    Fields& f_;
+    int32_t frameCount_ = 0;
+};
 
-void ReadSub(Fields& f, ZoomBitmapPictureRecord& z) {
-    f.Frame(z.frame);
-    f.Text(z.path);
-    z.orientation = f.Int();
-    z.extent = f.Rect();
-    z.zoomSpeed = static_cast<SpeedCode>(f.I16());
-    z.zoomRect = f.Rect();
-    z.zoomColorEffect = static_cast<ColorEffect>(f.I16());
-    z.zoomTrimming = f.Trim();
-}
-
-// Appends the object of `kind`; false for a kind that has no record.
+// Appends the object of `kind` with its fields read; false for a kind that
+// has no record.
 bool ReadObject(Fields& f, uint32_t kind, std::vector<CObjectRecord>& out) {
-    switch (kind) {
-    case kObjectMount:
-        ReadSub(f, Append<MountRecord>(out));
-        return true;
-    case kObjectPicture:
-        ReadSub(f, Append<PictureRecord>(out));
-        return true;
-    case kObjectCaption:
-        ReadSub(f, Append<CaptionRecord>(out));
-        return true;
-    case kObjectBitmapPicture:
-        ReadSub(f, Append<BitmapPictureRecord>(out));
-        return true;
-    case kObjectAnimation:
-        ReadSub(f, Append<AnimationRecord>(out));
-        return true;
-    case kObjectZoomPicture:
-        ReadSub(f, Append<ZoomPictureRecord>(out));
-        return true;
-    case kObjectZoomBitmapPicture:
-        ReadSub(f, Append<ZoomBitmapPictureRecord>(out));
-        return true;
-    default:
-        return false;
-    }
+    return ForRecordKind(kind, [&]<typename Sub>(std::type_identity<Sub>) {
+        Sub& sub = *out.emplace_back(std::in_place_type<Sub>).template Get<Sub>();
+        f.U32(); // length field: never used to skip (the mount's is four short)
+        VisitFields(sub, FieldReader(f));
+    });
 }
 
 // Takes one block (u32 length including itself): the bytes after its length
@@ -257,17 +196,7 @@ bool TakeBlock(std::span<const uint8_t>& rest, std::span<const uint8_t>& block) 
 
 bool ReadHeader(std::span<const uint8_t> block, bool legacy, AlbumHeader& h) {
     Fields f(block.data(), block.size(), legacy);
-    f.Text(h.soundFolder);
-    f.Text(h.bitmapFolder);
-    f.Text(h.discIdentity);
-    for (COLORREF& c : h.customColors)
-        c = f.U32();
-    h.pageCount = f.UInt();
-    h.waitNextPage = f.U32();
-    h.waitZoom = f.U32();
-    h.waitAnimation = f.U32();
-    h.editRect = f.Rect();
-    h.discResolutionLimit = f.Int();
+    VisitFields(h, FieldReader(f));
     return !f.failed();
 }
 

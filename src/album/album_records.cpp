@@ -39,22 +39,7 @@ FrameAttributes* CObjectRecord::Frame() {
 }
 
 const char* ObjectKindName(int kind) {
-    switch (kind) {
-    case kObjectMount:
-        return "mount";
-    case kObjectPicture:
-        return "picture";
-    case kObjectCaption:
-        return "caption";
-    case kObjectBitmapPicture:
-        return "bitmap_picture";
-    case kObjectAnimation:
-        return "animation";
-    case kObjectZoomPicture:
-        return "zoom_picture";
-    case kObjectZoomBitmapPicture:
-        return "zoom_bitmap_picture";
-    default:
-        return "unknown";
-    }
+    const char* name = "unknown";
+    ForRecordKind(kind, [&name]<typename Sub>(std::type_identity<Sub>) { name = Sub::kName; });
+    return name;
 }

@@ -60,6 +60,7 @@ enum PageEffect : int16_t {
     kPageEffectFloatLeft = 3,  // erase from the left and float up
     kPageEffectFloatRight = 4, // erase from the right and float up
     kPageEffectFadeIn = 5,
+    kPageEffectCount // the number of effects (one row each in the effect table); keep it last
 };
 
 // The four quarter-turn states, in the order the rotate command steps through

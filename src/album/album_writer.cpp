@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "album/album_format.h"
 
@@ -65,13 +66,15 @@ public:
     }
 
 private:
+    // Small enough to be inlined into every field; growing is the rare case.
     uint8_t* Room(size_t n) {
-        if (b_.size() - len_ < n)
-            b_.resize(std::max(2 * b_.size(), len_ + n + 4096));
+        if (b_.size() - len_ < n) [[unlikely]]
+            Grow(n);
         uint8_t* p = b_.data() + len_;
         len_ += n;
         return p;
     }
+    [[gnu::noinline]] void Grow(size_t n) { b_.resize(std::max(2 * b_.size(), len_ + n + 4096)); }
     void Le(uint64_t v, size_t n) {
         uint8_t* p = Room(n);
         for (size_t i = 0; i < n; ++i)
@@ -83,108 +86,47 @@ private:
     bool failed_ = false;
 };
 
-// Opens the sub-record and writes the frame attributes.
-size_t WriteFrame(Out& o, const FrameAttributes& f) {
+// Writes the fields of a record in the order VisitFields lists them.
+class FieldWriter {
+public:
+    explicit FieldWriter(Out& o) : o_(o) {}
+
+    void Short(const char*, int16_t v) { o_.I16(v); }
+    void Int(const char*, int32_t v) { o_.I32(v); }
+    void UInt(const char*, uint32_t v) { o_.U32(v); }
+    void Color(const char*, COLORREF v) { o_.U32(v); }
+    void U32(const char*, uint32_t v) { o_.U32(v); }
+    void Colors(const char*, const std::array<COLORREF, 16>& v) {
+        for (COLORREF c : v)
+            o_.U32(c);
+    }
+    void Rect(const char*, const RECT& v) { o_.Rect(v); }
+    void Text(const char*, const AnsiString& v) { o_.Text(v); }
+    void Trim(const char*, const Trimming& v) { o_.Trim(v); }
+    void Font(const char*, const LOGFONT& v) {
+        uint8_t font[kLogFontBytes];
+        StoreLogFont(v, font);
+        o_.Bytes(font, sizeof font);
+    }
+    void FrameCount(const std::vector<AnimationFrame>& frames) {
+        o_.I32(static_cast<int32_t>(frames.size()));
+    }
+    void Frames(const std::vector<AnimationFrame>& frames) {
+        for (const AnimationFrame& f : frames)
+            o_.I16(f.imageNumber);
+        for (const AnimationFrame& f : frames)
+            o_.I32(f.orientation);
+    }
+
+private:
+    Out& o_;
+};
+
+// The block or sub-record with its length field in front.
+template <typename Record> void WriteBlock(Out& o, const Record& record) {
     const size_t at = o.Open();
-    o.Rect(f.rect);
-    o.U32(f.frameColor);
-    o.I16(f.frameWidth);
-    o.I16(f.frameShape);
-    o.I16(f.colorEffect);
-    o.Trim(f.trimming);
-    return at;
-}
-
-void WriteSub(Out& o, const MountRecord& m) {
-    const size_t at = o.Open();
-    o.Rect(m.rect);
-    o.U32(m.backgroundColor);
-    o.I32(m.pattern);
-    o.Text(m.soundFile);
-    o.I32(m.soundOn);
-    o.I16(m.effect);
-    o.I32(m.soundLoop);
-    o.Close(at, 4);
-}
-
-void WriteSub(Out& o, const PictureRecord& p) {
-    const size_t at = WriteFrame(o, p.frame);
-    o.I16(p.imageNumber);
-    o.I32(p.orientation);
-    o.Close(at);
-}
-
-void WriteSub(Out& o, const CaptionRecord& c) {
-    const size_t at = o.Open();
-    o.Rect(c.rect);
-    o.U32(c.textColor);
-    o.U32(c.backgroundColor);
-    o.I32(c.backgroundOn);
-    o.Text(c.text);
-    uint8_t font[kLogFontBytes];
-    StoreLogFont(c.font, font);
-    o.Bytes(font, sizeof font);
-    o.Close(at);
-}
-
-void WriteSub(Out& o, const BitmapPictureRecord& b) {
-    const size_t at = WriteFrame(o, b.frame);
-    o.Text(b.path);
-    o.I32(b.orientation);
-    o.Rect(b.extent);
-    o.Close(at);
-}
-
-void WriteSub(Out& o, const AnimationRecord& a) {
-    const size_t at = WriteFrame(o, a.frame);
-    o.I16(a.imageNumber);
-    o.I16(a.speed);
-    o.I32(static_cast<int32_t>(a.frames.size()));
-    o.I32(a.orientation);
-    for (const AnimationFrame& f : a.frames)
-        o.I16(f.imageNumber);
-    for (const AnimationFrame& f : a.frames)
-        o.I32(f.orientation);
-    o.Close(at);
-}
-
-void WriteSub(Out& o, const ZoomPictureRecord& z) {
-    const size_t at = WriteFrame(o, z.frame);
-    o.I16(z.imageNumber);
-    o.I32(z.orientation);
-    o.I16(z.zoomSpeed);
-    o.Rect(z.zoomRect);
-    o.I16(z.zoomColorEffect);
-    o.Trim(z.zoomTrimming);
-    o.Close(at);
-}
-
-void WriteSub(Out& o, const ZoomBitmapPictureRecord& z) {
-    const size_t at = WriteFrame(o, z.frame);
-    o.Text(z.path);
-    o.I32(z.orientation);
-    o.Rect(z.extent);
-    o.I16(z.zoomSpeed);
-    o.Rect(z.zoomRect);
-    o.I16(z.zoomColorEffect);
-    o.Trim(z.zoomTrimming);
-    o.Close(at);
-}
-
-void WriteHeader(Out& o, const AlbumHeader& h) {
-    const size_t at = o.Open();
-    o.Text(h.soundFolder);
-    o.Text(h.bitmapFolder);
-    o.Text(h.discIdentity);
-    for (COLORREF c : h.customColors)
-        o.U32(c);
-    o.U32(h.pageCount);
-    o.U32(h.waitNextPage);
-    o.U32(h.waitZoom);
-    o.U32(h.waitAnimation);
-    o.Rect(h.editRect);
-    o.I32(h.discResolutionLimit);
-    o.Close(at);
+    VisitFields(record, FieldWriter(o));
+    o.Close(at, std::is_same_v<Record, MountRecord> ? 4 : 0); // the mount's, four short
 }
 
 } // namespace
@@ -196,7 +138,7 @@ bool WriteAlbum(const AlbumHeader& header, const std::vector<std::unique_ptr<CAl
         return false;
     Out o(bytes);
     o.Bytes(CAlbumFile::kFormatTag, CAlbumFile::kTagLength);
-    WriteHeader(o, header);
+    WriteBlock(o, header);
     o.U32(static_cast<uint32_t>(pages.size()));
     for (const std::unique_ptr<CAlbumPage>& page : pages) {
         if (page->records.size() > kMax) {
@@ -208,7 +150,7 @@ bool WriteAlbum(const AlbumHeader& header, const std::vector<std::unique_ptr<CAl
         o.U32(static_cast<uint32_t>(page->records.size()));
         for (const CObjectRecord& rec : page->records) {
             o.U32(static_cast<uint32_t>(rec.Kind()));
-            std::visit([&o](const auto& sub) { WriteSub(o, sub); }, rec.Sub());
+            std::visit([&o](const auto& sub) { WriteBlock(o, sub); }, rec.Sub());
         }
         o.Close(at);
     }

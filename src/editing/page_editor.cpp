@@ -578,11 +578,15 @@ CPageObject* CPageEditor::CreateCaption(int32_t x, int32_t y) {
     caption->SetLogFont(values.font);
     caption->SetText(values.text);
     const int16_t size = static_cast<CCaptionItem&>(*caption).GetFontSize();
-    // Sized to the text at the point, then centred on it and sized again.
+    // Sized to the text at the point, then centred on it, moved in where a
+    // click near the edge would put it off the page, and sized again.
     const RECT sized = CCaptionItem::LayoutBox(values.text, values.font, size, x, y);
     const int32_t w = sized.right - sized.left;
     const int32_t h = sized.bottom - sized.top;
-    caption->SetRect(CCaptionItem::LayoutBox(values.text, values.font, size, x - w / 2, y - h / 2));
+    const RECT& page = view_.EditRect();
+    const int32_t left = std::max(std::min(x - w / 2, page.right - w), page.left);
+    const int32_t top = std::max(std::min(y - h / 2, page.bottom - h), page.top);
+    caption->SetRect(CCaptionItem::LayoutBox(values.text, values.font, size, left, top));
     caption->SetColor(values.textColor);
     caption->SetBackColor(values.backColor);
     caption->SetBackgroundOn(values.backgroundOn);
@@ -590,84 +594,4 @@ CPageObject* CPageEditor::CreateCaption(int32_t x, int32_t y) {
     CPageObject* added = view_.AddObject(std::move(caption));
     added->Redraw();
     return added;
-}
-
-// ---- the view's names --------------------------------------------------------
-
-void CDovuView::OnLButtonDown(uint32_t flags, int32_t x, int32_t y) {
-    editor_->OnLButtonDown(flags, x, y);
-}
-void CDovuView::OnLButtonUp(uint32_t flags, int32_t x, int32_t y) {
-    editor_->OnLButtonUp(flags, x, y);
-}
-void CDovuView::OnMouseMove(uint32_t flags, int32_t x, int32_t y) {
-    editor_->OnMouseMove(flags, x, y);
-}
-void CDovuView::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y) {
-    editor_->OnLButtonDblClk(flags, x, y);
-}
-void CDovuView::OnRButtonDown(uint32_t flags, int32_t x, int32_t y) {
-    editor_->OnRButtonDown(flags, x, y);
-}
-void CDovuView::OnRButtonUp(uint32_t flags, int32_t x, int32_t y) {
-    editor_->OnRButtonUp(flags, x, y);
-}
-void CDovuView::OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y) {
-    editor_->OnRButtonDblClk(flags, x, y);
-}
-bool CDovuView::TrackerStep() {
-    return editor_->TrackerStep();
-}
-bool CDovuView::IsTracking() const {
-    return editor_->IsTracking();
-}
-CPageObject* CDovuView::TrackedObject() const {
-    return editor_->Tracker().Object();
-}
-bool CDovuView::TrackedAsOutline() const {
-    return editor_->IsTracking() && !editor_->IsLiveDrag();
-}
-void CDovuView::DrawTrackerBand(QPainter& painter, const RECT& outer) {
-    if (auto* page = dynamic_cast<QImage*>(painter.device())) {
-        const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion(page->rect());
-        CItemTracker::DrawRubberBand(*page, outer, &clip);
-    }
-}
-EditTool CDovuView::CurrentTool() const {
-    return editor_->Tool();
-}
-void CDovuView::SetTool(EditTool tool) {
-    editor_->SetTool(tool);
-}
-CPageObject* CDovuView::CreateDiscPicture(int16_t imageNumber, const RECT& r, int32_t orientation) {
-    return editor_->CreateDiscPicture(imageNumber, r, orientation);
-}
-CPageObject* CDovuView::CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x,
-                                                  int32_t y, int32_t orientation) {
-    return editor_->CreateDiscPictureAndTrack(imageNumber, r, x, y, orientation);
-}
-CPageObject* CDovuView::DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
-                                        int32_t orientation, uint32_t flags) {
-    return editor_->DropDiscPicture(imageNumber, r, x, y, orientation, flags);
-}
-CPageObject* CDovuView::CreateBitmapPicture(const AnsiString& fileName, const RECT& r,
-                                            const RECT& extent, int32_t orientation) {
-    return editor_->CreateBitmapPicture(fileName, r, extent, orientation);
-}
-CPageObject* CDovuView::CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
-                                                    const RECT& extent, int32_t x, int32_t y,
-                                                    int32_t orientation) {
-    return editor_->CreateBitmapPictureAndTrack(fileName, r, extent, x, y, orientation);
-}
-CPageObject* CDovuView::CreateCaption(int32_t x, int32_t y) {
-    return editor_->CreateCaption(x, y);
-}
-CPageObject* CDovuView::ConvertToAnimation(CPageObject* picture) {
-    return editor_->ConvertToAnimation(picture);
-}
-CPageObject* CDovuView::ConvertToZoom(CPageObject* picture) {
-    return editor_->ConvertToZoom(picture);
-}
-void CDovuView::ShowLimitMessage(AlbumLimit limit) {
-    CPageEditor::ShowLimitMessage(limit);
 }

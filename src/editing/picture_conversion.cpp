@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "album/program_values.h"
 #include "objects/record_mapping.h"
 #include "objects/ui_services.h"
 #include "view/dovu_view.h"

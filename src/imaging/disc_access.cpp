@@ -4,6 +4,7 @@
 
 #include "album/program_values.h"
 #include "imaging/image_base.h"
+#include "imaging/known_discs.h"
 #include "objects/page_host.h"
 #include "platform/drive_table.h"
 #include "vkd/vkdlib.h"
@@ -24,6 +25,8 @@ ImageStatus FindDiscDrive(AnsiString& drive) {
         drive = kept.Left(2);
         return Img::Ok;
     }
+    if (!DiscIdentity().empty() && FindDiscOf(DiscIdentity(), drive) == Img::Ok)
+        return Img::Ok;
     const DriveTable& drives = DriveTable::Instance();
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (drives.TypeOf(letter) == DriveType::CdRom) {
@@ -63,12 +66,50 @@ bool ReadDiscId(const AnsiString& drive, std::string& id) {
 
 } // namespace
 
+ImageStatus FindDiscOf(const AnsiString& identity, AnsiString& drive) {
+    if (identity.empty())
+        return Img::Failed;
+    DriveTable& drives = DriveTable::Instance();
+    std::string id;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const AnsiString candidate(std::string{letter, ':'});
+        if (drives.TypeOf(letter) == DriveType::CdRom && ReadDiscId(candidate, id) &&
+            id == identity.bytes()) {
+            DiscDrive() = drive = candidate;
+            return Img::Ok;
+        }
+    }
+    const std::optional<std::string> folder = FindKnownDisc(identity.bytes());
+    const char letter = folder ? drives.AddDiscFolder(*folder) : 0;
+    if (!letter)
+        return Img::Failed;
+    DiscDrive() = drive = AnsiString(std::string{letter, ':'});
+    return Img::Ok;
+}
+
+ImageStatus OpenDiscFolder(const std::string& folder, AnsiString& drive, std::string* error) {
+    if (!RememberDiscFolder(folder, nullptr, error))
+        return Img::Failed;
+    const char letter = DriveTable::Instance().AddDiscFolder(folder);
+    if (!letter) {
+        if (error)
+            *error = "no drive letter is free for " + folder;
+        return Img::Failed;
+    }
+    DiscDrive() = drive = AnsiString(std::string{letter, ':'});
+    return Img::Ok;
+}
+
 ImageStatus RememberDiscIdentity(const AnsiString& drive) {
     DiscIdentity().clear();
     std::string id;
     if (!ReadDiscId(drive, id))
         return Img::LibraryFailed;
     DiscIdentity() = AnsiString(id);
+    if (drive.size() >= 2)
+        if (const std::optional<std::string> root = DriveTable::Instance().RootOf(drive.bytes()[0]))
+            if (*root != "/")
+                RememberDiscFolder(*root);
     return Img::Ok;
 }
 

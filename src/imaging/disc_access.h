@@ -18,17 +18,31 @@ AnsiString& DiscIdentity();
 
 constexpr int kDiscIdentityMax = 34;
 
-// The drive of the image disc into `drive`: the kept DiscDrive, else the first
-// CD-ROM drive from A: to Z: (kept). With none the drive is "Q:" (kept like a
-// found one) and the status -2.
+// The drive of the image disc into `drive`: the kept DiscDrive, else the
+// drive of the disc whose identity is the DiscIdentity (FindDiscOf), else
+// the first CD-ROM drive from A: to Z: (kept). With none the drive is "Q:"
+// (kept like a found one) and the status -2.
 ImageStatus FindDiscDrive(AnsiString& drive);
+
+// Makes the drive of the disc with `identity` the DiscDrive: the first drive
+// of the table that holds it (the folders of --disc and MOBRA_DISC, then
+// mounted media), else a remembered disc that still holds it (its folder
+// becomes a drive). 0, or -2 when none holds it (DiscDrive then stays).
+ImageStatus FindDiscOf(const AnsiString& identity, AnsiString& drive);
+
+// Makes the disc folder `folder` (native) a drive and the DiscDrive, and
+// remembers it among the known discs: 0, or -2 (with `error`) when it holds
+// no disc. The caller reads the disc again (RereadDisc).
+ImageStatus OpenDiscFolder(const std::string& folder, AnsiString& drive,
+                           std::string* error = nullptr);
 
 // "E:\velkon\overview.vkd" and "E:\velkon\IMAGES\" of the drive "E:".
 AnsiString OverviewPathOf(const AnsiString& drive);
 AnsiString PictureFolderOf(const AnsiString& drive);
 
 // Reads the identity of the disc in `drive` into DiscIdentity: 0, or -1 (the
-// identity then stays empty).
+// identity then stays empty). A disc read so is remembered among the known
+// discs.
 ImageStatus RememberDiscIdentity(const AnsiString& drive);
 // 1 when the disc in `drive` has the DiscIdentity (byte for byte), else 0.
 int IsSameDisc(const AnsiString& drive);

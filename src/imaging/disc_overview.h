@@ -61,6 +61,8 @@ public:
         if (overviewPath_.empty())
             overviewPath_ = path;
     }
+    // For a disc in another drive: the next prefetch gives the path again.
+    void ForgetOverviewPath() { overviewPath_.clear(); }
     int32_t Format() const { return format_; }
     // The held (last drawn, already turned) thumbnail and what it shows.
     const QImage& HeldBitmap() const { return held_; }

@@ -252,21 +252,6 @@ void CBitmapPicture::OnIdle() {
     RedrawUnlessBusy();
 }
 
-void CBitmapPicture::EndRefinementQuietly() {
-    if (IsDiscFormatFile())
-        FinishRefineDecode(nullptr);
-    else
-        FinishBitmapRefineDecode(nullptr);
-    if (owner_)
-        owner_->RemoveIdleWorker(this);
-    refining_ = 0;
-}
-
-void CBitmapPicture::EndRefinement() {
-    EndRefinementQuietly();
-    RedrawUnlessBusy();
-}
-
 void CBitmapPicture::EndDiscFormatRefinement() {
     EndRefinement();
 }

@@ -34,8 +34,6 @@ public:
     void SetBitmapExtent(const RECT& extent) override { extent_ = extent; }
     RECT GetBitmapExtent() const override { return extent_; }
     void DrawPlaceholderWithPreview(QPainter* dc) override;
-    void EndRefinement() override;
-    void EndRefinementQuietly() override;
     // A new look at the file is allowed again.
     void ReleaseImage() override;
     QString GetRefusalText() const override;

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <new>
+#include <variant>
 #include <vector>
 
 #include "objects/page_host.h"
+
+namespace {
+template <typename... F> struct Overloaded : F... { using F::operator()...; };
+template <typename... F> Overloaded(F...) -> Overloaded<F...>;
+} // namespace
 
 CPagePresenter::CPagePresenter() = default;
 
@@ -78,23 +84,20 @@ void CPagePresenter::OnIdle() {
         return;
     }
     currentRecord_ = &records_[nextRecord_++];
-    const ObjectSubRecord& sub = currentRecord_->Sub();
-    if (const auto* r = std::get_if<MountRecord>(&sub)) {
-        BuildMount(*r);
-        mountPending_ = 0;
-    } else if (const auto* r = std::get_if<PictureRecord>(&sub)) {
-        BuildPicture(*r);
-    } else if (const auto* r = std::get_if<CaptionRecord>(&sub)) {
-        BuildCaption(*r);
-    } else if (const auto* r = std::get_if<BitmapPictureRecord>(&sub)) {
-        BuildBitmapPicture(*r);
-    } else if (const auto* r = std::get_if<AnimationRecord>(&sub)) {
-        BuildAnimationPicture(*r);
-    } else if (const auto* r = std::get_if<ZoomPictureRecord>(&sub)) {
-        BuildZoomPicture(*r);
-    } else if (const auto* r = std::get_if<ZoomBitmapPictureRecord>(&sub)) {
-        BuildZoomBitmapPicture(*r);
-    }
+    // Every kind has its line: a kind without one does not compile.
+    std::visit(Overloaded{
+                   [this](const MountRecord& r) {
+                       BuildMount(r);
+                       mountPending_ = 0;
+                   },
+                   [this](const PictureRecord& r) { BuildPicture(r); },
+                   [this](const CaptionRecord& r) { BuildCaption(r); },
+                   [this](const BitmapPictureRecord& r) { BuildBitmapPicture(r); },
+                   [this](const AnimationRecord& r) { BuildAnimationPicture(r); },
+                   [this](const ZoomPictureRecord& r) { BuildZoomPicture(r); },
+                   [this](const ZoomBitmapPictureRecord& r) { BuildZoomBitmapPicture(r); },
+               },
+               currentRecord_->Sub());
 }
 
 template <typename Record> CPageObject* CPagePresenter::Build(const Record& record) {

@@ -745,7 +745,11 @@ void CPictureItem::DiscIdleStep(bool messageOnlyAtEnd) {
 }
 
 void CPictureItem::EndRefinementQuietly() {
-    FinishRefineDecode(nullptr);
+    // A bitmap picture whose file is a BMP refines by the bitmap decoder.
+    if (IsDiscFormatFile())
+        FinishRefineDecode(nullptr);
+    else
+        FinishBitmapRefineDecode(nullptr);
     if (owner_)
         owner_->RemoveIdleWorker(this);
     refining_ = 0;

@@ -27,18 +27,13 @@ concept HasZoom = requires(R r) {
 } // namespace
 
 CObjectRecord CPlaceholderPicture::EmptyRecord(int kind) {
-    switch (kind) {
-    case kObjectBitmapPicture:
-        return CObjectRecord(BitmapPictureRecord{});
-    case kObjectAnimation:
-        return CObjectRecord(AnimationRecord{});
-    case kObjectZoomPicture:
-        return CObjectRecord(ZoomPictureRecord{});
-    case kObjectZoomBitmapPicture:
-        return CObjectRecord(ZoomBitmapPictureRecord{});
-    default:
-        return CObjectRecord(PictureRecord{});
-    }
+    // A picture kind's own record; any other kind holds a disc picture's.
+    CObjectRecord record{PictureRecord{}};
+    ForRecordKind(kind, [&record]<typename Sub>(std::type_identity<Sub>) {
+        if constexpr (requires(Sub sub) { sub.frame; })
+            record = CObjectRecord(std::in_place_type<Sub>);
+    });
+    return record;
 }
 
 CPlaceholderPicture::CPlaceholderPicture(int kind) : record_(EmptyRecord(kind)) {

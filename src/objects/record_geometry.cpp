@@ -23,28 +23,6 @@ RECT HeldBox(int64_t left, int64_t top, int64_t width, int64_t height) {
     return RECT{Held(l), Held(t), Held(l + w), Held(t + h)};
 }
 
-std::vector<RECT*> RecordRects(MountRecord&) {
-    return {};
-}
-std::vector<RECT*> RecordRects(PictureRecord& r) {
-    return {&r.frame.rect};
-}
-std::vector<RECT*> RecordRects(CaptionRecord& r) {
-    return {&r.rect};
-}
-std::vector<RECT*> RecordRects(BitmapPictureRecord& r) {
-    return {&r.frame.rect, &r.extent};
-}
-std::vector<RECT*> RecordRects(AnimationRecord& r) {
-    return {&r.frame.rect};
-}
-std::vector<RECT*> RecordRects(ZoomPictureRecord& r) {
-    return {&r.frame.rect, &r.zoomRect};
-}
-std::vector<RECT*> RecordRects(ZoomBitmapPictureRecord& r) {
-    return {&r.frame.rect, &r.extent, &r.zoomRect};
-}
-
 void HoldRects(const std::vector<RECT*>& rects, CPageObject& object) {
     CPageObject::RecordGeometry kept;
     bool held = false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "album/album_records.h"
@@ -24,15 +25,19 @@ RECT HeldRect(const RECT& r);
 // moved in as far as it takes to lie in the range.
 RECT HeldBox(int64_t left, int64_t top, int64_t width, int64_t height);
 
-// The rectangles of a record that an object takes as its geometry, in a fixed
-// order per kind. The mount's is none: its object covers the page.
-std::vector<RECT*> RecordRects(MountRecord& r);
-std::vector<RECT*> RecordRects(PictureRecord& r);
-std::vector<RECT*> RecordRects(CaptionRecord& r);
-std::vector<RECT*> RecordRects(BitmapPictureRecord& r);
-std::vector<RECT*> RecordRects(AnimationRecord& r);
-std::vector<RECT*> RecordRects(ZoomPictureRecord& r);
-std::vector<RECT*> RecordRects(ZoomBitmapPictureRecord& r);
+// The rectangles of a record that an object takes as its geometry: every
+// rectangle field, in the order of its fields. The mount's is none: its
+// object covers the page.
+template <typename Record> std::vector<RECT*> RecordRects(Record& record) {
+    struct Rects : SkipFields {
+        std::vector<RECT*>& out;
+        void Rect(const char*, RECT& r) { out.push_back(&r); }
+    };
+    std::vector<RECT*> rects;
+    if constexpr (!std::is_same_v<Record, MountRecord>)
+        VisitFields(record, Rects{{}, rects});
+    return rects;
+}
 
 // Holds the rectangles in place; where that changed one, `object` keeps the
 // held and the raw values.

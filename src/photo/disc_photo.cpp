@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "photo/photo_reader.h"
 #include "vkd/vkd_format.h"
+#include "vkd/vkd_raster.h"
 
 namespace {
 
@@ -39,6 +41,18 @@ bool LoadPhotoForDisc(const std::string& path, vkd::FitMode mode, vkd::RgbImage*
     const double scale =
         std::min(1.0, mode == vkd::FitMode::Pad ? std::min(sx, sy) : std::max(sx, sy));
     const QSize atLeast(int(std::ceil(info.width * scale)), int(std::ceil(info.height * scale)));
+    if (info.format == PhotoFormat::Jpeg) {
+        // Most photos: straight into RGB, turned there when they must be.
+        vkd::RgbImage stored;
+        fault = DecodeJpegAsStored(bytes.data(), bytes.size(), info, atLeast, stored);
+        bytes = std::vector<uint8_t>();
+        if (fault != PhotoFault::None) {
+            *error = Reason(fault, std::string());
+            return false;
+        }
+        *out = info.exif == 1 ? std::move(stored) : vkd::ApplyExifOrientation(stored, info.exif);
+        return true;
+    }
     PhotoResult photo = DecodePhoto(bytes.data(), bytes.size(), atLeast);
     bytes = std::vector<uint8_t>();
     if (!photo.Ok()) {

@@ -182,32 +182,17 @@ PhotoFault ProbeJpeg(const uint8_t* data, size_t size, PhotoInfo& info) {
 
 PhotoFault DecodeJpeg(const uint8_t* data, size_t size, const PhotoInfo& info, QSize atLeast,
                       QImage& image) {
-    if (atLeast.width() <= 0 || atLeast.height() <= 0) // the whole picture
-        atLeast = QSize(info.width, info.height);
-    if (Sideways(info.exif))
-        atLeast.transpose();
-    std::vector<uint8_t> rgb;
-    int w = 0, h = 0;
-    switch (vkd::DecodeRgbScaled(data, size, std::max(0, atLeast.width()),
-                                 std::max(0, atLeast.height()), &rgb, &w, &h)) {
-    case vkd::JpegResult::Ok:
-        break;
-    case vkd::JpegResult::Memory:
-        return PhotoFault::NoMemory;
-    case vkd::JpegResult::Unsupported:
-        return PhotoFault::Unsupported;
-    default:
-        return PhotoFault::Damaged;
-    }
-    if (!InBounds(w, h, kMaxPhotoPixels, kMaxPhotoSide))
-        return PhotoFault::TooLarge;
-    image = QImage(w, h, QImage::Format_RGB32);
+    vkd::RgbImage rgb;
+    const PhotoFault f = DecodeJpegAsStored(data, size, info, atLeast, rgb);
+    if (f != PhotoFault::None)
+        return f;
+    image = QImage(rgb.width, rgb.height, QImage::Format_RGB32);
     if (image.isNull())
         return PhotoFault::NoMemory;
-    const uint8_t* in = rgb.data();
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < rgb.height; ++y) {
+        const uint8_t* in = rgb.Row(y);
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x, in += 3)
+        for (int x = 0; x < rgb.width; ++x, in += 3)
             out[x] = qRgb(in[0], in[1], in[2]);
     }
     return PhotoFault::None;
@@ -224,6 +209,33 @@ PhotoFault ProbeBmp(const uint8_t* data, size_t size, PhotoInfo& info) {
 }
 
 } // namespace
+
+PhotoFault DecodeJpegAsStored(const uint8_t* data, size_t size, const PhotoInfo& info,
+                              QSize atLeast, vkd::RgbImage& rgb) {
+    if (atLeast.width() <= 0 || atLeast.height() <= 0) // the whole picture
+        atLeast = QSize(info.width, info.height);
+    if (Sideways(info.exif))
+        atLeast.transpose();
+    int w = 0, h = 0;
+    switch (vkd::DecodeRgbScaled(data, size, std::max(0, atLeast.width()),
+                                 std::max(0, atLeast.height()), &rgb.pixels, &w, &h)) {
+    case vkd::JpegResult::Ok:
+        break;
+    case vkd::JpegResult::Memory:
+        return PhotoFault::NoMemory;
+    case vkd::JpegResult::Unsupported:
+        return PhotoFault::Unsupported;
+    default:
+        return PhotoFault::Damaged;
+    }
+    rgb.width = w;
+    rgb.height = h;
+    if (!InBounds(w, h, kMaxPhotoPixels, kMaxPhotoSide)) {
+        rgb = vkd::RgbImage();
+        return PhotoFault::TooLarge;
+    }
+    return PhotoFault::None;
+}
 
 PhotoFormat PhotoFormatOf(const uint8_t* data, size_t size) {
     if (!data)

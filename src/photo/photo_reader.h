@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "vkd/vkd_raster.h"
+
 enum class PhotoFormat { None, Bmp, Jpeg, Png, Heif, Avif, WebP, Tiff };
 
 enum class PhotoFault {
@@ -76,6 +78,12 @@ PhotoFault ProbePhoto(const uint8_t* data, size_t size, PhotoInfo& info,
 // The upright picture, at least `atLeast` (upright) where the file is that
 // large: a JPEG is reduced by the largest scaling that keeps that size.
 PhotoResult DecodePhoto(const uint8_t* data, size_t size, QSize atLeast = QSize());
+
+// A JPEG probed as `info`, decoded as DecodePhoto decodes it but left as the
+// file stores it: RGB, not yet turned by its EXIF orientation (the disc maker
+// turns it in RGB, without a picture of 32 bits between).
+PhotoFault DecodeJpegAsStored(const uint8_t* data, size_t size, const PhotoInfo& info,
+                              QSize atLeast, vkd::RgbImage& rgb);
 
 // The same for a file (a native path). The whole file is read, at most
 // kMaxPhotoFileBytes; a probe reads only the head of the file where the

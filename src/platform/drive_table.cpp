@@ -50,17 +50,28 @@ DriveTable::DriveTable() {
     Configure({}, true);
 }
 
+void DriveTable::Add(const std::string& folder) {
+    if (folder.empty() || optical_.size() >= 23) // D: .. Z:
+        return;
+    const std::string n = Normalised(folder);
+    for (const std::string& have : optical_)
+        if (have == n)
+            return;
+    optical_.push_back(n);
+}
+
+char DriveTable::AddDiscFolder(const std::string& folder) {
+    Add(folder);
+    const std::string n = Normalised(folder);
+    for (size_t i = 0; i < optical_.size(); ++i)
+        if (optical_[i] == n)
+            return static_cast<char>('D' + i);
+    return 0;
+}
+
 void DriveTable::Configure(const std::vector<std::string>& discFolders, bool scanSystem) {
     optical_.clear();
-    auto add = [this](const std::string& folder) {
-        if (folder.empty() || optical_.size() >= 23) // D: .. Z:
-            return;
-        const std::string n = Normalised(folder);
-        for (const std::string& have : optical_)
-            if (have == n)
-                return;
-        optical_.push_back(n);
-    };
+    auto add = [this](const std::string& folder) { Add(folder); };
     for (const std::string& f : discFolders)
         add(f);
     if (!scanSystem)

@@ -21,6 +21,11 @@ public:
     // Only the given folders as optical drives; for tests.
     void SetDiscFolders(const std::vector<std::string>& folders) { Configure(folders, false); }
 
+    // Adds `folder` as the next optical drive (a disc folder opened or found
+    // by its identity); its letter, the one it had when it is in the table
+    // already, or 0 when every letter is taken.
+    char AddDiscFolder(const std::string& folder);
+
     DriveType TypeOf(char letter) const;
     // Native root folder of a drive ("/" for C:), or none.
     std::optional<std::string> RootOf(char letter) const;
@@ -33,5 +38,6 @@ public:
 
 private:
     DriveTable();
+    void Add(const std::string& folder);
     std::vector<std::string> optical_; // D:, E:, ...
 };

@@ -33,6 +33,14 @@ std::string FindNoCase(const fs::path& dir, const std::string& name) {
 
 } // namespace
 
+std::string ChildNoCase(const std::string& dir, const std::string& name) {
+    const fs::path exact = fs::path(dir) / name;
+    if (Exists(exact))
+        return exact.string();
+    const std::string match = FindNoCase(dir, name);
+    return (fs::path(dir) / (match.empty() ? name : match)).string();
+}
+
 std::string ToNativePath(std::string_view cp932Path) {
     std::string text(cp932Path);
     std::string root;

@@ -22,6 +22,11 @@ inline std::string ToNativePath(const AnsiString& path) {
 // POSIX path with '/'. False when a character has no CP932 form.
 bool NativeToWindowsPath(const std::string& native, AnsiString& out);
 
+// `name` inside the native folder `dir`, matched without regard to case when
+// the exact name is missing (discs copied from case-insensitive media);
+// `dir/name` when neither exists.
+std::string ChildNoCase(const std::string& dir, const std::string& name);
+
 // The current folder in Windows form with a trailing separator, and setting it
 // (the per-process working folder).
 AnsiString GetCurrentFolder();

@@ -68,10 +68,13 @@ bool CPageCompositor::CreateOffscreenPage(QSize screenSize) {
     return true;
 }
 
+RECT CPageCompositor::HeldEditRect(const RECT& r, int width, int height) {
+    return RECT{0, 0, std::clamp(r.right, 0, width), std::clamp(r.bottom, 0, height)};
+}
+
 void CPageCompositor::SetEditRect(const RECT& r) {
     ++generation_;
-    editRect_ =
-        RECT{0, 0, std::clamp(r.right, 0, editWidth_), std::clamp(r.bottom, 0, editHeight_)};
+    editRect_ = HeldEditRect(r, editWidth_, editHeight_);
 }
 
 RECT CPageCompositor::ClipToEdit(const RECT& r) const {

@@ -86,6 +86,8 @@ public:
     const RECT& EditRect() const { return editRect_; }
     // The preferences and the album may narrow it; kept within the page bitmap.
     void SetEditRect(const RECT& r);
+    // `r` as an edit rectangle of a page bitmap of `width` x `height`.
+    static RECT HeldEditRect(const RECT& r, int width, int height);
     // `r` with right and bottom held to the edit rectangle (left/top kept).
     RECT ClipToEdit(const RECT& r) const;
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "album/album_types.h"
 #include "objects/page_host.h"
 #include "platform/qt_convert.h"
+#include "platform/string_table.h"
 #include "render/effect_pacing.h"
 #include "render/page_compositor.h"
 
@@ -15,46 +17,92 @@ namespace {
 using S = EffectShow;
 using Snd = EffectSound;
 
-// Rows: the effect codes 0..5.
-const PageEffectPlan kPlans[] = {
-    // 0 none: every object is shown as it is built.
-    {{S::Update, 0, Snd::Always}, {S::Update, 0, Snd::Never}, {S::Nothing, 0, Snd::Never}, false},
-    // 1 redraw from the left: the finished page sweeps in.
-    {{S::Nothing, 0, Snd::IfEarly},
-     {S::Compose, 0, Snd::Never},
-     {S::RevealPage, Reveal::ColumnsFromLeft, Snd::UnlessEarly},
-     true},
-    // 2 redraw from the right.
-    {{S::Nothing, 0, Snd::IfEarly},
-     {S::Compose, 0, Snd::Never},
-     {S::RevealPage, Reveal::ColumnsFromRight, Snd::UnlessEarly},
-     true},
-    // 3 erase from the left and float up: the empty page sweeps in, then
-    // each object dissolves in.
-    {{S::RevealPage, Reveal::ColumnsFromLeft, Snd::Always},
-     {S::RevealRect, Reveal::Dissolve, Snd::Never},
-     {S::Update, 0, Snd::Never},
-     true},
-    // 4 erase from the right and float up.
-    {{S::RevealPage, Reveal::ColumnsFromRight, Snd::Always},
-     {S::RevealRect, Reveal::Dissolve, Snd::Never},
-     {S::Update, 0, Snd::Never},
-     true},
-    // 5 fade-in: the finished page dissolves in.
-    {{S::Nothing, 0, Snd::IfEarly},
-     {S::Compose, 0, Snd::Never},
-     {S::RevealPage, Reveal::Dissolve, Snd::UnlessEarly},
-     true},
+// Row n is effect n; the names are the string table's 58000 + n.
+constexpr PageEffectRow kEffects[] = {
+    // none: every object is shown as it is built.
+    {kPageEffectNone,
+     {{S::Update, 0, Snd::Always}, {S::Update, 0, Snd::Never}, {S::Nothing, 0, Snd::Never}, false},
+     58000,
+     QT_TRANSLATE_NOOP("Mobra", "効果なし"),
+     QT_TRANSLATE_NOOP("Mobra", "効果なし(&Nﾅ)")},
+    // redraw from the left: the finished page sweeps in.
+    {kPageEffectRedrawLeft,
+     {{S::Nothing, 0, Snd::IfEarly},
+      {S::Compose, 0, Snd::Never},
+      {S::RevealPage, Reveal::ColumnsFromLeft, Snd::UnlessEarly},
+      true},
+     58001,
+     QT_TRANSLATE_NOOP("Mobra", "左から描き直す"),
+     QT_TRANSLATE_NOOP("Mobra", "左から描き直す(&Lﾋ)")},
+    // redraw from the right.
+    {kPageEffectRedrawRight,
+     {{S::Nothing, 0, Snd::IfEarly},
+      {S::Compose, 0, Snd::Never},
+      {S::RevealPage, Reveal::ColumnsFromRight, Snd::UnlessEarly},
+      true},
+     58002,
+     QT_TRANSLATE_NOOP("Mobra", "右から描き直す"),
+     QT_TRANSLATE_NOOP("Mobra", "右から描き直す(&Rﾐ)")},
+    // erase from the left and float up: the empty page sweeps in, then each
+    // object dissolves in.
+    {kPageEffectFloatLeft,
+     {{S::RevealPage, Reveal::ColumnsFromLeft, Snd::Always},
+      {S::RevealRect, Reveal::Dissolve, Snd::Never},
+      {S::Update, 0, Snd::Never},
+      true},
+     58003,
+     QT_TRANSLATE_NOOP("Mobra", "左から消して浮上"),
+     QT_TRANSLATE_NOOP("Mobra", "左から消して浮かび上がる(&Eﾀ)")},
+    // erase from the right and float up.
+    {kPageEffectFloatRight,
+     {{S::RevealPage, Reveal::ColumnsFromRight, Snd::Always},
+      {S::RevealRect, Reveal::Dissolve, Snd::Never},
+      {S::Update, 0, Snd::Never},
+      true},
+     58004,
+     QT_TRANSLATE_NOOP("Mobra", "右から消して浮上"),
+     QT_TRANSLATE_NOOP("Mobra", "右から消して浮かび上がる(&Iｷ)")},
+    // fade-in: the finished page dissolves in.
+    {kPageEffectFadeIn,
+     {{S::Nothing, 0, Snd::IfEarly},
+      {S::Compose, 0, Snd::Never},
+      {S::RevealPage, Reveal::Dissolve, Snd::UnlessEarly},
+      true},
+     58005,
+     QT_TRANSLATE_NOOP("Mobra", "フェイドイン"),
+     QT_TRANSLATE_NOOP("Mobra", "フェイドイン(&Fﾌ)")},
 };
+
+// A new effect is a row here: one for every code, in code order, each with
+// its name and its dialog text.
+static_assert(std::size(kEffects) == kPageEffectCount, "one row for every effect code");
+constexpr bool EveryRowComplete() {
+    for (size_t i = 0; i < std::size(kEffects); ++i) {
+        const PageEffectRow& row = kEffects[i];
+        if (row.code != static_cast<int16_t>(i) || row.nameId < kFirstInterfaceText ||
+            !row.shortName || !row.choiceText)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryRowComplete(), "every row in code order, with its name id and texts");
 
 } // namespace
 
+std::span<const PageEffectRow> PageEffectRows() {
+    return kEffects;
+}
+
+const PageEffectRow* FindPageEffect(int code) {
+    return code >= 0 && code < kPageEffectCount ? &kEffects[code] : nullptr;
+}
+
 int16_t KnownEffect(int16_t code) {
-    return code < kPageEffectNone || code > kPageEffectFadeIn ? int16_t{kPageEffectNone} : code;
+    return FindPageEffect(code) ? code : int16_t{kPageEffectNone};
 }
 
 const PageEffectPlan& EffectPlan(int16_t code) {
-    return kPlans[KnownEffect(code)];
+    return kEffects[KnownEffect(code)].plan;
 }
 
 namespace {

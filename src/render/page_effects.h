@@ -1,13 +1,15 @@
 // The page-turn effects: one table of what each effect does at the three
-// moments of a page build (page start, each further object, page end), and
-// the runner that brings a composed rectangle to the screen with a reveal.
-// The presenter looks its steps up in the table; the view owns the runner
-// and forwards ShowRectWithEffect and the idle step of an effect to it.
+// moments of a page build (page start, each further object, page end) and
+// what it is called, and the runner that brings a composed rectangle to the
+// screen with a reveal. The presenter looks its steps up in the table; the
+// view owns the runner and forwards ShowRectWithEffect and the idle step of an
+// effect to it.
 #pragma once
 
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <span>
 
 #include "platform/win_types.h"
 #include "render/dissolve.h"
@@ -56,6 +58,22 @@ struct PageEffectPlan {
     // The build waits one more idle pass before the end (every effect but none).
     bool extraPassBeforeEnd = false;
 };
+
+// One row of the effect table: what the effect does and what it is called.
+// Dialogs, the status bar and the contents window read their texts here.
+struct PageEffectRow {
+    int16_t code = -1; // the row's index
+    PageEffectPlan plan;
+    int nameId = 0;                   // string-table id of its name (the status bar)
+    const char* shortName = nullptr;  // its name in a contents cell, a "Mobra" text
+    const char* choiceText = nullptr; // its button in the page-effect dialog, a "Mobra"
+                                      // text with its mnemonic marked by '&'
+};
+
+// Every effect the program knows, row `code` for effect `code`.
+std::span<const PageEffectRow> PageEffectRows();
+// The row of effect `code`; null for a code the program does not know.
+const PageEffectRow* FindPageEffect(int code);
 
 // The plan of effect `code`; an unknown code is shown like "none".
 const PageEffectPlan& EffectPlan(int16_t code);

@@ -488,19 +488,20 @@ void CDovuApp::RegisterCommands() {
                       rule([&ops] { return ops.CanDuplicatePage(); }));
     f.RegisterCommand(cmd::DeletePage, ViewCommand([&v] { v.DeletePageCommand(); }),
                       rule([&ops] { return ops.CanDeletePage(); }));
-    f.RegisterCommand(cmd::MountSettings, ViewCommand([&ops] { ops.MountSettings(); }),
-                      rule([&ops] { return ops.CanMountSettings(); }));
+    CPageCommands& page = v.PageCommands();
+    f.RegisterCommand(cmd::MountSettings, ViewCommand([&page] { page.MountSettings(); }),
+                      rule([&page] { return page.CanMountSettings(); }));
     CPageSound& sound = v.PageSound();
     f.RegisterCommand(cmd::SoundSettings, ViewCommand([&v] { v.SoundSettings(); }),
                       rule([&sound] { return sound.CanSoundSettings(); }));
-    f.RegisterCommand(cmd::PageEffectSettings, ViewCommand([&ops] { ops.PageEffectSettings(); }),
-                      rule([&ops] { return ops.CanPageEffectSettings(); }));
-    f.RegisterCommand(cmd::SoundSwitch, ViewCommand([&ops] { ops.ToggleSound(); }), [&ops] {
-        return CommandState{ops.CanToggleSound(), ops.IsSoundChecked()};
+    f.RegisterCommand(cmd::PageEffectSettings, ViewCommand([&page] { page.PageEffectSettings(); }),
+                      rule([&page] { return page.CanPageEffectSettings(); }));
+    f.RegisterCommand(cmd::SoundSwitch, ViewCommand([&page] { page.ToggleSound(); }), [&page] {
+        return CommandState{page.CanToggleSound(), page.IsSoundChecked()};
     });
     f.RegisterCommand(
-        cmd::PageEffectsSwitch, ViewCommand([&ops] { ops.TogglePageEffects(); }), [&ops] {
-            return CommandState{ops.CanTogglePageEffects(), ops.IsPageEffectsChecked()};
+        cmd::PageEffectsSwitch, ViewCommand([&page] { page.TogglePageEffects(); }), [&page] {
+            return CommandState{page.CanTogglePageEffects(), page.IsPageEffectsChecked()};
         });
 
     // The editing tools: disabled during playback, the current one checked.
@@ -696,7 +697,8 @@ void CDovuApp::UpdateTitle() {
 void CDovuApp::UpdatePanes() {
     if (!frame_ || !view_)
         return;
-    const unsigned page = view_->CurrentPage(), count = view_->PageCount();
+    const CDovuDoc& doc = view_->Document();
+    const unsigned page = doc.CurrentPage(), count = doc.PageCount();
     const bool stale = panesStale_;
     panesStale_ = false;
     if (stale || page != shownPage_ || count != shownCount_) {

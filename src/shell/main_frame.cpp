@@ -19,6 +19,7 @@
 
 #include "platform/qt_convert.h"
 #include "platform/string_table.h"
+#include "render/page_effects.h"
 #include "shell/command_ids.h"
 #include "shell/help.h"
 #include "view/dovu_view.h"
@@ -203,8 +204,6 @@ constexpr int kColorButtonIndex = 17;
 constexpr int kCommandUiInterval = 250; // ms between command-state refreshes
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
-constexpr int kEffectNames = 58000;
-constexpr int kEffectCount = 6;
 
 // The tooltip and the status text of a command's string ("status\ntooltip").
 QString StatusText(int id) {
@@ -827,8 +826,8 @@ void CMainFrame::SetSoundPane(const QString& soundPath) {
 }
 
 void CMainFrame::SetEffectPane(int effect) {
-    effectText_ =
-        (effect >= 0 && effect < kEffectCount) ? LoadString(kEffectNames + effect) : QString();
+    const PageEffectRow* row = FindPageEffect(effect);
+    effectText_ = row ? LoadString(row->nameId) : QString();
     if (effectPane_)
         effectPane_->setText(effectText_);
 }

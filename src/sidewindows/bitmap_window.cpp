@@ -7,6 +7,7 @@
 
 #include "album/album_folders.h"
 #include "album/program_values.h"
+#include "editing/page_editor.h"
 #include "imaging/thumbnail_list.h"
 #include "objects/ui_services.h"
 #include "platform/native_path.h"
@@ -172,5 +173,5 @@ void CBitmapWindow::MakeDroppedPicture(const RECT& pageRect, POINT, uint32_t) {
     if (list.GetName(name, DraggedItem() - 1) != 1 ||
         list.GetNaturalSize(natural, DraggedItem() - 1) != 0)
         return;
-    View().CreateBitmapPicture(name, pageRect, natural, 0);
+    View().Editor().CreateBitmapPicture(name, pageRect, natural, 0);
 }

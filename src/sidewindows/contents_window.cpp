@@ -4,10 +4,12 @@
 #include <QCursor>
 #include <QPainter>
 
+#include "editing/page_editor.h"
 #include "objects/ui_services.h"
 #include "platform/font_map.h"
 #include "platform/qt_convert.h"
 #include "platform/win_path.h"
+#include "render/page_effects.h"
 #include "view/page_miniatures.h"
 #include "view/page_sound.h"
 
@@ -25,8 +27,9 @@ RECT Moved(const RECT& r, int32_t dx, int32_t dy) {
 
 } // namespace
 
-CContentsWindow::CContentsWindow(CDovuView& view, QWidget* parent)
-    : CBrowserWindow(view, parent), miniatures_(std::make_unique<CPageMiniatures>(view)) {
+CContentsWindow::CContentsWindow(CDovuView& view, CDovuDoc& doc, QWidget* parent)
+    : CBrowserWindow(view, parent), doc_(doc),
+      miniatures_(std::make_unique<CPageMiniatures>(view)) {
     SetFirst(1);
 }
 
@@ -44,8 +47,7 @@ bool CContentsWindow::Create() {
 }
 
 void CContentsWindow::SetTitle() {
-    setWindowTitle(
-        QCoreApplication::translate("Mobra", "目次 (全%1ページ)").arg(View().PageCount()));
+    setWindowTitle(QCoreApplication::translate("Mobra", "目次 (全%1ページ)").arg(doc_.PageCount()));
 }
 
 void CContentsWindow::Open() {
@@ -62,7 +64,7 @@ int CContentsWindow::CreateOffscreen() {
 }
 
 void CContentsWindow::FillItems() {
-    const uint32_t n = View().PageCount();
+    const uint32_t n = doc_.PageCount();
     if (n != 0)
         SetRange(1, static_cast<int32_t>(n));
     else
@@ -118,15 +120,8 @@ RECT CContentsWindow::EffectRow(int32_t k) {
 }
 
 QString CContentsWindow::EffectName(int16_t effect) {
-    static const char* const kNames[] = {QT_TRANSLATE_NOOP("Mobra", "効果なし"),
-                                         QT_TRANSLATE_NOOP("Mobra", "左から描き直す"),
-                                         QT_TRANSLATE_NOOP("Mobra", "右から描き直す"),
-                                         QT_TRANSLATE_NOOP("Mobra", "左から消して浮上"),
-                                         QT_TRANSLATE_NOOP("Mobra", "右から消して浮上"),
-                                         QT_TRANSLATE_NOOP("Mobra", "フェイドイン")};
-    if (effect < 0 || effect >= static_cast<int16_t>(std::size(kNames)))
-        return QString();
-    return QCoreApplication::translate("Mobra", kNames[effect]);
+    const PageEffectRow* row = FindPageEffect(effect);
+    return row ? QCoreApplication::translate("Mobra", row->shortName) : QString();
 }
 
 QString CContentsWindow::SoundName(const AnsiString& soundFile) {
@@ -143,7 +138,7 @@ CContentsWindow::PageInfo CContentsWindow::GetPageInfo(uint32_t page) {
 }
 
 MountRecord* CContentsWindow::PageMount(uint32_t page) {
-    CAlbumPage* p = View().Album().FindPage(page);
+    CAlbumPage* p = doc_.Album().FindPage(page);
     if (!p)
         return nullptr;
     for (CObjectRecord& r : p->records)
@@ -157,7 +152,7 @@ void CContentsWindow::DrawItem(QPainter& dc, int32_t page) {
     // What the strip shows is what the album holds, the shown page's edits
     // included.
     // A drag on the page is stored when it ends, as one step.
-    if (static_cast<uint32_t>(page) == View().CurrentPage() && !View().IsTracking())
+    if (static_cast<uint32_t>(page) == doc_.CurrentPage() && !View().Editor().IsTracking())
         View().StorePage();
     const PageInfo info = GetPageInfo(static_cast<uint32_t>(page));
     const RECT cell = CellRect(k);
@@ -175,7 +170,7 @@ void CContentsWindow::DrawItem(QPainter& dc, int32_t page) {
     const RECT box = PictureBox(k);
     const QRect qbox = ToQRect(box);
     dc.fillRect(qbox, Qt::black);
-    if (const CAlbumPage* p = View().Album().FindPage(static_cast<uint32_t>(page))) {
+    if (const CAlbumPage* p = doc_.Album().FindPage(static_cast<uint32_t>(page))) {
         const QImage mini = miniatures_->Miniature(*p, qbox.size());
         if (!mini.isNull())
             dc.drawImage(qbox.left() + (qbox.width() - mini.width()) / 2,
@@ -362,17 +357,17 @@ void CContentsWindow::OnMouseUp(uint32_t, int32_t x, int32_t y) {
 void CContentsWindow::ChangeMount(uint32_t page, const QString& text,
                                   const std::function<bool(MountRecord&)>& change) {
     View().StorePage();
-    AlbumPagesState before = View().PagesState();
+    AlbumPagesState before = doc_.PagesState();
     MountRecord* mount = PageMount(page);
     if (!mount || !change(*mount))
         return;
-    View().PushPagesChange(text, std::move(before));
-    if (page == View().CurrentPage())
+    doc_.PushPagesChange(text, std::move(before));
+    if (page == doc_.CurrentPage())
         View().ShowPage();
 }
 
 void CContentsWindow::EditSound(uint32_t page) {
-    if (page == View().CurrentPage()) {
+    if (page == doc_.CurrentPage()) {
         View().SoundSettings();
         return;
     }
@@ -383,9 +378,11 @@ void CContentsWindow::EditSound(uint32_t page) {
         return;
     ChangeMount(page, QCoreApplication::translate("Mobra", "サウンド設定"),
                 [&name](MountRecord& m) {
-                    if (m.soundFile == name)
+                    if (m.soundFile == name && m.soundOn == 1)
                         return false;
-                    m.soundFile = name; // its on and loop flags stay
+                    // A sound chosen is one to hear; whether it loops stays.
+                    m.soundFile = name;
+                    m.soundOn = 1;
                     return true;
                 });
 }

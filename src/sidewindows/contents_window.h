@@ -21,7 +21,7 @@ public:
     // A press and release farther apart than this (in x or y) is a drag.
     static constexpr int kDragSlop = 8;
 
-    CContentsWindow(CDovuView& view, QWidget* parent);
+    CContentsWindow(CDovuView& view, CDovuDoc& doc, QWidget* parent);
     ~CContentsWindow() override;
 
     bool Create() override;
@@ -91,6 +91,7 @@ private:
     void ChangeMount(uint32_t page, const QString& text,
                      const std::function<bool(MountRecord&)>& change);
 
+    CDovuDoc& doc_;
     std::unique_ptr<CPageMiniatures> miniatures_;
     int32_t pressedCell_ = -1;
     int32_t pressedPart_ = 0;

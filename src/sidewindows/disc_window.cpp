@@ -236,7 +236,7 @@ void CDiscWindow::OnMouseDown(uint32_t, int32_t x, int32_t y) {
     if (HitTest(x, y) < 0)
         return;
     if (View().CountPictures() >= AlbumLimitValue(AlbumLimit::Pictures)) {
-        CDovuView::ShowLimitMessage(AlbumLimit::Pictures);
+        CPageEditor::ShowLimitMessage(AlbumLimit::Pictures);
         return;
     }
     View().Cursors().SetDrag();
@@ -280,7 +280,7 @@ bool CDiscWindow::DropPlace(QPoint screen, RECT& pageRect, POINT& pagePoint) con
     const QRect start = ToQRect(startRect_);
     if (!area.contains(screen) || start.contains(screen) || View().IsBusy())
         return false;
-    const RECT r = GetDragWindowRect();
+    const RECT r = DragWindowRectAt(screen);
     const QPoint scroll = target_->ScrollPosition();
     const int32_t dx = scroll.x() - origin.x(), dy = scroll.y() - origin.y();
     pageRect = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};

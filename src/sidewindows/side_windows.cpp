@@ -32,7 +32,7 @@ bool CSideWindows::Create() {
     try {
         disc_ = new CDiscWindow(view_, &frame_);
         bitmap_ = new CBitmapWindow(view_, &frame_);
-        contents_ = new CContentsWindow(view_, &frame_);
+        contents_ = new CContentsWindow(view_, view_.Document(), &frame_);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -160,7 +160,7 @@ void CAlbumViewWidget::RecomputeEditRect() {
 }
 
 void CAlbumViewWidget::SetEditRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    view_.Compositor().SetEditRect(MakeRect(left, top, right, bottom));
+    view_.Document().SetEditRect(MakeRect(left, top, right, bottom));
     SyncEditRect();
 }
 

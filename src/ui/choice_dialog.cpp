@@ -4,9 +4,21 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "render/page_effects.h"
+#include "ui/dialog_buttons.h"
+
+namespace {
+// A button for every page effect, in code order.
+std::vector<const char*> EffectButtons() {
+    std::vector<const char*> texts;
+    for (const PageEffectRow& row : PageEffectRows())
+        texts.push_back(row.choiceText);
+    return texts;
+}
+} // namespace
 
 namespace choice {
 const ChoiceTemplate kPictureEffect{154,
@@ -30,16 +42,8 @@ const ChoiceTemplate kZoomSpeed{200,
                                 {QT_TRANSLATE_NOOP("Mobra", "速い(&Fﾊ)"),
                                  QT_TRANSLATE_NOOP("Mobra", "普通(&Nﾌ)"),
                                  QT_TRANSLATE_NOOP("Mobra", "遅い(&Sｵ)")}};
-const ChoiceTemplate kPageEffect{202,
-                                 QT_TRANSLATE_NOOP("Mobra", "改ページ効果"),
-                                 QT_TRANSLATE_NOOP("Mobra", "効果"),
-                                 141,
-                                 {QT_TRANSLATE_NOOP("Mobra", "効果なし(&Nﾅ)"),
-                                  QT_TRANSLATE_NOOP("Mobra", "左から描き直す(&Lﾋ)"),
-                                  QT_TRANSLATE_NOOP("Mobra", "右から描き直す(&Rﾐ)"),
-                                  QT_TRANSLATE_NOOP("Mobra", "左から消して浮かび上がる(&Eﾀ)"),
-                                  QT_TRANSLATE_NOOP("Mobra", "右から消して浮かび上がる(&Iｷ)"),
-                                  QT_TRANSLATE_NOOP("Mobra", "フェイドイン(&Fﾌ)")}};
+const ChoiceTemplate kPageEffect{202, QT_TRANSLATE_NOOP("Mobra", "改ページ効果"),
+                                 QT_TRANSLATE_NOOP("Mobra", "効果"), 141, EffectButtons()};
 } // namespace choice
 
 CChoiceDialog::CChoiceDialog(const ChoiceTemplate& t, QWidget* parent) : QDialog(parent) {
@@ -57,11 +61,7 @@ CChoiceDialog::CChoiceDialog(const ChoiceTemplate& t, QWidget* parent) : QDialog
         column->addWidget(b);
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);

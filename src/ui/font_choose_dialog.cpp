@@ -10,11 +10,11 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdint>
 
 #include "platform/font_map.h"
+#include "ui/dialog_buttons.h"
 
 namespace {
 
@@ -87,11 +87,7 @@ CFontChooseDialog::CFontChooseDialog(QWidget* parent) : QDialog(parent) {
     scripts_->setObjectName(QStringLiteral("script-list"));
     scripts_->addItem(QCoreApplication::translate("Mobra", "日本語"));
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this, Qt::Vertical);
 
     auto* grid = new QGridLayout;
     grid->addWidget(

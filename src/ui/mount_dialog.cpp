@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "objects/mount_pattern.h"
 #include "platform/qt_convert.h"
+#include "ui/dialog_buttons.h"
 
 CMountDialog::CMountDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QCoreApplication::translate("Mobra", "台紙の設定"));
@@ -43,11 +43,7 @@ CMountDialog::CMountDialog(QWidget* parent) : QDialog(parent) {
         grid->addWidget(picture, row, column + 1);
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -13,6 +13,7 @@
 #include "album/program_values.h"
 #include "platform/native_path.h"
 #include "platform/win_path.h"
+#include "ui/dialog_buttons.h"
 #include "view/page_sound.h"
 
 namespace {
@@ -63,12 +64,7 @@ CSoundDialog::CSoundDialog(QWidget* parent) : QDialog(parent) {
     browse_->setAutoDefault(false);
     connect(browse_, &QPushButton::clicked, this, &CSoundDialog::Browse);
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    buttons->addButton(QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this, Qt::Vertical);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0, 1, 2);

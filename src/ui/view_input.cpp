@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 
+#include "editing/page_editor.h"
 #include "view/dovu_view.h"
 
 CViewInput::CViewInput(CAlbumViewWidget& widget, CDovuView& view) : widget_(widget), view_(view) {}
@@ -11,25 +12,25 @@ CViewInput::CViewInput(CAlbumViewWidget& widget, CDovuView& view) : widget_(widg
 void CViewInput::OnMouse(Mouse kind, uint32_t flags, int32_t x, int32_t y) {
     switch (kind) {
     case Mouse::LDown:
-        view_.OnLButtonDown(flags, x, y);
+        view_.Editor().OnLButtonDown(flags, x, y);
         break;
     case Mouse::LUp:
-        view_.OnLButtonUp(flags, x, y);
+        view_.Editor().OnLButtonUp(flags, x, y);
         break;
     case Mouse::LDouble:
-        view_.OnLButtonDblClk(flags, x, y);
+        view_.Editor().OnLButtonDblClk(flags, x, y);
         break;
     case Mouse::RDown:
-        view_.OnRButtonDown(flags, x, y);
+        view_.Editor().OnRButtonDown(flags, x, y);
         break;
     case Mouse::RUp:
-        view_.OnRButtonUp(flags, x, y);
+        view_.Editor().OnRButtonUp(flags, x, y);
         break;
     case Mouse::RDouble:
-        view_.OnRButtonDblClk(flags, x, y);
+        view_.Editor().OnRButtonDblClk(flags, x, y);
         break;
     case Mouse::Move:
-        view_.OnMouseMove(flags, x, y);
+        view_.Editor().OnMouseMove(flags, x, y);
         break;
     }
 }

@@ -1,20 +1,20 @@
 #include "view/album_undo.h"
 
-#include "view/dovu_view.h"
+#include "view/dovu_doc.h"
 
-CPageEditCommand::CPageEditCommand(CDovuView& view, const QString& text, uint32_t page,
+CPageEditCommand::CPageEditCommand(CDovuDoc& doc, const QString& text, uint32_t page,
                                    std::optional<CAlbumPage> before, int beforeIndex,
                                    CAlbumPage after)
-    : QUndoCommand(text), view_(view), page_(page), before_(std::move(before)),
+    : QUndoCommand(text), doc_(doc), page_(page), before_(std::move(before)),
       beforeIndex_(beforeIndex), after_(std::move(after)) {}
 
 void CPageEditCommand::undo() {
-    CAlbumFile& album = view_.Album();
+    CAlbumFile& album = doc_.Album();
     album.TakePage(page_).reset();
     if (before_)
         album.InsertPageAt(static_cast<size_t>(beforeIndex_),
                            std::make_unique<CAlbumPage>(*before_));
-    view_.ShowUndonePage(page_);
+    doc_.PageRestored(page_);
 }
 
 void CPageEditCommand::redo() {
@@ -22,22 +22,16 @@ void CPageEditCommand::redo() {
         done_ = false;
         return;
     }
-    view_.Album().ReplacePage(std::make_unique<CAlbumPage>(after_));
-    view_.ShowUndonePage(page_);
+    doc_.Album().ReplacePage(std::make_unique<CAlbumPage>(after_));
+    doc_.PageRestored(page_);
 }
 
-CAlbumPagesCommand::CAlbumPagesCommand(CDovuView& view, const QString& text, AlbumPagesState before,
+CAlbumPagesCommand::CAlbumPagesCommand(CDovuDoc& doc, const QString& text, AlbumPagesState before,
                                        AlbumPagesState after)
-    : QUndoCommand(text), view_(view), before_(std::move(before)), after_(std::move(after)) {}
-
-void CAlbumPagesCommand::Apply(const AlbumPagesState& state) {
-    view_.Album().SetPages(state.pages);
-    view_.SetPageCount(state.pageCount);
-    view_.ShowUndonePage(state.currentPage);
-}
+    : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
 
 void CAlbumPagesCommand::undo() {
-    Apply(before_);
+    doc_.PagesRestored(before_);
 }
 
 void CAlbumPagesCommand::redo() {
@@ -45,16 +39,16 @@ void CAlbumPagesCommand::redo() {
         done_ = false;
         return;
     }
-    Apply(after_);
+    doc_.PagesRestored(after_);
 }
 
-CAlbumSettingsCommand::CAlbumSettingsCommand(CDovuView& view, const QString& text,
+CAlbumSettingsCommand::CAlbumSettingsCommand(CDovuDoc& doc, const QString& text,
                                              AlbumSettingsSnapshot before,
                                              AlbumSettingsSnapshot after)
-    : QUndoCommand(text), view_(view), before_(std::move(before)), after_(std::move(after)) {}
+    : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
 
 void CAlbumSettingsCommand::undo() {
-    view_.ApplyAlbumSettings(before_);
+    doc_.ApplySettings(before_);
 }
 
 void CAlbumSettingsCommand::redo() {
@@ -62,5 +56,5 @@ void CAlbumSettingsCommand::redo() {
         done_ = false;
         return;
     }
-    view_.ApplyAlbumSettings(after_);
+    doc_.ApplySettings(after_);
 }

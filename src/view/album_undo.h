@@ -2,7 +2,7 @@
 // undo stack. A page edit holds the page's record before and after (records
 // are values); a change of the set of pages holds the whole page list before
 // and after. Undo and redo put the album back exactly as it was, byte for
-// byte when saved, and show the page the step changed.
+// byte when saved; the document's observers show the page the step changed.
 #pragma once
 
 #include <QString>
@@ -14,19 +14,19 @@
 #include "album/album_file.h"
 #include "album/album_records.h"
 
-class CDovuView;
+class CDovuDoc;
 
 // One page's record replaced: `before` (or no record) at its list position,
 // `after` at the end of the list, where storing a page puts it.
 class CPageEditCommand : public QUndoCommand {
 public:
-    CPageEditCommand(CDovuView& view, const QString& text, uint32_t page,
+    CPageEditCommand(CDovuDoc& doc, const QString& text, uint32_t page,
                      std::optional<CAlbumPage> before, int beforeIndex, CAlbumPage after);
     void undo() override;
     void redo() override;
 
 private:
-    CDovuView& view_;
+    CDovuDoc& doc_;
     uint32_t page_;
     std::optional<CAlbumPage> before_;
     int beforeIndex_;
@@ -43,15 +43,13 @@ struct AlbumPagesState {
 
 class CAlbumPagesCommand : public QUndoCommand {
 public:
-    CAlbumPagesCommand(CDovuView& view, const QString& text, AlbumPagesState before,
+    CAlbumPagesCommand(CDovuDoc& doc, const QString& text, AlbumPagesState before,
                        AlbumPagesState after);
     void undo() override;
     void redo() override;
 
 private:
-    void Apply(const AlbumPagesState& state);
-
-    CDovuView& view_;
+    CDovuDoc& doc_;
     AlbumPagesState before_;
     AlbumPagesState after_;
     bool done_ = true;
@@ -63,13 +61,13 @@ private:
 // identity belongs to the disc in the drive and is not put back.
 class CAlbumSettingsCommand : public QUndoCommand {
 public:
-    CAlbumSettingsCommand(CDovuView& view, const QString& text, AlbumSettingsSnapshot before,
+    CAlbumSettingsCommand(CDovuDoc& doc, const QString& text, AlbumSettingsSnapshot before,
                           AlbumSettingsSnapshot after);
     void undo() override;
     void redo() override;
 
 private:
-    CDovuView& view_;
+    CDovuDoc& doc_;
     AlbumSettingsSnapshot before_;
     AlbumSettingsSnapshot after_;
     bool done_ = true;

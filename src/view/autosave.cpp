@@ -240,9 +240,9 @@ bool CAutosave::Write(std::string& reason) {
     const CDovuDoc& doc = view_.Document();
     // The album first: a copy is only offered once its name file exists.
     if (!WriteFileAtomically(FileOf(id_, ".alb"), bytes, &reason) ||
-        !WriteFileAtomically(FileOf(id_, ".info"),
-                             InfoBytes(doc.AlbumPath(), doc.HasFileName(), view_.CurrentPage()),
-                             &reason))
+        !WriteFileAtomically(
+            FileOf(id_, ".info"),
+            InfoBytes(doc.AlbumPath(), doc.HasFileName(), view_.Document().CurrentPage()), &reason))
         return false;
     written_ = true;
     keptRevision_ = doc.Revision();

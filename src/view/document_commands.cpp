@@ -8,23 +8,18 @@
 #include "album/album_records.h"
 #include "album/program_values.h"
 #include "imaging/disc_access.h"
-#include "objects/page_mount.h"
-#include "objects/record_mapping.h"
 #include "objects/ui_services.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
 #include "platform/win_path.h"
+#include "view/document_view.h"
 #include "view/dovu_doc.h"
 #include "view/dovu_view.h"
-#include "view/page_operations.h"
 
 namespace {
 
 const AnsiString kDefaultSoundFolder = AnsiString::Ascii(".\\Sound\\");
 const AnsiString kDefaultBitmapFolder = AnsiString::Ascii(".\\Image\\");
-constexpr uint32_t kDefaultWaitNextPage = 20000;
-constexpr uint32_t kDefaultWaitZoom = 10000;
-constexpr uint32_t kDefaultWaitAnimation = 0;
 
 // "アルバム (*.alb)|*.alb||" (pairs of description and pattern) in Qt's
 // form "アルバム (*.alb)".
@@ -47,30 +42,24 @@ QString NativeOf(const AnsiString& path) {
     return QString::fromStdString(ToNativePath(path));
 }
 
+// The file dialog of Open and Save As, in the album folder.
+FileDialogOptions AlbumFileDialog(int title, const QString& initialName, bool save) {
+    FileDialogOptions options;
+    options.title = LoadString(title);
+    options.filter = QtFilter(LoadString(doc_msg::kAlbumFilter));
+    options.folder = NativeOf(Program().albumFolder);
+    options.initialName = initialName;
+    options.defaultSuffix = QStringLiteral("alb");
+    options.save = save;
+    return options;
+}
+
 } // namespace
-
-MountRecord NewMountRecord(const RECT& page) {
-    CPageMount fresh;
-    fresh.SetRect(page);
-    return *MakeObjectRecord(fresh)->Get<MountRecord>();
-}
-
-bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after) {
-    if (before)
-        return !(*before == after);
-    if (after.records.size() != 1)
-        return true;
-    const MountRecord* mount = after.records[0].Get<MountRecord>();
-    if (!mount)
-        return true;
-    // Only the mount's settings count: its rectangle follows the page area,
-    // which may have been set again since the mount was made.
-    return !(*mount == NewMountRecord(mount->rect));
-}
 
 // ---- the commands ----
 
-CDocumentCommands::CDocumentCommands(CDovuView& view, CDovuDoc& doc) : view_(view), doc_(doc) {
+CDocumentCommands::CDocumentCommands(CDovuDoc& doc, IDocumentView& view)
+    : doc_(doc), view_(view), pages_(doc, view) {
     ProgramValues& p = Program();
     p.startFolder = WithTrailingSeparator(GetCurrentFolder());
     p.albumFolder = p.startFolder;
@@ -86,7 +75,7 @@ CDocumentCommands::CDocumentCommands(CDovuView& view, CDovuDoc& doc) : view_(vie
 bool CDocumentCommands::CanCloseAlbum() {
     // Edits not yet stored mark the album modified when the page is stored.
     view_.StorePage();
-    if (!IsModified())
+    if (!doc_.IsModified())
         return true;
     switch (Ui().AskSaveChanges(LoadString(doc_msg::kAskSaveChanges))) {
     case SaveChoice::Save:
@@ -109,27 +98,24 @@ bool CDocumentCommands::NewAlbum() {
 void CDocumentCommands::ResetToNewAlbum() {
     view_.StopPlayback();
     view_.StorePage();
-    if (view_.Presenter().IsBusy())
-        view_.Presenter().AbortPage();
-    RecomputeEditRect();
+    view_.StopBuilding();
+    view_.RecomputeEditRect();
 
     ProgramValues& p = Program();
     p.albumFolder = p.startFolder;
     p.soundFolder = kDefaultSoundFolder;
     p.bitmapFolder = kDefaultBitmapFolder;
     p.discResolutionLimit = kResolutionBase;
-    view_.waitNextPage = kDefaultWaitNextPage;
-    view_.waitZoom = kDefaultWaitZoom;
-    view_.waitAnimation = kDefaultWaitAnimation;
+    doc_.Waits() = CDovuDoc::PlaybackWaits{};
     doc_.SetHasFileName(false);
 
-    view_.Album().ResetHeader();
-    view_.Album().ClearPages();
-    view_.SetCurrentPage(1);
-    view_.SetPageCount(0);
+    doc_.Album().ResetHeader();
+    doc_.Album().ClearPages();
+    doc_.SetCurrentPage(1);
+    doc_.SetPageCount(0);
     // The live objects belong to the album just cleared: they are not stored
     // into the new one.
-    view_.PageOperations().NewPageAt(1, false);
+    pages_.NewPageAt(1, false);
 
     view_.Observer().BitmapFolderChanged();
     view_.Observer().PageDisplayChanged();
@@ -145,18 +131,11 @@ void CDocumentCommands::OpenAlbum() {
     view_.StorePage();
 
     CurrentFolderKeeper keeper;
-    const ProgramValues& p = Program();
-    SetCurrentFolder(p.albumFolder);
+    SetCurrentFolder(Program().albumFolder);
 
-    FileDialogOptions options;
-    options.title = LoadString(doc_msg::kOpenTitle);
-    options.filter = QtFilter(LoadString(doc_msg::kAlbumFilter));
-    options.folder = NativeOf(p.albumFolder);
-    options.initialName = QStringLiteral("*.alb");
-    options.defaultSuffix = QStringLiteral("alb");
-    options.save = false;
     QString chosen;
-    const bool ok = Ui().GetOpenFileName(options, chosen);
+    const bool ok = Ui().GetOpenFileName(
+        AlbumFileDialog(doc_msg::kOpenTitle, QStringLiteral("*.alb"), false), chosen);
     AnsiString path;
     if (ok && !NativeToWindowsPath(chosen.toStdString(), path)) {
         ShowStringMessage(doc_msg::kBadFileName);
@@ -222,16 +201,16 @@ bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiS
     doc_.SetHasFileName(hasFileName);
     if (!hasFileName)
         doc_.SetTitle(CDovuDoc::NewTitle());
-    SetModified();
+    doc_.SetModified();
     return true;
 }
 
 bool CDocumentCommands::TakeAlbum(CAlbumFile&& read, const AnsiString& path, uint32_t page) {
-    view_.Album() = std::move(read);
+    doc_.Album() = std::move(read);
     Program().albumFolder = AlbumFolderOf(path, Program().startFolder);
     doc_.SetAlbumPath(path);
     SetTitleFromPath();
-    view_.SetCurrentPage(1);
+    doc_.SetCurrentPage(1);
     if (ApplyAlbumHeader() == 0)
         return false;
 
@@ -240,13 +219,13 @@ bool CDocumentCommands::TakeAlbum(CAlbumFile&& read, const AnsiString& path, uin
     p.bitmapFolder = WithAlbumDrive(p.bitmapFolder, doc_.AlbumPath());
     // A file that holds no first page still opens on one with its mount, so
     // that what is stored from it is a whole page.
-    if (!view_.Album().FindPage(1)) {
+    if (!doc_.Album().FindPage(1)) {
         auto first = std::make_unique<CAlbumPage>(1);
-        first->records.emplace_back(NewMountRecord(view_.EditRect()));
-        view_.Album().ReplacePage(std::move(first));
+        first->records.emplace_back(NewMountRecord(doc_.EditRect()));
+        doc_.Album().ReplacePage(std::move(first));
     }
 
-    view_.SetCurrentPage(std::clamp<uint32_t>(page, 1, view_.PageCount()));
+    doc_.SetCurrentPage(std::clamp<uint32_t>(page, 1, doc_.PageCount()));
     view_.Observer().PageDisplayChanged();
     view_.ShowPage();
     doc_.SetHasFileName(true);
@@ -258,7 +237,7 @@ bool CDocumentCommands::TakeAlbum(CAlbumFile&& read, const AnsiString& path, uin
 }
 
 int CDocumentCommands::ApplyAlbumHeader() {
-    const AlbumHeader header = view_.Album().Header();
+    const AlbumHeader header = doc_.Album().Header();
     ProgramValues& p = Program();
     p.soundFolder = header.soundFolder;
     p.bitmapFolder = header.bitmapFolder;
@@ -268,18 +247,21 @@ int CDocumentCommands::ApplyAlbumHeader() {
     p.discResolutionLimit = std::clamp<DiscResolution>(header.discResolutionLimit, 1, 5);
     // An album always has a page; a header that counts none would let the
     // page count run below zero on the first delete.
-    view_.SetPageCount(header.pageCount == 0 ? 1 : header.pageCount);
-    view_.waitNextPage = header.waitNextPage;
-    view_.waitZoom = header.waitZoom;
-    view_.waitAnimation = header.waitAnimation;
+    doc_.SetPageCount(header.pageCount == 0 ? 1 : header.pageCount);
+    doc_.Waits() = {header.waitNextPage, header.waitZoom, header.waitAnimation};
 
     view_.Observer().BitmapFolderChanged();
     view_.Observer().PageDisplayChanged();
 
     const AnsiString& made = header.discIdentity;
     if (!made.empty()) {
+        // The album's own disc, in whichever drive or remembered folder it is.
+        const AnsiString before = DiscDrive();
+        AnsiString found;
+        if (FindDiscOf(made, found) == Img::Ok && found != before)
+            view_.ForgetDiscOverview();
         DiscIdentity().clear();
-        if (EnsureDisc() == Img::Failed) {
+        if (view_.EnsureDisc() == Img::Failed) {
             ReplaceByEmptyAlbum();
             return 0;
         }
@@ -287,7 +269,7 @@ int CDocumentCommands::ApplyAlbumHeader() {
             ShowStringMessage(doc_msg::kOtherDisc);
         // Read again, so that a disc swapped in after the message counts.
         DiscIdentity().clear();
-        if (EnsureDisc() == Img::Failed) {
+        if (view_.EnsureDisc() == Img::Failed) {
             ReplaceByEmptyAlbum();
             return 0;
         }
@@ -297,20 +279,19 @@ int CDocumentCommands::ApplyAlbumHeader() {
     // page area of the edit size rather than an empty page.
     if (header.editRect.right > header.editRect.left &&
         header.editRect.bottom > header.editRect.top) {
-        view_.Compositor().SetEditRect(header.editRect);
-        view_.Observer().EditRectChanged();
+        doc_.SetEditRect(header.editRect);
     } else {
-        RecomputeEditRect();
+        view_.RecomputeEditRect();
     }
     return 1;
 }
 
 void CDocumentCommands::ReplaceByEmptyAlbum() {
-    view_.Album().ResetHeader();
-    view_.Album().ClearPages();
-    view_.SetCurrentPage(1);
-    view_.SetPageCount(0);
-    view_.PageOperations().NewPageAt(1, false);
+    doc_.Album().ResetHeader();
+    doc_.Album().ClearPages();
+    doc_.SetCurrentPage(1);
+    doc_.SetPageCount(0);
+    pages_.NewPageAt(1, false);
     doc_.ResetUndo();
     doc_.SetTitle(CDovuDoc::NewTitle());
     doc_.SetHasFileName(false);
@@ -318,24 +299,16 @@ void CDocumentCommands::ReplaceByEmptyAlbum() {
     view_.Observer().ContentsChanged(true);
 }
 
-ImageStatus CDocumentCommands::EnsureDisc() {
-    return view_.EnsureDisc();
-}
-
-void CDocumentCommands::BuildHeaderNow() {
+bool CDocumentCommands::SavedBytes(std::vector<uint8_t>& out) {
     // The header from the settings of now, even when the page could not be
     // stored (a page still being built keeps its record as it was).
-    view_.Album().BuildHeader(view_.PageCount(), view_.SettingsSnapshot());
-}
-
-bool CDocumentCommands::SavedBytes(std::vector<uint8_t>& out) {
-    BuildHeaderNow();
-    return view_.Album().WriteToBytes(out);
+    doc_.BuildHeader();
+    return doc_.Album().WriteToBytes(out);
 }
 
 bool CDocumentCommands::WriteAlbum(std::string& reason) {
-    CAlbumFile& album = view_.Album();
-    BuildHeaderNow();
+    CAlbumFile& album = doc_.Album();
+    doc_.BuildHeader();
     album.SetFilePath(doc_.AlbumPath());
     WaitCursor wait;
     return album.Write(&reason) == 0;
@@ -348,7 +321,7 @@ bool CDocumentCommands::SaveAlbum() {
         return SaveAlbumAs(false);
     std::string reason;
     if (WriteAlbum(reason)) {
-        ClearModified();
+        doc_.ClearModified();
         return true;
     }
     ShowFileMessage(doc_msg::kSaveFailed, reason, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -360,19 +333,12 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
     view_.StopPlayback();
     view_.StorePage();
     CurrentFolderKeeper keeper;
-    const ProgramValues& p = Program();
-    SetCurrentFolder(p.albumFolder);
+    SetCurrentFolder(Program().albumFolder);
 
-    FileDialogOptions options;
-    options.title = LoadString(doc_msg::kSaveTitle);
-    options.filter = QtFilter(LoadString(doc_msg::kAlbumFilter));
-    options.folder = NativeOf(p.albumFolder);
-    options.initialName =
+    const QString offered =
         offerName && doc_.HasFileName() ? NativeOf(doc_.AlbumPath()) : QStringLiteral("*.alb");
-    options.defaultSuffix = QStringLiteral("alb");
-    options.save = true;
     QString chosen;
-    if (!Ui().GetSaveFileName(options, chosen))
+    if (!Ui().GetSaveFileName(AlbumFileDialog(doc_msg::kSaveTitle, offered, true), chosen))
         return false;
     AnsiString path;
     if (!NativeToWindowsPath(chosen.toStdString(), path)) {
@@ -394,37 +360,8 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
     SetTitleFromPath();
     keeper.Restore();
     view_.StartPageSound();
-    ClearModified();
+    doc_.ClearModified();
     return true;
-}
-
-// ---- the modified flag ----
-
-void CDocumentCommands::SetModified() {
-    doc_.SetChangedOutsideUndo(true);
-    view_.Observer().ContentsChanged(false);
-}
-
-void CDocumentCommands::ClearModified() {
-    doc_.MarkSaved();
-    view_.Observer().ContentsChanged(false);
-}
-
-bool CDocumentCommands::IsModified() const {
-    return doc_.IsModified();
-}
-
-void CDocumentCommands::RecomputeEditRect() {
-    CPageCompositor& c = view_.Compositor();
-    int w = c.EditWidth();
-    int h = c.EditHeight();
-    const QSize screen = view_.ScreenSize();
-    if (screen.isValid()) {
-        w = std::min(w, screen.width());
-        h = std::min(h, screen.height());
-    }
-    c.SetEditRect(RECT{0, 0, w, h});
-    view_.Observer().EditRectChanged();
 }
 
 // ---- the view's names ----
@@ -447,15 +384,6 @@ bool CDovuView::SaveAlbumAs(bool offerName) {
 int CDovuView::ApplyAlbumHeader() {
     return docCommands_->ApplyAlbumHeader();
 }
-void CDovuView::RecomputeEditRect() {
-    docCommands_->RecomputeEditRect();
-}
 bool CDovuView::CanCloseAlbum() {
     return docCommands_->CanCloseAlbum();
-}
-void CDovuView::SetModified() {
-    docCommands_->SetModified();
-}
-void CDovuView::ClearModified() {
-    docCommands_->ClearModified();
 }

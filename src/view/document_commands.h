@@ -1,7 +1,8 @@
 // The album document commands (New, Open, Save, Save As), the opening of an
 // album by name, the checks made once an album has been read, and the folders
-// that belong to an album. The album view owns one CDocumentCommands and
-// keeps the commands' names as its own operations (NewAlbum, OpenAlbum, ...),
+// that belong to an album. They work on the document and ask its view only
+// through IDocumentView; the album view owns one CDocumentCommands and keeps
+// the commands' names as its own operations (NewAlbum, OpenAlbum, ...),
 // which forward here.
 //
 // A modified album is never discarded without asking: New, Open and closing
@@ -15,15 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "imaging/image_types.h"
 #include "platform/ansi_string.h"
-#include "platform/win_types.h"
+#include "view/page_operations.h"
 
 class CAlbumFile;
-class CAlbumPage;
-struct MountRecord;
-class CDovuView;
 class CDovuDoc;
+class IDocumentView;
 
 // Message and string ids of the document commands.
 namespace doc_msg {
@@ -41,19 +39,11 @@ constexpr int kAskSaveChanges = 3010;
 constexpr int kBadFileName = 3011;
 } // namespace doc_msg
 
-// The record of a new page's untouched mount over the page area `page`.
-MountRecord NewMountRecord(const RECT& page);
-
-// Whether storing `after` over `before` (null: the page had no record yet)
-// changes the album. A page without a record that is still the untouched
-// empty page (one mount with the default settings) is no change.
-bool IsPageChange(const CAlbumPage* before, const CAlbumPage& after);
-
 class CDocumentCommands {
 public:
     // Takes the StartFolder from the current folder and makes it current and
     // the AlbumFolder; the album is a new one, never saved (the view's creation).
-    CDocumentCommands(CDovuView& view, CDovuDoc& doc);
+    CDocumentCommands(CDovuDoc& doc, IDocumentView& view);
 
     // ---- commands ----
     // Asks about unsaved changes, then resets album and settings to a new
@@ -85,24 +75,11 @@ public:
     // the disc check. 1 when the album stays open, 0 when it was replaced by
     // a new album (the user gave up inserting the disc).
     int ApplyAlbumHeader();
-    // Makes sure an image disc is in the drive: 0 (or -1 when a disc had to be
-    // inserted or was changed) once the disc identity is read, -2 when the
-    // user gave up. Nothing during automatic playback.
-    ImageStatus EnsureDisc();
 
     // True when the album may be discarded: it is unmodified, or the user
     // saved it or chose to discard it. False when the user cancelled or the
     // save did not happen. The frame's close handler calls it.
     bool CanCloseAlbum();
-
-    // ---- the modified flag ----
-    void SetModified();
-    void ClearModified();
-    bool IsModified() const;
-
-    // The edit rectangle recomputed from the edit size (the view's creation
-    // and New); the peer hook when set, else the whole page bitmap.
-    void RecomputeEditRect();
 
 private:
     // New album without asking.
@@ -120,9 +97,9 @@ private:
     // Writes the album under the document's album path: true on success;
     // else `reason` says why.
     bool WriteAlbum(std::string& reason);
-    void BuildHeaderNow();
     void SetTitleFromPath();
 
-    CDovuView& view_;
     CDovuDoc& doc_;
+    IDocumentView& view_;
+    CPageOperations pages_;
 };

@@ -1,9 +1,11 @@
 #include "view/dovu_view.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <algorithm>
 #include <new>
 
+#include "album/program_values.h"
 #include "editing/page_editor.h"
 #include "imaging/disc_access.h"
 #include "objects/page_mount.h"
@@ -25,14 +27,16 @@ CDovuView::CDovuView()
     DiscDrive().clear();
     DiscIdentity().clear();
     presenter_.SetOwner(this);
-    docCommands_ = std::make_unique<CDocumentCommands>(*this, doc_);
-    pageOps_ = std::make_unique<CPageOperations>(*this);
+    doc_.AddObserver(&follower_);
+    docCommands_ = std::make_unique<CDocumentCommands>(doc_, *this);
+    pageOps_ = std::make_unique<CPageOperations>(doc_, *this);
+    pageCommands_ = std::make_unique<CPageCommands>(*this);
     navigation_ = std::make_unique<CPageNavigation>(*this);
-    prefs_ = std::make_unique<CPreferences>(*this);
+    prefs_ = std::make_unique<CPreferences>(doc_, *this);
     print_ = std::make_unique<CPrintCommands>(*this);
     sound_ = std::make_unique<CPageSound>(*this);
     playback_ = std::make_unique<CPlaybackController>(*this);
-    lookAhead_ = std::make_unique<CPageLookAhead>(album_);
+    lookAhead_ = std::make_unique<CPageLookAhead>(doc_.Album());
     playback_->SetLookAhead(lookAhead_.get());
     playback_->SetSound(sound_.get());
     navigation_->restartPlaybackClock = [this] { playback_->RestartClock(); };
@@ -49,16 +53,19 @@ CDovuView::~CDovuView() {
     presenter_.SetOwner(nullptr);
     presenter_.AbortPage();
     objects_.ClearObjects();
+    doc_.RemoveObserver(&follower_);
 }
 
 void CDovuView::SetObserver(IViewObserver* observer) {
     observer_ = observer ? observer : &silentObserver_;
-    doc_.SetObserver(observer_);
 }
 
 bool CDovuView::CreateOffscreenPage(QSize screenSize) {
     if (!compositor_.CreateOffscreenPage(screenSize))
         return false;
+    // The album's page area is held to the page bitmap there is.
+    doc_.SetLargestEditSize(compositor_.EditWidth(), compositor_.EditHeight());
+    doc_.SetEditRect(compositor_.EditRect());
     // The first page's mount over the page, drawn into the off-screen page.
     std::unique_ptr<CPageObject> made;
     try {
@@ -113,7 +120,7 @@ void CDovuView::ClearObjects() {
     editor_->ForgetAll();
     objects_.ClearObjects();
     idle_.ClearIdleWorkers();
-    shownPage_.reset();
+    doc_.SetShownPage(std::nullopt);
 }
 
 void CDovuView::StartPlayback() {
@@ -134,6 +141,35 @@ void CDovuView::PlaybackStep() {
 
 bool CDovuView::AlbumUsesDisc() const {
     return playback_->AlbumUsesDisc();
+}
+
+bool CDovuView::CanStorePage() const {
+    return !IsPlayback() && !IsEffectInProgress() && presenter_.IsBusy() == 0 &&
+           !editor_->IsTracking();
+}
+
+bool CDovuView::TrackerStep() {
+    return editor_->TrackerStep();
+}
+
+CPageObject* CDovuView::TrackedObject() const {
+    return editor_->Tracker().Object();
+}
+
+bool CDovuView::TrackedAsOutline() const {
+    return editor_->IsTracking() && !editor_->IsLiveDrag();
+}
+
+void CDovuView::DrawTrackerBand(QPainter& painter, const RECT& outer) {
+    if (auto* page = dynamic_cast<QImage*>(painter.device())) {
+        const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion(page->rect());
+        CItemTracker::DrawRubberBand(*page, outer, &clip);
+    }
+}
+
+void CDovuView::ForgetDiscOverview() {
+    disc_.GetOverview().ResetCache();
+    disc_.GetOverview().ForgetOverviewPath();
 }
 
 void CDovuView::RebuildBitmapList() {
@@ -169,21 +205,6 @@ void CDovuView::RestoreCursor() {
         cursors_.UpdateForPointer();
 }
 
-AlbumSettingsSnapshot CDovuView::SettingsSnapshot() const {
-    const ProgramValues& p = Program();
-    AlbumSettingsSnapshot s;
-    s.soundFolder = p.soundFolder;
-    s.bitmapFolder = p.bitmapFolder;
-    s.discIdentity = DiscIdentity();
-    s.customColors = p.customColors;
-    s.waitNextPage = waitNextPage;
-    s.waitZoom = waitZoom;
-    s.waitAnimation = waitAnimation;
-    s.editRect = EditRect();
-    s.discResolutionLimit = p.discResolutionLimit;
-    return s;
-}
-
 // Records of the live objects in drawing order; false when one could not be
 // made (it is left out).
 bool CDovuView::MakePageRecord(CAlbumPage& page) const {
@@ -209,69 +230,34 @@ int CDovuView::StorePage(const QString& editText) {
         return 0;
     // A number the album holds no page for shows nothing, and a page without
     // its mount is never made from it.
-    if (objects_.Objects().empty() && !album_.FindPage(currentPage_))
+    if (objects_.Objects().empty() && !doc_.Album().FindPage(doc_.CurrentPage()))
         return 0;
-    std::unique_ptr<CAlbumPage> page;
-    std::unique_ptr<CPageEditCommand> edit;
     bool allMade = true;
+    bool stored = false;
     try {
-        page = std::make_unique<CAlbumPage>(currentPage_);
-        album_.BuildHeader(pageCount_, SettingsSnapshot());
-        allMade = MakePageRecord(*page);
-        const CAlbumPage* stored = album_.FindPage(currentPage_);
-        // What is put on a page the file held no record for gets a mount
-        // before it, as every page made here has (a page read without one is
-        // kept as it was).
-        const auto startsWithMount = [](const CAlbumPage& p) {
-            return !p.records.empty() && p.records[0].Get<MountRecord>();
-        };
-        if (!startsWithMount(*page) && (!stored || startsWithMount(*stored)))
-            page->records.insert(page->records.begin(), CObjectRecord(NewMountRecord(EditRect())));
-        // A store that changes the page is an edit, whichever command made
-        // it: one undo step from the record as the album holds it.
-        const CAlbumPage* shown = shownPage_ ? &*shownPage_ : stored;
-        if (IsPageChange(shown, *page)) {
-            std::optional<CAlbumPage> before;
-            if (stored)
-                before = *stored;
-            edit =
-                std::make_unique<CPageEditCommand>(*this, editText, currentPage_, std::move(before),
-                                                   album_.PageIndex(currentPage_), *page);
-        }
-        shownPage_ = *page;
+        CAlbumPage page(doc_.CurrentPage());
+        allMade = MakePageRecord(page);
+        stored = doc_.StorePage(std::move(page), editText);
     } catch (const std::bad_alloc&) {
-        // Nothing was replaced: the page's old record stays as it was.
-        presenter_.ShowMessage(2001);
-        return -1;
     }
-    album_.ReplacePage(std::move(page));
-    if (edit)
-        doc_.Undo().push(edit.release());
-    if (!allMade) {
+    if (!stored || !allMade) {
+        // Not stored: the page's old record stays as it was.
         presenter_.ShowMessage(2001);
         return -1;
     }
     return 1;
 }
 
-AlbumPagesState CDovuView::PagesState() const {
-    return AlbumPagesState{album_.CopyPages(), pageCount_, currentPage_};
-}
-
-void CDovuView::PushPagesChange(const QString& text, AlbumPagesState before) {
-    doc_.Undo().push(new CAlbumPagesCommand(*this, text, std::move(before), PagesState()));
-}
-
 bool CDovuView::CanUndo() const {
-    return !IsPlayback() && !IsTracking() && doc_.Undo().canUndo();
+    return !IsPlayback() && !editor_->IsTracking() && doc_.Undo().canUndo();
 }
 
 bool CDovuView::CanRedo() const {
-    return !IsPlayback() && !IsTracking() && doc_.Undo().canRedo();
+    return !IsPlayback() && !editor_->IsTracking() && doc_.Undo().canRedo();
 }
 
 void CDovuView::Undo() {
-    if (IsPlayback() || IsTracking())
+    if (IsPlayback() || editor_->IsTracking())
         return;
     StorePage(); // pending edits are the step undone first
     doc_.Undo().undo();
@@ -286,27 +272,96 @@ void CDovuView::Redo() {
         doc_.Undo().redo();
 }
 
-void CDovuView::ShowUndonePage(uint32_t n) {
+void CDovuView::ShowRestoredPage() {
     EndEffect();
-    currentPage_ = std::clamp<uint32_t>(n, 1, std::max<uint32_t>(pageCount_, 1));
     StopPageSound();
     ShowPage();
     observer_->PageChanged();
     observer_->ContentsChanged(true);
 }
 
+void CDovuView::FollowEditRect() {
+    compositor_.SetEditRect(doc_.EditRect());
+}
+
+void CDovuView::DocumentFollower::ModifiedChanged() {
+    view_.observer_->ModifiedChanged();
+    // The contents window shows which pages are stored.
+    view_.observer_->ContentsChanged(false);
+}
+
+void CDovuView::DocumentFollower::EditRectChanged() {
+    view_.FollowEditRect();
+    view_.observer_->EditRectChanged();
+}
+
+void CDovuView::DocumentFollower::HeaderChanged(const SettingsChange& change) {
+    if (change.soundFolder) {
+        // The sound of the page is looked for again in the new folder.
+        view_.StopPageSound();
+        view_.StartPageSound();
+    }
+    if (change.bitmapFolder) {
+        view_.observer_->BitmapFolderChanged();
+        view_.observer_->PageDisplayChanged();
+    }
+    if (change.editRect) {
+        view_.FollowEditRect();
+        view_.observer_->EditRectChanged();
+        // The page is built again, so that its mount covers the new area.
+        view_.EndEffect();
+        view_.ShowPage();
+        view_.observer_->PageChanged();
+    } else {
+        view_.UpdateRect(view_.EditRect());
+    }
+}
+
 void CDovuView::PageBuilt() {
-    CAlbumPage page(currentPage_);
+    CAlbumPage page(doc_.CurrentPage());
     if (MakePageRecord(page))
-        shownPage_ = std::move(page);
+        doc_.SetShownPage(std::move(page));
+}
+
+void CDovuView::StopBuilding() {
+    if (presenter_.IsBusy())
+        presenter_.AbortPage();
+}
+
+bool CDovuView::ShowNewPage() {
+    StopBuilding();
+    StopPageSound();
+    ClearObjects();
+    idle_.ClearTables();
+    std::unique_ptr<CPageObject> made;
+    try {
+        made = std::make_unique<CPageMount>();
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(page_msg::kNoMemory);
+        return false;
+    }
+    made->SetRect(EditRect());
+    CPageObject* mount = AddObject(std::move(made));
+    // Builds the pattern in the colour and draws the page.
+    mount->SetColor(CPageMount::kDefaultColor);
+    return true;
+}
+
+void CDovuView::RecomputeEditRect() {
+    int w = compositor_.EditWidth();
+    int h = compositor_.EditHeight();
+    if (screenSize_.isValid()) {
+        w = std::min(w, screenSize_.width());
+        h = std::min(h, screenSize_.height());
+    }
+    doc_.SetEditRect(RECT{0, 0, w, h});
 }
 
 void CDovuView::ShowPage() {
-    if (presenter_.IsBusy())
-        presenter_.AbortPage();
+    StopBuilding();
     ClearObjects();
     idle_.ClearTables();
-    if (const CAlbumPage* page = album_.FindPage(currentPage_))
+    if (const CAlbumPage* page = doc_.Album().FindPage(doc_.CurrentPage()))
         presenter_.StartPage(*page);
     else
         compositor_.ShowEmptyPage(); // not the pixels of the page shown before
@@ -338,19 +393,19 @@ void CDovuView::IdlePass() {
 
 void CDovuView::MotionStep() {
     // A drag holds the animations: the tracked one must not change under it.
-    motion_.Step(IsTracking() || Program().animationHold != 0);
+    motion_.Step(editor_->IsTracking() || Program().animationHold != 0);
 }
 
 IdleDemand CDovuView::PendingIdleWork() const {
     // A drag takes the passes from the idle workers; it repeats its move at
     // the frame rate while auto-scrolling.
-    if (IsEffectInProgress() || IsTracking())
+    if (IsEffectInProgress() || editor_->IsTracking())
         return IdleDemand::Timed;
     if (idle_.HasIdleWorkers() && !IsZoomInMotion())
         return IdleDemand::Build;
     // A zoom at rest waits for the switch, whose command wakes the passes.
-    if (idle_.HasAnimations() || IsZoomPending() || IsPlayback() || idle_.HasIdleWorkers() ||
-        autoScroll_ || sound_->WantsIdlePasses())
+    if (idle_.HasAnimations() || motion_.IsZoomPending() || IsPlayback() ||
+        idle_.HasIdleWorkers() || autoScroll_ || sound_->WantsIdlePasses())
         return IdleDemand::Timed;
     return IdleDemand::None;
 }

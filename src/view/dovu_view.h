@@ -1,25 +1,21 @@
-// The album view: the hub of the program. It owns the album in memory, the
-// off-screen page, the shown page's objects, the page presenter, the effect
-// runner and the idle lists, and keeps the names that every other part calls.
-// Each concern lives in its own class (CPageCompositor, CObjectList,
-// CIdleLists, CPagePresenter, CEffectRunner, CDiscServices, ...); the view
-// forwards to them. It has no window: the widget layer shows its off-screen
-// page, passes input to it and learns of changes through IViewObserver.
-// Page objects reach it only as their IPageHost.
+// The album view: the hub of the program's screen. It shows the current page
+// of its document (CDovuDoc, which owns the album, the page numbering and the
+// undo stack) and owns what is on the screen: the off-screen page, the shown
+// page's objects, the page presenter, the editor, the effect runner, the
+// motion and the idle lists, the page sound and playback. Each concern lives
+// in its own class; the view keeps the names that every other part calls. It
+// has no window: the widget layer shows its off-screen page, passes input to
+// it and learns of changes through IViewObserver. Page objects reach it only
+// as their IPageHost.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "album/album_file.h"
-#include "album/album_limits.h"
 #include "album/program_values.h"
 #include "editing/cursor_set.h"
-#include "editing/edit_tool.h"
 #include "imaging/disc_services.h"
 #include "imaging/thumbnail_list.h"
 #include "objects/object_list.h"
@@ -28,16 +24,16 @@
 #include "objects/page_presenter.h"
 #include "render/page_compositor.h"
 #include "render/page_effects.h"
-#include "view/album_undo.h"
+#include "view/document_view.h"
 #include "view/dovu_doc.h"
 #include "view/idle_driver.h"
 #include "view/page_motion.h"
 #include "view/view_observer.h"
 
 class QPainter;
-class QRegion;
 class CDocumentCommands;
 class CPageOperations;
+class CPageCommands;
 class CPageNavigation;
 class CPreferences;
 class CPrintCommands;
@@ -54,7 +50,7 @@ public:
     virtual void AutoScrollStep() = 0;
 };
 
-class CDovuView : public IPageHost {
+class CDovuView : public IPageHost, public IDocumentView {
 public:
     CDovuView();
     ~CDovuView() override;
@@ -63,7 +59,7 @@ public:
 
     // The windows around the view (not owned); nullptr: nobody listens.
     void SetObserver(IViewObserver* observer);
-    IViewObserver& Observer() const { return *observer_; }
+    IViewObserver& Observer() const override { return *observer_; }
 
     // Creates the off-screen page (1024x768 down to 640x480) and the first
     // mount; false when no page could be had (out of memory).
@@ -71,8 +67,6 @@ public:
     bool IsOutOfMemory() const { return compositor_.IsOutOfMemory(); }
 
     // ---- members ----
-    CAlbumFile& Album() { return album_; }
-    const CAlbumFile& Album() const { return album_; }
     CPageCompositor& Compositor() { return compositor_; }
     CPagePresenter& Presenter() { return presenter_; }
     const CPagePresenter& Presenter() const { return presenter_; }
@@ -97,11 +91,6 @@ public:
     void SendToBack(CPageObject* object) { objects_.SendToBack(object); }
     int16_t CountPictures() const { return objects_.CountPictures(); }
     int16_t CountKind(int kind) const { return objects_.CountKind(kind); }
-    int16_t CountPictureItems() const { return CountKind(kObjectPicture); }
-    int16_t CountAnimationPictures() const { return CountKind(kObjectAnimation); }
-    int16_t CountZoomPictures() const { return CountKind(kObjectZoomPicture); }
-    int16_t CountBitmapPictures() const { return CountKind(kObjectBitmapPicture); }
-    int16_t CountZoomBitmapPictures() const { return CountKind(kObjectZoomBitmapPicture); }
     int16_t CountCaptions() const { return CountKind(kObjectCaption); }
     // The page's mount (the first object of kind 1), or nullptr.
     CPageObject* Mount() const { return objects_.FirstOfKind(kObjectMount); }
@@ -127,18 +116,6 @@ public:
 
     // ---- rendering (the compositor's operations) ----
     const RECT& EditRect() const override { return compositor_.EditRect(); }
-    bool MakeShapeRegion(QRegion& region, const RECT& r, int16_t shape) const {
-        return CPageCompositor::MakeShapeRegion(region, r, shape);
-    }
-    bool MakeHeartRegion(QRegion& region, const RECT& r) const {
-        return CPageCompositor::MakeHeartRegion(region, r);
-    }
-    bool MakeOuterRegion(QRegion& region, const CPageObject* object) const {
-        return CPageCompositor::MakeOuterRegion(region, object);
-    }
-    void DrawHeartOutline(QPainter& painter, const RECT& r) const {
-        CPageCompositor::DrawHeartOutline(painter, r);
-    }
     void ComposeRect(const RECT& r) override { compositor_.ComposeRect(r); }
     void ComposeRectWithStep(const RECT& r, CPageObject* stepObject, int stepValue) override {
         compositor_.ComposeRectWithStep(r, stepObject, stepValue);
@@ -150,9 +127,6 @@ public:
     void BlitToScreen(const RECT& r) { compositor_.BlitToScreen(r); }
     void UpdateRect(const RECT& r) override { compositor_.UpdateRect(r); }
     void RepaintPage() { compositor_.RepaintPage(); }
-    POINT PointAlongLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int16_t percent) const {
-        return CPageCompositor::PointAlongLine(x0, y0, x1, y1, percent);
-    }
     // Composes `r` and brings it to the screen with the reveal kind.
     void ShowRectWithEffect(const RECT& r, int16_t revealKind) override {
         effects_.ShowRectWithEffect(r, revealKind);
@@ -160,9 +134,9 @@ public:
 
     // ---- page-turn effect state (CEffectRunner) ----
     CEffectRunner& Effects() { return effects_; }
-    bool IsEffectInProgress() const { return effects_.IsInProgress(); }
+    bool IsEffectInProgress() const override { return effects_.IsInProgress(); }
     // Stops a running effect (page navigation does this before changing page).
-    void EndEffect() { effects_.End(); }
+    void EndEffect() override { effects_.End(); }
     int32_t effectsOffInEditing = 0; // page effects switched off while editing
     int32_t startSoundEarly = 0;     // set by page jumps while editing
     int32_t soundOffInEditing = 0;   // page sounds not started while editing
@@ -182,8 +156,7 @@ public:
     void ServiceSound(int ms) override;
     // Starts the sound of the shown page's mount.
     void StartPageSound() override;
-    void StopPageSound();
-    void FadeOutSound();
+    void StopPageSound() override;
     // The sound-settings command (the sound dialog on the page's mount).
     void SoundSettings();
 
@@ -200,7 +173,7 @@ public:
     CPlaybackController& Playback() { return *playback_; }
     void StartPlayback();
     // Ends automatic playback (nothing while none runs).
-    void StopPlayback();
+    void StopPlayback() override;
     void PlaybackNextPage();
     bool AlbumUsesDisc() const;
     // The page sound ended by itself during automatic playback. Nothing runs
@@ -208,50 +181,31 @@ public:
     // sound gone (the last page waits for it) and turns to page 1.
     virtual void PlaybackSoundFinished() {}
 
-    // ---- pages ----
-    uint32_t CurrentPage() const { return currentPage_; }
-    void SetCurrentPage(uint32_t page) { currentPage_ = page; }
-    uint32_t PageCount() const { return pageCount_; }
-    void SetPageCount(uint32_t count) { pageCount_ = count; }
-    // Playback waits (ms), as the album and the preferences set them.
-    uint32_t waitNextPage = 20000;
-    uint32_t waitZoom = 10000;
-    uint32_t waitAnimation = 0;
-    // What playback waits for (ms): the next page, an animation's start and
-    // a zoom's start (the preferences hold the last two to the first).
-    struct PlaybackWaits {
-        uint32_t nextPage;
-        uint32_t animation;
-        uint32_t zoom;
-    };
-    PlaybackWaits Waits() const { return {waitNextPage, waitAnimation, waitZoom}; }
+    // ---- the shown page ----
     // Writes the live objects back into the current page's record. 1 stored;
     // 0 not stored (playback, an effect in progress, the page still being
     // built, an empty page the album holds no record for); -1 stored without
     // an object whose record could not be made (message 2001 shown). A store
     // that changes the page is one undo step named `editText`.
     int StorePage(const QString& editText);
-    int StorePage() { return StorePage(DefaultEditText()); }
+    int StorePage() override { return StorePage(DefaultEditText()); }
     // StorePage can take the page now: no playback, no effect, no page being
     // built and no drag in progress.
-    bool CanStorePage() const {
-        return !IsPlayback() && !IsEffectInProgress() && presenter_.IsBusy() == 0 && !IsTracking();
-    }
+    bool CanStorePage() const;
     static QString DefaultEditText();
     // Rebuilds the current page from its record, in idle steps.
-    void ShowPage();
+    void ShowPage() override;
+    // The current page as a new empty page: a fresh mount, no record yet.
+    bool ShowNewPage() override;
+    // The page being built is given up.
+    void StopBuilding() override;
+    void RedrawPage() override { UpdateRect(EditRect()); }
     // The presenter has built the whole page: what its objects give back now
     // is the page unchanged (objects may normalise their records, a caption
     // its rectangle), so later stores compare with that.
     void PageBuilt() override;
-    // The settings BuildHeader takes, from the program and the view.
-    AlbumSettingsSnapshot SettingsSnapshot() const;
 
-    // ---- undo and redo (album_undo.h) ----
-    // The page list, the page count and the current page.
-    AlbumPagesState PagesState() const;
-    // A change of the set of pages made since `before`: one undo step.
-    void PushPagesChange(const QString& text, AlbumPagesState before);
+    // ---- undo and redo (the document's stack) ----
     // Undo or redo one step; edits of the shown page not stored yet become
     // a step of their own first. Nothing while playback runs or the item
     // tracker tracks.
@@ -259,9 +213,6 @@ public:
     void Redo();
     bool CanUndo() const;
     bool CanRedo() const;
-    // Undo and redo show the page a step changed: page n (held to the page
-    // count) is built again from its record.
-    void ShowUndonePage(uint32_t n);
 
     // ---- idle processing ----
     // False while another program is active and no playback runs: the page
@@ -280,17 +231,11 @@ public:
     IdleDemand PendingIdleWork() const;
     // Some zoom picture is between rest and full zoom.
     bool IsZoomInMotion() const { return motion_.IsZoomInMotion(); }
-    // Some enrolled zoom picture is not where the zoom switch asks it to be.
-    bool IsZoomPending() const { return motion_.IsZoomPending(); }
 
     // ---- the pictures that move (CPageMotion), for automatic playback ----
-    // One tick of the running animations and one step of the zooms; the idle
-    // pass makes it when the view is not busy.
-    void MotionStep();
     bool PageHasZoomPictures() const { return motion_.HasZoomPictures(); }
     bool PageHasAnimations() const { return motion_.HasAnimations(); }
     void StartPageZooms() { motion_.StartZooms(); }
-    void ResumePageZooms() { motion_.ResumeZooms(); }
     void StartPageAnimations() { motion_.StartAnimations(); }
     void StopPageZooms() { motion_.StopZooms(); }
     void StopPageAnimations() { motion_.StopAnimations(); }
@@ -314,9 +259,9 @@ public:
         return disc_.GetDiscThumbnailOrientation(entry);
     }
     CDiscOverview& GetOverview() { return disc_.GetOverview(); }
-    void RereadDisc() { disc_.RereadDisc(); }
     ImageStatus CheckDiscIdentity() { return disc_.CheckDiscIdentity(); }
-    ImageStatus EnsureDisc() { return disc_.EnsureDisc(); }
+    ImageStatus EnsureDisc() override { return disc_.EnsureDisc(); }
+    void ForgetDiscOverview() override;
 
     // ---- the bitmap folder's thumbnail list ----
     CThumbnailList& Thumbnails() { return thumbnails_; }
@@ -335,18 +280,18 @@ public:
     bool SaveAlbumAs(bool offerName = true);
     int ApplyAlbumHeader();
     bool CanCloseAlbum();
-    void SetModified();
-    void ClearModified();
+    void SetModified() { doc_.SetModified(); }
+    void ClearModified() { doc_.ClearModified(); }
     bool IsModified() const { return doc_.IsModified(); }
     // The edit rectangle from the edit size, held to the screen's size.
-    void RecomputeEditRect();
+    void RecomputeEditRect() override;
     // The screen the page is shown on (the edit size is held to it); an
     // invalid size: no screen, the page bitmap's size holds.
     void SetScreenSize(QSize size) { screenSize_ = size; }
-    QSize ScreenSize() const { return screenSize_; }
 
-    // ---- page operations (CPageOperations, page_operations.cpp) ----
+    // ---- page operations and page commands (page_operations.cpp) ----
     CPageOperations& PageOperations() { return *pageOps_; }
+    CPageCommands& PageCommands() { return *pageCommands_; }
     bool NewPageAt(uint32_t n);
     void AppendPage();
     void InsertPage();
@@ -355,37 +300,12 @@ public:
     void MovePageTo(uint32_t from, uint32_t to);
     void DeletePageAt(uint32_t n);
 
-    // ---- editing with the mouse and the item commands (CPageEditor,
-    // page_editor.cpp); points in page pixels, flags mouse_flags ----
+    // ---- editing with the mouse and the item commands (CPageEditor) ----
     CPageEditor& Editor() { return *editor_; }
     const CPageEditor& Editor() const { return *editor_; }
-    void OnLButtonDown(uint32_t flags, int32_t x, int32_t y);
-    void OnLButtonUp(uint32_t flags, int32_t x, int32_t y);
-    void OnMouseMove(uint32_t flags, int32_t x, int32_t y);
-    void OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y);
-    void OnRButtonDown(uint32_t flags, int32_t x, int32_t y);
-    void OnRButtonUp(uint32_t flags, int32_t x, int32_t y);
-    void OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y);
-    EditTool CurrentTool() const;
-    void SetTool(EditTool tool);
-    bool IsTracking() const;
     CPageObject* TrackedObject() const override;
     bool TrackedAsOutline() const override;
     void DrawTrackerBand(QPainter& painter, const RECT& outer) override;
-    CPageObject* CreateDiscPicture(int16_t imageNumber, const RECT& r, int32_t orientation);
-    CPageObject* CreateDiscPictureAndTrack(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
-                                           int32_t orientation);
-    CPageObject* DropDiscPicture(int16_t imageNumber, const RECT& r, int32_t x, int32_t y,
-                                 int32_t orientation, uint32_t flags);
-    CPageObject* CreateBitmapPicture(const AnsiString& fileName, const RECT& r, const RECT& extent,
-                                     int32_t orientation);
-    CPageObject* CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
-                                             const RECT& extent, int32_t x, int32_t y,
-                                             int32_t orientation);
-    CPageObject* CreateCaption(int32_t x, int32_t y);
-    CPageObject* ConvertToAnimation(CPageObject* picture);
-    CPageObject* ConvertToZoom(CPageObject* picture);
-    static void ShowLimitMessage(AlbumLimit limit);
 
     // ---- page navigation (CPageNavigation, page_navigation.cpp) ----
     CPageNavigation& Navigation() { return *navigation_; }
@@ -397,10 +317,7 @@ public:
     void GoToPage(uint32_t n);
 
     // ---- the preferences (CPreferences, preferences.cpp) ----
-    CPreferences& Preferences() { return *prefs_; }
     void EditPreferences();
-    // The album's settings put in place (the preferences, their undo).
-    void ApplyAlbumSettings(const AlbumSettingsSnapshot& settings);
 
     // ---- printing and the album as a PDF (CPrintCommands, print_commands.cpp) ----
     CPrintCommands& Printing() { return *print_; }
@@ -439,9 +356,30 @@ private:
         CDovuView& view_;
     };
 
+    // The view follows its document: what an undo, a redo or the settings
+    // changed is shown again, and the windows around learn of it.
+    class DocumentFollower final : public IDocumentObserver {
+    public:
+        explicit DocumentFollower(CDovuView& view) : view_(view) {}
+        void TitleChanged() override { view_.observer_->TitleChanged(); }
+        void ModifiedChanged() override;
+        void PageContentChanged(uint32_t) override { view_.ShowRestoredPage(); }
+        void PageListChanged() override { view_.ShowRestoredPage(); }
+        void HeaderChanged(const SettingsChange& change) override;
+        void EditRectChanged() override;
+
+    private:
+        CDovuView& view_;
+    };
+    // The page an undo or redo changed, built again from its record.
+    void ShowRestoredPage();
+    // The compositor takes the document's page area.
+    void FollowEditRect();
+
     IViewObserver silentObserver_;
     IViewObserver* observer_ = &silentObserver_;
-    CAlbumFile album_;
+    CDovuDoc doc_;
+    DocumentFollower follower_{*this};
     CObjectList objects_;
     CIdleLists idle_;
     CPageMotion motion_{objects_, idle_};
@@ -449,12 +387,10 @@ private:
     CEffectRunner effects_{compositor_, *this};
     CPagePresenter presenter_;
     QSize screenSize_;
-    uint32_t currentPage_ = 1;
-    uint32_t pageCount_ = 1;
-    // The shown page as its objects gave it back after building, or after the
-    // last store; StorePage marks the album modified only against this.
-    std::optional<CAlbumPage> shownPage_;
     bool MakePageRecord(CAlbumPage& page) const;
+    // One tick of the running animations and one step of the zooms; the idle
+    // pass makes it when the view is not busy.
+    void MotionStep();
     bool inFront_ = true;
     bool minimized_ = false;
     IAutoScroll* autoScroll_ = nullptr;
@@ -466,9 +402,9 @@ private:
     // The editing is the context the cursor set chooses its pointers by.
     std::unique_ptr<CPageEditor> editor_;
     CCursorSet cursors_;
-    CDovuDoc doc_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
+    std::unique_ptr<CPageCommands> pageCommands_;
     std::unique_ptr<CPageNavigation> navigation_;
     std::unique_ptr<CPreferences> prefs_;
     std::unique_ptr<CPrintCommands> print_;

@@ -14,18 +14,18 @@ void Call(const std::function<void()>& hook) {
 
 } // namespace
 
-CPageNavigation::CPageNavigation(CDovuView& view) : view_(view) {}
+CPageNavigation::CPageNavigation(CDovuView& view) : view_(view), doc_(view.Document()) {}
 
 void CPageNavigation::PrevPage() {
     if (view_.IsPlayback())
         Call(restartPlaybackClock);
     if (view_.IsEffectInProgress())
         view_.EndEffect();
-    if (view_.CurrentPage() <= 1)
+    if (doc_.CurrentPage() <= 1)
         return;
     if (view_.IsModified())
         view_.StorePage();
-    view_.SetCurrentPage(view_.CurrentPage() - 1);
+    doc_.SetCurrentPage(doc_.CurrentPage() - 1);
     view_.ShowPage();
     view_.Observer().PageChanged();
 }
@@ -35,11 +35,11 @@ void CPageNavigation::NextPage() {
         Call(restartPlaybackClock);
     if (view_.IsEffectInProgress())
         view_.EndEffect();
-    if (view_.CurrentPage() >= view_.PageCount())
+    if (doc_.CurrentPage() >= doc_.PageCount())
         return;
     if (view_.IsModified())
         view_.StorePage();
-    view_.SetCurrentPage(view_.CurrentPage() + 1);
+    doc_.SetCurrentPage(doc_.CurrentPage() + 1);
     view_.ShowPage();
     view_.Observer().PageChanged();
 }
@@ -48,7 +48,7 @@ void CPageNavigation::FirstPage() {
     if (view_.IsEffectInProgress())
         view_.EndEffect();
     view_.StorePage();
-    view_.SetCurrentPage(1);
+    doc_.SetCurrentPage(1);
     view_.ShowPage();
     view_.Observer().PageChanged();
 }
@@ -57,40 +57,40 @@ void CPageNavigation::LastPage() {
     if (view_.IsEffectInProgress())
         view_.EndEffect();
     view_.StorePage();
-    view_.SetCurrentPage(std::max<uint32_t>(view_.PageCount(), 1));
+    doc_.SetCurrentPage(std::max<uint32_t>(doc_.PageCount(), 1));
     view_.ShowPage();
     view_.Observer().PageChanged();
 }
 
 void CPageNavigation::GoToPageDialog() {
     view_.StorePage();
-    uint32_t page = view_.CurrentPage();
-    if (!Ui().GoToPageDialog(view_.PageCount(), page))
+    uint32_t page = doc_.CurrentPage();
+    if (!Ui().GoToPageDialog(doc_.PageCount(), page))
         return;
     if (view_.IsEffectInProgress())
         view_.EndEffect();
-    page = std::clamp<uint32_t>(page, 1, std::max<uint32_t>(view_.PageCount(), 1));
-    view_.SetCurrentPage(page);
+    page = std::clamp<uint32_t>(page, 1, std::max<uint32_t>(doc_.PageCount(), 1));
+    doc_.SetCurrentPage(page);
     view_.ShowPage();
     view_.Observer().PageChanged();
 }
 
 void CPageNavigation::GoToPage(uint32_t n) {
-    if (n == view_.CurrentPage())
+    if (n == doc_.CurrentPage())
         return;
     if (view_.IsModified())
         view_.StorePage();
-    view_.SetCurrentPage(n);
+    doc_.SetCurrentPage(n);
     view_.ShowPage();
     view_.Observer().PageChanged();
 }
 
 bool CPageNavigation::CanPrevPage() const {
-    return !view_.IsPlayback() && view_.CurrentPage() != 1;
+    return !view_.IsPlayback() && doc_.CurrentPage() != 1;
 }
 
 bool CPageNavigation::CanNextPage() const {
-    return !view_.IsPlayback() && view_.CurrentPage() != view_.PageCount();
+    return !view_.IsPlayback() && doc_.CurrentPage() != doc_.PageCount();
 }
 
 bool CPageNavigation::CanGoToPage() const {

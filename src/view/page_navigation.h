@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class CDovuDoc;
 class CDovuView;
 
 class CPageNavigation {
@@ -40,4 +41,5 @@ public:
 
 private:
     CDovuView& view_;
+    CDovuDoc& doc_;
 };

@@ -2,21 +2,21 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <new>
 
 #include "album/album_limits.h"
-#include "objects/page_mount.h"
 #include "objects/ui_services.h"
+#include "view/document_view.h"
+#include "view/dovu_doc.h"
 #include "view/dovu_view.h"
 
 namespace {
 const char* const kNewPageText = QT_TRANSLATE_NOOP("Mobra", "新規ページ");
 } // namespace
 
-CPageOperations::CPageOperations(CDovuView& view) : view_(view) {}
+CPageOperations::CPageOperations(CDovuDoc& doc, IDocumentView& view) : doc_(doc), view_(view) {}
 
 bool CPageOperations::RefuseAtLimit() const {
-    if (view_.PageCount() < kPagesMax)
+    if (doc_.PageCount() < kPagesMax)
         return false;
     Ui().MessageBox(AlbumLimitMessage(AlbumLimit::Pages), MsgButtons::Ok, MsgIcon::None);
     return true;
@@ -25,37 +25,20 @@ bool CPageOperations::RefuseAtLimit() const {
 bool CPageOperations::NewPageAt(uint32_t n, bool storeFirst) {
     if (storeFirst)
         view_.StorePage();
-    if (view_.Presenter().IsBusy())
-        view_.Presenter().AbortPage();
-    view_.SetPageCount(view_.PageCount() + 1);
-    view_.SetCurrentPage(n);
-    view_.StopPageSound();
-    view_.ClearObjects();
-    view_.ClearIdleTables();
-
-    std::unique_ptr<CPageObject> made;
-    try {
-        made = std::make_unique<CPageMount>();
-    } catch (const std::bad_alloc&) {
-        ShowStringMessage(page_msg::kNoMemory);
-        return false;
-    }
-    made->SetRect(view_.EditRect());
-    CPageObject* mount = view_.AddObject(std::move(made));
-    // Builds the pattern in the colour and draws the page.
-    mount->SetColor(CPageMount::kDefaultColor);
-    return true;
+    doc_.SetPageCount(doc_.PageCount() + 1);
+    doc_.SetCurrentPage(n);
+    return view_.ShowNewPage();
 }
 
 AlbumPagesState CPageOperations::Begin() {
     view_.StorePage();
-    return view_.PagesState();
+    return doc_.PagesState();
 }
 
 void CPageOperations::Commit(const char* text, AlbumPagesState before) {
     // The new page's record is in the album, so that redo brings it back.
     view_.StorePage();
-    view_.PushPagesChange(QCoreApplication::translate("Mobra", text), std::move(before));
+    doc_.PushPagesChange(QCoreApplication::translate("Mobra", text), std::move(before));
 }
 
 void CPageOperations::AppendPage() {
@@ -67,7 +50,7 @@ void CPageOperations::AppendPage() {
         return;
     view_.BeginWaitCursor();
     AlbumPagesState before = Begin();
-    NewPageAt(view_.PageCount() + 1, false);
+    NewPageAt(doc_.PageCount() + 1, false);
     Commit(kNewPageText, std::move(before));
     view_.RestoreCursor();
 }
@@ -76,9 +59,9 @@ void CPageOperations::InsertPage() {
     if (view_.IsPlayback() || RefuseAtLimit())
         return;
     AlbumPagesState before = Begin();
-    view_.Album().OpenGap(view_.CurrentPage());
+    doc_.Album().OpenGap(doc_.CurrentPage());
     // Stored just now: storing again would put the shown page into the gap.
-    NewPageAt(view_.CurrentPage(), false);
+    NewPageAt(doc_.CurrentPage(), false);
     Commit(QT_TRANSLATE_NOOP("Mobra", "ページ挿入"), std::move(before));
 }
 
@@ -87,10 +70,10 @@ void CPageOperations::DuplicatePage() {
     if (view_.IsPlayback() || view_.IsBusy() || RefuseAtLimit())
         return;
     AlbumPagesState before = Begin();
-    view_.Album().OpenGap(view_.CurrentPage());
+    doc_.Album().OpenGap(doc_.CurrentPage());
     view_.StorePage();
-    view_.SetPageCount(view_.PageCount() + 1);
-    view_.UpdateRect(view_.EditRect());
+    doc_.SetPageCount(doc_.PageCount() + 1);
+    view_.RedrawPage();
     Commit(QT_TRANSLATE_NOOP("Mobra", "ページ複製"), std::move(before));
 }
 
@@ -100,77 +83,40 @@ void CPageOperations::DeletePageCommand() {
     if (ShowStringMessage(page_msg::kAskDeletePage, MsgButtons::OkCancel) != MsgResult::Ok)
         return;
     AlbumPagesState before = Begin();
-    DeletePageAt(view_.CurrentPage());
-    if (view_.PageCount() == 0) {
+    DeletePageAt(doc_.CurrentPage());
+    if (doc_.PageCount() == 0) {
         // The shown objects were the deleted page's: they are not stored.
         NewPageAt(1, false);
     } else {
-        if (view_.CurrentPage() > view_.PageCount())
-            view_.SetCurrentPage(view_.PageCount());
+        if (doc_.CurrentPage() > doc_.PageCount())
+            doc_.SetCurrentPage(doc_.PageCount());
         view_.ShowPage();
     }
     Commit(QT_TRANSLATE_NOOP("Mobra", "ページ削除"), std::move(before));
 }
 
 void CPageOperations::DeletePageAt(uint32_t n) {
-    if (view_.Presenter().IsBusy())
-        view_.Presenter().AbortPage();
-    view_.Album().DeletePage(n);
-    if (view_.PageCount() > 0)
-        view_.SetPageCount(view_.PageCount() - 1);
+    view_.StopBuilding();
+    doc_.Album().DeletePage(n);
+    if (doc_.PageCount() > 0)
+        doc_.SetPageCount(doc_.PageCount() - 1);
 }
 
 void CPageOperations::MovePageTo(uint32_t from, uint32_t to) {
-    const uint32_t count = view_.PageCount();
+    const uint32_t count = doc_.PageCount();
     // A number outside the album would leave a hole in the page numbers.
     if (from == to || from < 1 || to < 1 || from > count || to > count)
         return;
     AlbumPagesState before = Begin();
-    view_.Album().MovePage(from, to);
-    const uint32_t current = view_.CurrentPage();
+    doc_.Album().MovePage(from, to);
+    const uint32_t current = doc_.CurrentPage();
     if (current >= std::min(from, to) && current <= std::max(from, to))
         view_.ShowPage();
-    view_.PushPagesChange(QCoreApplication::translate("Mobra", "ページの移動"), std::move(before));
-}
-
-void CPageOperations::MountSettings() {
-    if (!CanMountSettings())
-        return;
-    CPageObject* mount = view_.Mount();
-    if (!mount)
-        return;
-    mount->Edit(0, 0, 0);
-    view_.UpdateRect(mount->GetRect());
-    view_.StorePage(QCoreApplication::translate("Mobra", "台紙設定"));
-}
-
-void CPageOperations::PageEffectSettings() {
-    if (!CanPageEffectSettings())
-        return;
-    CPageObject* mount = view_.Mount();
-    if (!mount)
-        return;
-    mount->EditPageEffect();
-    view_.StorePage(QCoreApplication::translate("Mobra", "改ページ効果設定"));
-    view_.Observer().PageChanged();
-}
-
-void CPageOperations::ToggleSound() {
-    if (view_.soundOffInEditing) {
-        view_.soundOffInEditing = 0;
-        view_.StartPageSound();
-    } else {
-        view_.soundOffInEditing = 1;
-        view_.StopPageSound();
-    }
-}
-
-void CPageOperations::TogglePageEffects() {
-    view_.effectsOffInEditing = view_.effectsOffInEditing ? 0 : 1;
+    doc_.PushPagesChange(QCoreApplication::translate("Mobra", "ページの移動"), std::move(before));
 }
 
 bool CPageOperations::CanAppendPage() const {
-    return !view_.IsPlayback() && view_.PageCount() < kPagesMax;
+    return !view_.IsPlayback() && doc_.PageCount() < kPagesMax;
 }
 
 bool CPageOperations::CanInsertPage() const {
@@ -185,19 +131,57 @@ bool CPageOperations::CanDeletePage() const {
     return !view_.IsPlayback();
 }
 
-bool CPageOperations::CanMountSettings() const {
+// ---- the page commands ----
+
+void CPageCommands::MountSettings() {
+    if (!CanMountSettings())
+        return;
+    CPageObject* mount = view_.Mount();
+    if (!mount)
+        return;
+    mount->Edit(0, 0, 0);
+    view_.UpdateRect(mount->GetRect());
+    view_.StorePage(QCoreApplication::translate("Mobra", "台紙設定"));
+}
+
+void CPageCommands::PageEffectSettings() {
+    if (!CanPageEffectSettings())
+        return;
+    CPageObject* mount = view_.Mount();
+    if (!mount)
+        return;
+    mount->EditPageEffect();
+    view_.StorePage(QCoreApplication::translate("Mobra", "改ページ効果設定"));
+    view_.Observer().PageChanged();
+}
+
+void CPageCommands::ToggleSound() {
+    if (view_.soundOffInEditing) {
+        view_.soundOffInEditing = 0;
+        view_.StartPageSound();
+    } else {
+        view_.soundOffInEditing = 1;
+        view_.StopPageSound();
+    }
+}
+
+void CPageCommands::TogglePageEffects() {
+    view_.effectsOffInEditing = view_.effectsOffInEditing ? 0 : 1;
+}
+
+bool CPageCommands::CanMountSettings() const {
     return !view_.IsPlayback() && !view_.IsBusy();
 }
 
-bool CPageOperations::IsSoundChecked() const {
+bool CPageCommands::IsSoundChecked() const {
     return view_.soundOffInEditing == 0;
 }
 
-bool CPageOperations::CanTogglePageEffects() const {
+bool CPageCommands::CanTogglePageEffects() const {
     return !view_.IsBusy();
 }
 
-bool CPageOperations::IsPageEffectsChecked() const {
+bool CPageCommands::IsPageEffectsChecked() const {
     return view_.effectsOffInEditing == 0;
 }
 

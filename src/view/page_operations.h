@@ -1,18 +1,22 @@
-// The view's commands that change the set of pages (new, insert, duplicate,
-// delete, move), the mount settings command and the two editing-time
-// switches (page sounds, page-turn effects). The album view owns one
-// CPageOperations and keeps the operations' names as its own.
+// The commands that change the set of pages (new, insert, duplicate, delete,
+// move), which work on the document and ask its view only through
+// IDocumentView; and the page commands that work on the shown page (the
+// mount settings, the page's effect, the editing-time switches for page
+// sounds and page-turn effects). The album view owns one of each and keeps
+// the page operations' names as its own.
 //
-// Every operation keeps the view's page count equal to the number of page
-// records, at most 80; one that would exceed 80 pages shows the page-limit
-// message and changes nothing.
+// Every page operation keeps the document's page count equal to the number
+// of page records, at most 80; one that would exceed 80 pages shows the
+// page-limit message and changes nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "view/album_undo.h"
 
+class CDovuDoc;
 class CDovuView;
+class IDocumentView;
 
 namespace page_msg {
 constexpr int kNoMemory = 2001;
@@ -23,7 +27,7 @@ class CPageOperations {
 public:
     static constexpr uint32_t kPagesMax = 80;
 
-    explicit CPageOperations(CDovuView& view);
+    CPageOperations(CDovuDoc& doc, IDocumentView& view);
 
     // Makes an empty page numbered `n` the current page (its record comes at
     // the next StorePage). False when the page's mount could not be made
@@ -46,6 +50,28 @@ public:
     // Removes page `n` (no question, no new page when it was the only one).
     void DeletePageAt(uint32_t n);
 
+    // ---- enable rules of the commands ----
+    bool CanAppendPage() const;    // not playing, fewer than 80 pages
+    bool CanInsertPage() const;    // the same
+    bool CanDuplicatePage() const; // also not busy
+    bool CanDeletePage() const;    // not playing
+
+private:
+    // A change of the set of pages: the shown page stored and the state
+    // before it; then the new state as one undo step named `text`.
+    AlbumPagesState Begin();
+    void Commit(const char* text, AlbumPagesState before);
+    // The page-limit message when the album is full; true then.
+    bool RefuseAtLimit() const;
+
+    CDovuDoc& doc_;
+    IDocumentView& view_;
+};
+
+class CPageCommands {
+public:
+    explicit CPageCommands(CDovuView& view) : view_(view) {}
+
     // The mount settings: the mount dialog of the page's mount, then a redraw.
     void MountSettings();
     // The page's effect: the page-effect dialog of its mount; the code chosen
@@ -56,10 +82,6 @@ public:
     void TogglePageEffects();
 
     // ---- enable rules of the commands ----
-    bool CanAppendPage() const;    // not playing, fewer than 80 pages
-    bool CanInsertPage() const;    // the same
-    bool CanDuplicatePage() const; // also not busy
-    bool CanDeletePage() const;    // not playing
     bool CanMountSettings() const; // not playing, not busy
     bool CanPageEffectSettings() const { return CanMountSettings(); }
     bool CanToggleSound() const { return true; }
@@ -68,12 +90,5 @@ public:
     bool IsPageEffectsChecked() const; // checked while page effects are on
 
 private:
-    // A change of the set of pages: the shown page stored and the state
-    // before it; then the new state as one undo step named `text`.
-    AlbumPagesState Begin();
-    void Commit(const char* text, AlbumPagesState before);
-    // The page-limit message when the album is full; true then.
-    bool RefuseAtLimit() const;
-
     CDovuView& view_;
 };

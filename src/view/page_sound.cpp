@@ -296,9 +296,6 @@ void CDovuView::StartPageSound() {
 void CDovuView::StopPageSound() {
     sound_->StopSound();
 }
-void CDovuView::FadeOutSound() {
-    sound_->FadeOutSound();
-}
 void CDovuView::SoundSettings() {
     sound_->SoundSettings();
 }

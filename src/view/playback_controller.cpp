@@ -20,7 +20,7 @@ IPlaybackClock& SystemPlaybackClock() {
 }
 
 CPlaybackController::CPlaybackController(CDovuView& view)
-    : view_(view), clock_(&SystemPlaybackClock()) {}
+    : view_(view), doc_(view.Document()), clock_(&SystemPlaybackClock()) {}
 
 CPlaybackController::~CPlaybackController() {
     // The windows and the screen saver are not left behind by a view that goes.
@@ -48,8 +48,8 @@ bool CPlaybackController::Passed(uint32_t start, uint32_t wait, uint32_t now) co
 }
 
 bool CPlaybackController::AlbumUsesDisc() const {
-    for (uint32_t n = 1; n <= view_.PageCount(); ++n) {
-        const CAlbumPage* page = view_.Album().FindPage(n);
+    for (uint32_t n = 1; n <= doc_.PageCount(); ++n) {
+        const CAlbumPage* page = doc_.Album().FindPage(n);
         if (!page)
             return false;
         for (const CObjectRecord& r : page->records) {
@@ -93,7 +93,7 @@ void CPlaybackController::StartPlayback() {
     }
     // The screen shows the black page until the first page builds.
     view_.BlitToScreen(view_.EditRect());
-    view_.SetCurrentPage(0);
+    doc_.SetCurrentPage(0);
     PlaybackNextPage();
     if (!wasPlaying)
         view_.Observer().PlaybackChanged();
@@ -105,17 +105,17 @@ void CPlaybackController::PlaybackNextPage() {
     lookAheadAsked_ = false;
     pageTime_ = clock_->NowMs();
     endReached_ = false;
-    if (view_.CurrentPage() >= view_.PageCount()) {
+    if (doc_.CurrentPage() >= doc_.PageCount()) {
         if (endedAfterLast_) {
             StopPlayback();
             endedAfterLast_();
             return;
         }
-        view_.SetCurrentPage(0);
+        doc_.SetCurrentPage(0);
         // Page 1's sound starts afresh.
         sound_->ForgetCurrentFile();
     }
-    view_.SetCurrentPage(view_.CurrentPage() + 1);
+    doc_.SetCurrentPage(doc_.CurrentPage() + 1);
     view_.ShowPage();
     view_.Observer().PageChanged();
 }
@@ -139,7 +139,7 @@ void CPlaybackController::PlaybackStep() {
         StopPlayback();
         return;
     }
-    const bool lastPage = view_.CurrentPage() == view_.PageCount();
+    const bool lastPage = doc_.CurrentPage() == doc_.PageCount();
     if (endReached_) {
         // The last page lets its sound finish before page 1 comes again.
         if (lastPage && !sound_->IsPlaying())
@@ -155,25 +155,25 @@ void CPlaybackController::PlaybackStep() {
     if (!lookAheadAsked_) {
         lookAheadAsked_ = true;
         if (lookAhead_)
-            lookAhead_->Prepare(lastPage ? 1 : view_.CurrentPage() + 1);
+            lookAhead_->Prepare(lastPage ? 1 : doc_.CurrentPage() + 1);
     }
     if (!zoomStarted_ && !view_.PageHasZoomPictures())
         zoomStarted_ = true;
     if (!animationStarted_ && !view_.PageHasAnimations())
         animationStarted_ = true;
-    if (!zoomStarted_ && Passed(zoomTime_, view_.waitZoom, now)) {
+    if (!zoomStarted_ && Passed(zoomTime_, doc_.Waits().zoom, now)) {
         zoomStarted_ = true;
         view_.StartPageZooms();
         CPageMotion::SetZoomSwitch(1);
     }
-    if (!animationStarted_ && Passed(animationTime_, view_.waitAnimation, now)) {
+    if (!animationStarted_ && Passed(animationTime_, doc_.Waits().animation, now)) {
         animationStarted_ = true;
         view_.StartPageAnimations();
         CPageMotion::SetAnimationHold(0);
     }
     if (!zoomStarted_ || !animationStarted_)
         pageTime_ = now; // the wait to the next page begins once both have started
-    if (zoomStarted_ && animationStarted_ && Passed(pageTime_, view_.waitNextPage, now) &&
+    if (zoomStarted_ && animationStarted_ && Passed(pageTime_, doc_.Waits().nextPage, now) &&
         view_.PageZoomsReachedFull()) {
         if (lastPage && sound_->IsPlaying()) {
             sound_->StopAtEnd();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class CDovuDoc;
 class CDovuView;
 class CPageObject;
 class IScreenTarget;
@@ -115,6 +116,7 @@ private:
     void ReleaseWindows();
 
     CDovuView& view_;
+    CDovuDoc& doc_;
     IPlaybackClock* clock_;
     IPlaybackScreen* screen_ = nullptr;
     IScreenSaverHold* screenSaver_ = nullptr;

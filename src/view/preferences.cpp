@@ -9,6 +9,7 @@
 #include "platform/string_table.h"
 #include "platform/win_path.h"
 #include "view/album_undo.h"
+#include "view/document_view.h"
 #include "view/dovu_view.h"
 
 namespace prefs {
@@ -90,13 +91,64 @@ FolderTest TestFolder(const QString& text, bool sound, const AnsiString& albumFo
         return test;
     }
     const AnsiString rebuilt = WithoutTrailingSeparator(folder);
-    if (!IsFolderOnDisk(ResolveFolder(rebuilt, albumFolder))) {
+    const AnsiString resolved = ResolveFolder(rebuilt, albumFolder);
+    test.native = ToNativePath(resolved);
+    if (!IsFolderOnDisk(resolved)) {
         test.message = notFound;
+        // A folder on a drive that is not there cannot be made.
+        test.missing = !test.native.empty();
         return test;
     }
     test.ok = true;
     test.folder = WithTrailingSeparator(rebuilt);
     return test;
+}
+
+bool OfferToMakeFolder(const FolderTest& test) {
+    if (!test.missing)
+        return false;
+    std::error_code ec;
+    const QString shown =
+        QString::fromStdString(std::filesystem::absolute(test.native, ec).lexically_normal());
+    if (Ui().MessageBox(LoadString(kMakeFolderQuestion).arg(shown), MsgButtons::YesNo,
+                        MsgIcon::Question) != MsgResult::Yes)
+        return false;
+    std::filesystem::create_directories(test.native, ec);
+    if (ec || !std::filesystem::is_directory(test.native, ec)) {
+        ShowFileMessage(kMakeFolderFailedMessage, ec ? ec.message() : std::string(), MsgButtons::Ok,
+                        MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+QString FolderTextOf(const QString& chosen, const AnsiString& albumFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::path(chosen.toStdString()), ec);
+    if (ec)
+        return chosen;
+    fs::path album(ToNativePath(albumFolder));
+    if (!album.has_filename()) // a trailing separator
+        album = album.parent_path();
+    album = fs::weakly_canonical(album, ec);
+    if (!ec && !album.empty()) {
+        const fs::path inside = folder.lexically_relative(album);
+        if (!inside.empty() && *inside.begin() != "..") {
+            QString text = QStringLiteral(".\\");
+            for (const fs::path& part : inside)
+                if (part != "." && !part.empty())
+                    text += QString::fromStdString(part.string()) + u'\\';
+            return text;
+        }
+    }
+    AnsiString windows;
+    if (!NativeToWindowsPath(folder.string(), windows))
+        return chosen;
+    // A POSIX path ends as it is written, with '/'.
+    if (!StartsWithDrive(windows) && !EndsWithSeparator(windows))
+        windows = windows + AnsiString::Ascii("/");
+    return WithTrailingSeparator(windows).ToQString();
 }
 
 void ShowFolderMessage(const FolderTest& test) {
@@ -133,7 +185,7 @@ void CPreferences::EditPreferences() {
     // album's (the album's folder may itself be relative to the current one).
     const AnsiString albumFolder = Program().albumFolder;
 
-    const AlbumSettingsSnapshot before = view_.SettingsSnapshot();
+    const AlbumSettingsSnapshot before = doc_.SettingsSnapshot();
     PreferenceValues values = prefs::ValuesOf(before);
     AlbumSettingsSnapshot after = before;
     for (;;) {
@@ -162,50 +214,13 @@ void CPreferences::EditPreferences() {
     after.discResolutionLimit =
         std::clamp(values.resolutionIndex, 0, prefs::kNoResolutionChecked) + 1;
     after.editRect = prefs::EditRectOf(values);
-    Apply(after);
+    doc_.ApplySettings(after);
     // Every OK is an edit of the album, a change or not.
-    view_.Document().Undo().push(
-        new CAlbumSettingsCommand(view_, prefs::SheetTitle(), before, after));
-}
-
-void CPreferences::Apply(const AlbumSettingsSnapshot& s) {
-    ProgramValues& p = Program();
-    const bool soundChanged = !PathEqualsNoCase(p.soundFolder, s.soundFolder);
-    const bool bitmapChanged = !PathEqualsNoCase(p.bitmapFolder, s.bitmapFolder);
-    const bool areaChanged = !(view_.EditRect() == s.editRect);
-    p.soundFolder = s.soundFolder;
-    p.bitmapFolder = s.bitmapFolder;
-    p.customColors = s.customColors;
-    p.discResolutionLimit = s.discResolutionLimit;
-    view_.waitNextPage = s.waitNextPage;
-    view_.waitAnimation = s.waitAnimation;
-    view_.waitZoom = s.waitZoom;
-    if (soundChanged) {
-        // The sound of the page is looked for again in the new folder.
-        view_.StopPageSound();
-        view_.StartPageSound();
-    }
-    if (bitmapChanged) {
-        view_.Observer().BitmapFolderChanged();
-        view_.Observer().PageDisplayChanged();
-    }
-    if (areaChanged) {
-        view_.Compositor().SetEditRect(s.editRect);
-        view_.Observer().EditRectChanged();
-        // The page is built again, so that its mount covers the new area.
-        view_.EndEffect();
-        view_.ShowPage();
-        view_.Observer().PageChanged();
-    } else {
-        view_.UpdateRect(view_.EditRect());
-    }
+    doc_.Undo().push(new CAlbumSettingsCommand(doc_, prefs::SheetTitle(), before, after));
 }
 
 // ---- the view's names ----
 
 void CDovuView::EditPreferences() {
     prefs_->EditPreferences();
-}
-void CDovuView::ApplyAlbumSettings(const AlbumSettingsSnapshot& settings) {
-    prefs_->Apply(settings);
 }

@@ -89,14 +89,14 @@ void CPrintCommands::ExportPdf() {
 
 bool CPrintCommands::ExportPdfTo(const QString& nativePath) {
     view_.StorePage();
-    const uint32_t pages = std::max<uint32_t>(view_.PageCount(), 1);
+    const uint32_t pages = std::max<uint32_t>(view_.Document().PageCount(), 1);
     QByteArray bytes;
     PdfResult result;
     {
         std::unique_ptr<IProgress> progress =
             Ui().BeginProgress(LoadString(print_msg::kPdfProgress), static_cast<int>(pages));
         result = WriteAlbumPdf(
-            view_.Album(), pages, view_.EditRect(), view_.Document().Title(), bytes,
+            view_.Document().Album(), pages, view_.EditRect(), view_.Document().Title(), bytes,
             [&](uint32_t done) {
                 view_.ServiceSound(10);
                 return progress->Step(static_cast<int>(done));

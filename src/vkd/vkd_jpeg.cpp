@@ -197,6 +197,11 @@ JpegResult DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int m
     tjscalingfactor* factors = tjGetScalingFactors(&count);
     int bestW = w, bestH = hh;
     for (int i = 0; factors && i < count; ++i) {
+        // Only 1/2, 1/4 and 1/8 have the decoder's fast paths: a reduction
+        // to 3/4 takes half as long again as a whole decode.
+        const tjscalingfactor f = factors[i];
+        if (f.num != 1 || (f.denom != 1 && f.denom != 2 && f.denom != 4 && f.denom != 8))
+            continue;
         const int sw = TJSCALED(w, factors[i]);
         const int sh = TJSCALED(hh, factors[i]);
         if (sw >= minWidth && sh >= minHeight && sw <= w &&

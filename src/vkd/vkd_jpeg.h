@@ -24,11 +24,11 @@ bool JpegSize(const uint8_t* data, size_t size, int* width, int* height);
 JpegResult DecodeBgr(const uint8_t* data, size_t size, int width, int height, uint8_t* dst,
                      int pitch, bool bottomUp);
 
-// Decodes a whole JPEG to RGB, reduced by the largest TurboJPEG scaling factor
-// that keeps both sides at least minWidth x minHeight (0 for full size). CMYK
-// and YCCK JPEGs are turned into RGB too, inverted as Adobe's programs write
-// them when the file has Adobe's marker. Any complaint of the decoder
-// (damaged or missing data, which it would fill with grey) makes it Damaged.
+// Decodes a whole JPEG to RGB, reduced by the largest of 1/2, 1/4 and 1/8 that
+// keeps both sides at least minWidth x minHeight (0 for full size). CMYK and
+// YCCK JPEGs are turned into RGB too, inverted as Adobe's programs write them
+// when the file has Adobe's marker. Any complaint of the decoder (damaged or
+// missing data, which it would fill with grey) makes it Damaged.
 JpegResult DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
                            std::vector<uint8_t>* rgb, int* width, int* height);
 

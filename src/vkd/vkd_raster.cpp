@@ -61,45 +61,51 @@ uint8_t Clamp8(float v) {
 
 } // namespace
 
-RgbImage Resample(const RgbImage& src, int x, int y, int w, int h, int dw, int dh) {
-    RgbImage out(dw, dh);
+namespace {
+
+// Resamples the part (x, y, w, h) of `src` to dw x dh at (ox, oy) of `dst`,
+// one output row at a time: the vertical pass over the whole width (which
+// the compiler vectorises) into one float row, then the horizontal pass.
+void ResampleInto(const RgbImage& src, int x, int y, int w, int h, int dw, int dh, RgbImage& dst,
+                  int ox, int oy) {
     if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0)
-        return out;
-    const Taps tx = MakeTaps(x, w, dw);
+        return;
+    const Taps tx = MakeTaps(0, w, dw);
     const Taps ty = MakeTaps(y, h, dh);
-    // Horizontal pass over the needed rows only, kept in floats.
-    std::vector<float> mid(size_t(dw) * h * 3);
-    for (int row = 0; row < h; ++row) {
-        const uint8_t* s = src.Row(y + row);
-        float* m = mid.data() + size_t(row) * dw * 3;
+    const size_t width = size_t(w) * 3;
+    std::vector<float> column(width);
+    for (int j = 0; j < dh; ++j) {
+        std::fill(column.begin(), column.end(), 0.0f);
+        const float* wy = ty.weight.data() + ty.offset[j];
+        for (int k = 0; k < ty.count[j]; ++k) {
+            const uint8_t* s = src.Row(ty.first[j] + k) + size_t(x) * 3;
+            const float wk = wy[k];
+            float* c = column.data();
+            for (size_t i = 0; i < width; ++i)
+                c[i] += wk * float(s[i]);
+        }
+        uint8_t* d = dst.Row(oy + j) + size_t(ox) * 3;
         for (int i = 0; i < dw; ++i) {
             float r = 0, g = 0, b = 0;
-            const float* wt = tx.weight.data() + tx.offset[i];
-            const uint8_t* p = s + size_t(tx.first[i]) * 3;
+            const float* wx = tx.weight.data() + tx.offset[i];
+            const float* p = column.data() + size_t(tx.first[i]) * 3;
             for (int k = 0; k < tx.count[i]; ++k, p += 3) {
-                r += wt[k] * p[0];
-                g += wt[k] * p[1];
-                b += wt[k] * p[2];
+                r += wx[k] * p[0];
+                g += wx[k] * p[1];
+                b += wx[k] * p[2];
             }
-            m[i * 3] = r;
-            m[i * 3 + 1] = g;
-            m[i * 3 + 2] = b;
+            d[i * 3] = Clamp8(r);
+            d[i * 3 + 1] = Clamp8(g);
+            d[i * 3 + 2] = Clamp8(b);
         }
     }
-    std::vector<float> acc(size_t(dw) * 3);
-    for (int j = 0; j < dh; ++j) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        const float* wt = ty.weight.data() + ty.offset[j];
-        for (int k = 0; k < ty.count[j]; ++k) {
-            const float* m = mid.data() + size_t(ty.first[j] - y + k) * dw * 3;
-            const float wk = wt[k];
-            for (size_t i = 0; i < acc.size(); ++i)
-                acc[i] += wk * m[i];
-        }
-        uint8_t* d = out.Row(j);
-        for (size_t i = 0; i < acc.size(); ++i)
-            d[i] = Clamp8(acc[i]);
-    }
+}
+
+} // namespace
+
+RgbImage Resample(const RgbImage& src, int x, int y, int w, int h, int dw, int dh) {
+    RgbImage out(dw, dh);
+    ResampleInto(src, x, y, w, h, dw, dh, out, 0, 0);
     return out;
 }
 
@@ -235,13 +241,8 @@ RgbImage FitToLevel(const RgbImage& upright, FitMode mode, int width, int height
     // Pad: the whole photo, centred on black.
     int cw = 0, ch = 0;
     PaddedSize(w, h, width, height, cw, ch);
-    if (cw == width && ch == height)
-        return Resample(src, 0, 0, w, h, width, height);
-    const RgbImage content = Resample(src, 0, 0, w, h, cw, ch);
     RgbImage out(width, height);
-    const int ox = (width - cw) / 2, oy = (height - ch) / 2;
-    for (int y = 0; y < ch; ++y)
-        std::copy_n(content.Row(y), size_t(cw) * 3, out.Row(oy + y) + size_t(ox) * 3);
+    ResampleInto(src, 0, 0, w, h, cw, ch, out, (width - cw) / 2, (height - ch) / 2);
     return out;
 }
 

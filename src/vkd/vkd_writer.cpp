@@ -21,16 +21,19 @@ bool EncodePicture(const RgbImage& top, int topResolution, int32_t orientation,
         *error = "picture does not have the size of its level";
         return false;
     }
-    std::vector<RgbImage> levels(topResolution);
-    levels[topResolution - 1] = top;
+    // The smaller levels by halving; the top one is used where it is.
+    std::vector<RgbImage> smaller(size_t(topResolution - 1));
+    auto level = [&](int r) -> const RgbImage& {
+        return r == topResolution ? top : smaller[size_t(r - 1)];
+    };
     for (int r = topResolution - 1; r >= 1; --r)
-        levels[r - 1] = Halve(levels[r]);
+        smaller[size_t(r - 1)] = Halve(level(r + 1));
 
     ImageLayout layout;
     layout.orientation = orientation;
     std::vector<std::vector<uint8_t>> tiles;
     for (int r = 1; r <= topResolution; ++r) {
-        const RgbImage& img = levels[r - 1];
+        const RgbImage& img = level(r);
         LevelRecord l;
         l.resolution = r;
         l.width = img.width;
@@ -75,8 +78,9 @@ bool EncodePicture(const RgbImage& top, int topResolution, int32_t orientation,
     out->file.reserve(pos);
     for (const auto& t : tiles)
         out->file.insert(out->file.end(), t.begin(), t.end());
-    if (!EncodeRgb(levels[0].pixels.data(), levels[0].width, levels[0].height, levels[0].width * 3,
-                   options.quality, true, &out->thumbnail)) {
+    const RgbImage& first = level(1);
+    if (!EncodeRgb(first.pixels.data(), first.width, first.height, first.width * 3, options.quality,
+                   true, &out->thumbnail)) {
         *error = "JPEG encoding failed";
         return false;
     }
@@ -85,24 +89,42 @@ bool EncodePicture(const RgbImage& top, int topResolution, int32_t orientation,
     return true;
 }
 
-bool EncodePhoto(const RgbImage& upright, FitMode mode, const WriterOptions& options,
-                 EncodedPicture* out, std::string* error) {
+namespace {
+
+// `release`, when given, is `upright` itself, dropped once it is fitted.
+bool EncodeUpright(const RgbImage& upright, RgbImage* release, FitMode mode,
+                   const WriterOptions& options, EncodedPicture* out, std::string* error) {
     if (upright.Empty()) {
         *error = "empty picture";
         return false;
     }
-    const int top = TopResolutionFor(upright.width, upright.height, mode);
+    const int w = upright.width, h = upright.height;
+    const int top = TopResolutionFor(w, h, mode);
     bool turned = false;
     const RgbImage fitted = FitToLevel(upright, mode, LevelWidth(top), LevelHeight(top), &turned);
+    if (release)
+        *release = RgbImage();
     // A portrait photo lies turned anticlockwise; a quarter turn clockwise shows it upright.
     if (!EncodePicture(fitted, top, turned ? 7 : 0, options, out, error))
         return false;
     if (mode == FitMode::Pad) {
         uint16_t a[4];
-        PaddedPhotoArea(upright.width, upright.height, LevelWidth(top), LevelHeight(top), a);
+        PaddedPhotoArea(w, h, LevelWidth(top), LevelHeight(top), a);
         out->area = PhotoArea{a[0], a[1], a[2], a[3]};
     }
     return true;
+}
+
+} // namespace
+
+bool EncodePhoto(const RgbImage& upright, FitMode mode, const WriterOptions& options,
+                 EncodedPicture* out, std::string* error) {
+    return EncodeUpright(upright, nullptr, mode, options, out, error);
+}
+
+bool EncodePhoto(RgbImage&& upright, FitMode mode, const WriterOptions& options,
+                 EncodedPicture* out, std::string* error) {
+    return EncodeUpright(upright, &upright, mode, options, out, error);
 }
 
 bool EncodeOverview(const std::string& identity, const std::vector<OverviewPicture>& pictures,

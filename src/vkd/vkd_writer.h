@@ -37,6 +37,10 @@ bool EncodePicture(const RgbImage& top, int topResolution, int32_t orientation,
 // (resolution 5 only when it needs no enlarging).
 bool EncodePhoto(const RgbImage& upright, FitMode mode, const WriterOptions& options,
                  EncodedPicture* out, std::string* error);
+// The same, letting go of the photo's pixels as soon as it is fitted (one
+// job of the disc maker then holds one large picture at a time).
+bool EncodePhoto(RgbImage&& upright, FitMode mode, const WriterOptions& options,
+                 EncodedPicture* out, std::string* error);
 
 struct OverviewPicture {
     OverviewPicture() = default;

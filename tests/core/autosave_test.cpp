@@ -96,7 +96,10 @@ TEST_F(AutosaveTest, AnEditedAlbumIsKeptAfterAMinuteAsSaveWouldWriteIt) {
     EXPECT_EQ(ReadAllBytes(albumPath), onDisk); // never over the album itself
     CAlbumFile kept;
     ASSERT_EQ(kept.ReadFromBytes(Kept()), kLoadOk);
-    EXPECT_EQ(kept.FindPage(view.CurrentPage())->records[0].Get<MountRecord>()->backgroundColor,
+    EXPECT_EQ(kept.FindPage(view.Document().CurrentPage())
+                  ->records[0]
+                  .Get<MountRecord>()
+                  ->backgroundColor,
               RGB(1, 2, 3));
 
     // Save writes exactly the copy's bytes, and the copy goes with the save.
@@ -131,18 +134,18 @@ TEST_F(AutosaveTest, NoCopyIsTakenInTheMiddleOfADrag) {
     edit_page::UseDisc();
     edit_page::ShowRecords(view, {edit_page::Picture(RECT{100, 100, 300, 250})});
     auto drag = [this](POINT from, POINT to) {
-        view.OnLButtonDown(mouse_flags::kLButton, from.x, from.y);
-        view.OnMouseMove(mouse_flags::kLButton, to.x, to.y);
+        view.Editor().OnLButtonDown(mouse_flags::kLButton, from.x, from.y);
+        view.Editor().OnMouseMove(mouse_flags::kLButton, to.x, to.y);
     };
     drag({150, 150}, {170, 160});
-    view.OnLButtonUp(0, 170, 160);
+    view.Editor().OnLButtonUp(0, 170, 160);
     ASSERT_TRUE(view.IsModified());
     TickAt(0);
     drag({180, 170}, {260, 220});
-    ASSERT_TRUE(view.IsTracking());
+    ASSERT_TRUE(view.Editor().IsTracking());
     TickAt(kMinute);
     EXPECT_FALSE(keeper->HasCopy());
-    view.OnLButtonUp(0, 260, 220);
+    view.Editor().OnLButtonUp(0, 260, 220);
     TickAt(kMinute + 1000);
     ASSERT_TRUE(keeper->HasCopy());
     EXPECT_EQ(Kept(), AsSaved(view)); // the whole drag, as one edit

@@ -95,8 +95,8 @@ TEST(BitmapPicture, ABitmapFileIsScaledTurnedAndRefinedOnThePage) {
     r.orientation = 3; // a half turn
     r.extent = RECT{0, 0, 400, 300};
     page->records.emplace_back(r);
-    view.Album().ReplacePage(std::move(page));
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::move(page));
+    view.Document().SetCurrentPage(1);
     view.ShowPage();
     tv.RunUntilBuilt();
     ASSERT_EQ(view.PageObjects().size(), 2u);

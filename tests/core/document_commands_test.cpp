@@ -10,6 +10,7 @@
 #include "core/support/disc_fixture.h"
 #include "core/view_test_support.h"
 #include "imaging/disc_access.h"
+#include "imaging/known_discs.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
 #include "platform/native_path.h"
@@ -89,6 +90,7 @@ struct DocTest : ::testing::Test {
     disc_fixture::DiscDrives drives{std::vector<std::string>{}};
     TestView tv;
     CDovuView& view = tv.view;
+    CDovuDoc& doc = view.Document();
 
     void OpenByDialog(const std::string& nativePath) {
         ui.openPaths.push_back(Q(nativePath));
@@ -132,9 +134,9 @@ TEST(ResolveFolderTest, AlbumDriveGoesInFrontOfFoldersWithoutOne) {
 }
 
 TEST_F(DocTest, StartsAsANewAlbumInTheStartFolder) {
-    EXPECT_EQ(view.Document().Title(), "Mobra");
-    EXPECT_EQ(view.Document().AlbumPath().bytes(), "NEWALBUM.ALB");
-    EXPECT_FALSE(view.Document().HasFileName());
+    EXPECT_EQ(doc.Title(), "Mobra");
+    EXPECT_EQ(doc.AlbumPath().bytes(), "NEWALBUM.ALB");
+    EXPECT_FALSE(doc.HasFileName());
     EXPECT_FALSE(view.IsModified());
     EXPECT_EQ(ToNativePath(Program().startFolder), tmp.path().string() + "/");
     EXPECT_EQ(Program().albumFolder, Program().startFolder);
@@ -146,11 +148,11 @@ TEST_F(DocTest, OpensAnAlbumWithoutDiscIdentityWithoutADiscCheck) {
     OpenByDialog(path);
 
     EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_EQ(view.Document().Title(), "A.ALB");
-    EXPECT_TRUE(view.Document().HasFileName());
+    EXPECT_EQ(doc.Title(), "A.ALB");
+    EXPECT_TRUE(doc.HasFileName());
     EXPECT_FALSE(view.IsModified());
-    EXPECT_EQ(view.PageCount(), 2u);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.PageCount(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     EXPECT_EQ(LiveMountColor(), RGB(10, 50, 90));
     EXPECT_EQ(view.PageObjects().size(), 2u);
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
@@ -172,10 +174,10 @@ TEST_F(DocTest, FileWithAnotherExtensionIsRefusedAndTheAlbumStays) {
     OpenByDialog(text);
     EXPECT_EQ(ui.Count(2017), 1);
     EXPECT_EQ(ui.boxes.back().icon, MsgIcon::None);
-    EXPECT_EQ(view.Document().Title(), "A.ALB");
-    EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album);
+    EXPECT_EQ(doc.Title(), "A.ALB");
+    EXPECT_EQ(ToNativePath(doc.AlbumPath()), album);
     EXPECT_EQ(Program().albumFolder, folderBefore);
-    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(doc.PageCount(), 2u);
     // A Save now goes to the album's own file, never to the refused one.
     EXPECT_TRUE(view.SaveAlbum());
     EXPECT_EQ(ReadAllBytes(text).size(), 2u);
@@ -210,12 +212,12 @@ TEST_F(DocTest, AFileThatCannotBeReadLeavesTheAlbumAsItWas) {
         EXPECT_EQ(ui.boxes[0].text, LoadString(c.message)) << c.name;
         EXPECT_EQ(ui.boxes[0].icon, c.icon) << c.name;
         EXPECT_EQ(ui.saveQuestions, 0) << c.name; // nothing read, nothing to decide
-        EXPECT_EQ(view.Document().Title(), "A.ALB") << c.name;
-        EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), album) << c.name;
+        EXPECT_EQ(doc.Title(), "A.ALB") << c.name;
+        EXPECT_EQ(ToNativePath(doc.AlbumPath()), album) << c.name;
         EXPECT_EQ(Program().albumFolder, folder) << c.name;
         EXPECT_TRUE(view.IsModified()) << c.name;
-        EXPECT_EQ(view.PageCount(), 4u) << c.name;
-        EXPECT_EQ(view.CurrentPage(), 4u) << c.name;
+        EXPECT_EQ(doc.PageCount(), 4u) << c.name;
+        EXPECT_EQ(doc.CurrentPage(), 4u) << c.name;
         EXPECT_EQ(LiveMountColor(), CPageMount::kDefaultColor) << c.name;
     }
     // Save still writes the album under its own name, the new page with it.
@@ -233,7 +235,7 @@ TEST_F(DocTest, SaveAsStoresTheShownPageFirst) {
         std::function<void(CDovuView&)> edit;
     } cases[] = {
         {"new album", 0, [](CDovuView&) {}},
-        {"page just changed", 3, [](CDovuView& v) { v.PageOperations().MountSettings(); }},
+        {"page just changed", 3, [](CDovuView& v) { v.PageCommands().MountSettings(); }},
         {"page just appended", 7, [](CDovuView& v) { v.AppendPage(); }},
         {"page just inserted", 3, [](CDovuView& v) { v.InsertPage(); }},
     };
@@ -259,11 +261,11 @@ TEST_F(DocTest, SaveAsStoresTheShownPageFirst) {
         CAlbumFile file;
         file.SetFilePath(AnsiString::Ascii(saved));
         ASSERT_EQ(file.Read(), kLoadOk) << c.name;
-        EXPECT_EQ(file.Header().pageCount, view.PageCount()) << c.name;
-        EXPECT_EQ(file.PageRecordCount(), view.PageCount()) << c.name;
-        for (uint32_t n = 1; n <= view.PageCount(); ++n) {
+        EXPECT_EQ(file.Header().pageCount, doc.PageCount()) << c.name;
+        EXPECT_EQ(file.PageRecordCount(), doc.PageCount()) << c.name;
+        for (uint32_t n = 1; n <= doc.PageCount(); ++n) {
             const CAlbumPage* inFile = file.FindPage(n);
-            const CAlbumPage* inMemory = view.Album().FindPage(n);
+            const CAlbumPage* inMemory = doc.Album().FindPage(n);
             ASSERT_TRUE(inFile && inMemory) << c.name << ", page " << n;
             EXPECT_EQ(*inFile, *inMemory) << c.name << ", page " << n;
         }
@@ -282,12 +284,12 @@ TEST_F(DocTest, AnAlbumWithoutPagesOpensOnAPageWithItsMount) {
         view.OpenAlbumFile(AnsiString::Ascii(path));
         tv.RunUntilBuilt();
         ASSERT_NE(view.Mount(), nullptr) << count;
-        EXPECT_EQ(view.PageCount(), std::max(count, 1u)) << count;
+        EXPECT_EQ(doc.PageCount(), std::max(count, 1u)) << count;
         EXPECT_FALSE(view.IsModified()) << count;
         // A store keeps the mount at the head of the page.
         view.FirstPage();
         tv.RunUntilBuilt();
-        const CAlbumPage* first = view.Album().FindPage(1);
+        const CAlbumPage* first = doc.Album().FindPage(1);
         ASSERT_NE(first, nullptr) << count;
         ASSERT_FALSE(first->records.empty()) << count;
         EXPECT_NE(first->records[0].Get<MountRecord>(), nullptr) << count;
@@ -306,12 +308,12 @@ TEST_F(DocTest, WhatIsPutOnAPageTheFileHoldsNoRecordForIsStoredWithAMount) {
     tv.RunUntilBuilt();
     view.NextPage();
     tv.RunUntilBuilt();
-    ASSERT_EQ(view.Album().FindPage(2), nullptr);
+    ASSERT_EQ(doc.Album().FindPage(2), nullptr);
     auto caption = std::make_unique<CCaptionItem>();
     caption->SetRect(RECT{100, 100, 300, 150});
     ASSERT_NE(view.ObjectList().AddObject(std::move(caption)), nullptr);
     view.StorePage();
-    const CAlbumPage* second = view.Album().FindPage(2);
+    const CAlbumPage* second = doc.Album().FindPage(2);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->records.size(), 2u);
     EXPECT_NE(second->records[0].Get<MountRecord>(), nullptr);
@@ -325,11 +327,11 @@ TEST_F(DocTest, MissingDiscAndCancelLeaveANewAlbum) {
 
     EXPECT_EQ(ui.Count(2006), 1);
     EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::RetryCancel);
-    EXPECT_EQ(view.Document().Title(), "Mobra");
-    EXPECT_FALSE(view.Document().HasFileName());
+    EXPECT_EQ(doc.Title(), "Mobra");
+    EXPECT_FALSE(doc.HasFileName());
     EXPECT_FALSE(view.IsModified());
-    EXPECT_EQ(view.PageCount(), 1u);
-    EXPECT_EQ(view.Album().PageRecordCount(), 0u); // the empty page is not stored yet
+    EXPECT_EQ(doc.PageCount(), 1u);
+    EXPECT_EQ(doc.Album().PageRecordCount(), 0u); // the empty page is not stored yet
     EXPECT_EQ(LiveMountColor(), CPageMount::kDefaultColor);
 }
 
@@ -352,8 +354,8 @@ TEST_F(DocTest, DiscInsertedAfterRetryLetsTheAlbumOpen) {
 
     EXPECT_EQ(ui.Count(2006), 1);
     EXPECT_EQ(ui.Count(2014), 0);
-    EXPECT_EQ(view.Document().Title(), "DISC.ALB");
-    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(doc.Title(), "DISC.ALB");
+    EXPECT_EQ(doc.PageCount(), 2u);
     EXPECT_EQ(DiscIdentity().bytes(), "TESTDISC-0001");
 }
 
@@ -370,9 +372,34 @@ TEST_F(DocTest, OtherDiscWarnsOnceAndTheAlbumStays) {
     EXPECT_EQ(ui.Count(2014), 1);
     EXPECT_EQ(ui.boxes.back().icon, MsgIcon::None);
     EXPECT_EQ(ui.Count(2006), 0);
-    EXPECT_EQ(view.Document().Title(), "DISC.ALB");
-    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(doc.Title(), "DISC.ALB");
+    EXPECT_EQ(doc.PageCount(), 2u);
     EXPECT_EQ(DiscIdentity().bytes(), "OTHERDISC-0002");
+}
+
+TEST_F(DocTest, TheAlbumsDiscIsFoundAmongTheRememberedDiscs) {
+    const fs::path other = tmp.path() / "other", own = tmp.path() / "own";
+    disc_fixture::DiscLayout otherLayout;
+    otherLayout.identity = "OTHERDISC-0002";
+    disc_fixture::MakeDisc(other, otherLayout);
+    disc_fixture::DiscLayout ownLayout;
+    ownLayout.entries = 3;
+    disc_fixture::MakeDisc(own, ownLayout);
+    ASSERT_TRUE(RememberDiscFolder(own.string()));
+    drives.Set({other.string()});
+    // The disc window showed the other disc before the album was opened.
+    ASSERT_EQ(view.PrefetchDiscThumbnail(1), 0);
+    const std::string path = tmp.file("DISC.ALB");
+    WriteAlbum(path, Spec(2, "TESTDISC-0001"));
+    OpenByDialog(path);
+
+    EXPECT_EQ(ui.Count(2014), 0);
+    EXPECT_EQ(ui.Count(2006), 0);
+    EXPECT_EQ(DiscIdentity().bytes(), "TESTDISC-0001");
+    EXPECT_EQ(DiscDrive().bytes(), "E:");
+    EXPECT_EQ(view.CountDiscPicturesNow(), 3);
+    ASSERT_EQ(view.PrefetchDiscThumbnail(1), 0);
+    EXPECT_EQ(view.GetOverview().OverviewPath().bytes().substr(0, 2), "E:");
 }
 
 TEST_F(DocTest, FoldersWithoutDriveGetTheAlbumsDrive) {
@@ -403,8 +430,8 @@ TEST_F(DocTest, SaveAsThenReopenGivesTheSamePages) {
     view.InsertPage(); // a new empty page 1, the old ones follow
     view.StorePage();
     std::vector<CAlbumPage> before;
-    for (uint32_t n = 1; n <= view.PageCount(); ++n)
-        before.push_back(*view.Album().FindPage(n));
+    for (uint32_t n = 1; n <= doc.PageCount(); ++n)
+        before.push_back(*doc.Album().FindPage(n));
 
     const std::string second = tmp.file("B.ALB");
     ui.savePaths.push_back(Q(second));
@@ -412,16 +439,16 @@ TEST_F(DocTest, SaveAsThenReopenGivesTheSamePages) {
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].initialName, Q(first)); // the current name is offered
     EXPECT_TRUE(ui.fileDialogs[0].save);
-    EXPECT_EQ(view.Document().Title(), "B.ALB");
+    EXPECT_EQ(doc.Title(), "B.ALB");
     EXPECT_FALSE(view.IsModified());
 
     view.NewAlbum();
     view.OpenAlbumFile(AnsiString::Ascii(second));
     tv.RunUntilBuilt();
-    ASSERT_EQ(view.PageCount(), 4u);
+    ASSERT_EQ(doc.PageCount(), 4u);
     for (uint32_t n = 1; n <= 4; ++n) {
-        ASSERT_NE(view.Album().FindPage(n), nullptr);
-        EXPECT_EQ(*view.Album().FindPage(n), before[n - 1]) << "page " << n;
+        ASSERT_NE(doc.Album().FindPage(n), nullptr);
+        EXPECT_EQ(*doc.Album().FindPage(n), before[n - 1]) << "page " << n;
     }
     // Storing the page just shown changes nothing and is no edit.
     view.StorePage();
@@ -457,10 +484,10 @@ TEST_F(DocTest, PagesOfEveryKindStoreBackUnchanged) {
     }
     view.OpenAlbumFile(AnsiString::Ascii(path));
     tv.RunUntilBuilt();
-    const CAlbumPage read = *view.Album().FindPage(1);
+    const CAlbumPage read = *doc.Album().FindPage(1);
     view.FirstPage();
     tv.RunUntilBuilt();
-    EXPECT_EQ(*view.Album().FindPage(1), read);
+    EXPECT_EQ(*doc.Album().FindPage(1), read);
     EXPECT_FALSE(view.IsModified());
 }
 
@@ -558,8 +585,8 @@ TEST_F(DocTest, FailedWritesKeepTheAlbumModifiedAndItsName) {
     ui.savePaths.push_back(Q((tmp.path() / "none" / "B.ALB").string()));
     EXPECT_FALSE(view.SaveAlbumAs(true));
     EXPECT_EQ(ui.Count(3003), 1);
-    EXPECT_EQ(view.Document().Title(), "A.ALB");
-    EXPECT_EQ(ToNativePath(view.Document().AlbumPath()), path);
+    EXPECT_EQ(doc.Title(), "A.ALB");
+    EXPECT_EQ(ToNativePath(doc.AlbumPath()), path);
     EXPECT_TRUE(view.IsModified());
 }
 
@@ -579,8 +606,8 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     EXPECT_FALSE(view.CanCloseAlbum());
     EXPECT_EQ(ui.saveQuestions, 3);
     EXPECT_EQ(ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(view.Document().Title(), "Mobra");
-    EXPECT_EQ(view.PageCount(), 2u);
+    EXPECT_EQ(doc.Title(), "Mobra");
+    EXPECT_EQ(doc.PageCount(), 2u);
     EXPECT_TRUE(view.IsModified());
 
     // Save: the never-saved album asks for its name and is written first.
@@ -588,7 +615,7 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     ui.savePaths.push_back(Q(tmp.file("KEPT.ALB")));
     EXPECT_TRUE(view.NewAlbum());
     EXPECT_TRUE(fs::exists(tmp.file("KEPT.ALB")));
-    EXPECT_EQ(view.PageCount(), 1u);
+    EXPECT_EQ(doc.PageCount(), 1u);
 
     // Discard: the open goes on.
     view.AppendPage();
@@ -596,16 +623,16 @@ TEST_F(DocTest, ModifiedAlbumAsksBeforeItIsDiscarded) {
     ui.openPaths.push_back(Q(path));
     view.OpenAlbum();
     tv.RunUntilBuilt();
-    EXPECT_EQ(view.Document().Title(), "A.ALB");
+    EXPECT_EQ(doc.Title(), "A.ALB");
     EXPECT_FALSE(view.IsModified());
 }
 
 TEST_F(DocTest, EditThatReachesThePageRecordCountsAsAChange) {
     // The untouched first page is no change, even once the page area moved.
-    view.Compositor().SetEditRect(RECT{0, 0, 800, 600});
+    doc.SetEditRect(RECT{0, 0, 800, 600});
     EXPECT_TRUE(view.CanCloseAlbum());
     EXPECT_EQ(ui.saveQuestions, 0);
-    view.Album().ClearPages();
+    doc.Album().ClearPages();
 
     // A live change that no command flagged is caught when the page is stored.
     view.Mount()->SetColor(RGB(1, 2, 3));

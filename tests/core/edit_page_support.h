@@ -67,11 +67,11 @@ inline void Settle(CDovuView& view, int limit = 5000) {
 // The view's current page becomes the mount and `records`, shown and
 // settled; the album unmodified and without undo steps.
 inline void ShowRecords(CDovuView& view, std::vector<CObjectRecord> records) {
-    auto page = std::make_unique<CAlbumPage>(view.CurrentPage());
+    auto page = std::make_unique<CAlbumPage>(view.Document().CurrentPage());
     page->records.push_back(Mount(view.EditRect()));
     for (CObjectRecord& r : records)
         page->records.push_back(std::move(r));
-    view.Album().ReplacePage(std::move(page));
+    view.Document().Album().ReplacePage(std::move(page));
     view.ShowPage();
     Settle(view);
     view.ClearModified();

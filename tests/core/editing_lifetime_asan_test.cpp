@@ -36,48 +36,48 @@ TEST_F(EditingLifetime, APictureDroppedIntoAnAnimationIsGoneAndNothingPointsAtIt
     edit_page::ShowRecords(view, {edit_page::Picture({100, 100, 250, 200})});
     auto* target = static_cast<Swallower*>(view.AddObject(std::make_unique<Swallower>(view)));
     target->SetRect(RECT{500, 300, 800, 500});
-    view.OnLButtonDown(kLButton, 175, 150);
-    view.OnMouseMove(kLButton, 400, 300);
-    view.OnMouseMove(kLButton, 650, 400);
+    view.Editor().OnLButtonDown(kLButton, 175, 150);
+    view.Editor().OnMouseMove(kLButton, 400, 300);
+    view.Editor().OnMouseMove(kLButton, 650, 400);
     ASSERT_TRUE(view.TrackedAsOutline());
-    view.OnLButtonUp(0, 650, 400);
+    view.Editor().OnLButtonUp(0, 650, 400);
     EXPECT_EQ(target->taken, 1);
     EXPECT_EQ(view.PageObjects().size(), 2u);
     EXPECT_EQ(view.TrackedObject(), nullptr);
-    view.OnMouseMove(0, 660, 410);
+    view.Editor().OnMouseMove(0, 660, 410);
     view.IdlePass();
 }
 
 TEST_F(EditingLifetime, APageShownAgainEndsADragAndAPress) {
     const RECT r{100, 100, 300, 250};
     edit_page::ShowRecords(view, {edit_page::Picture(r)});
-    view.OnLButtonDown(kLButton, 200, 175);
-    view.OnMouseMove(kLButton, 220, 180);
-    ASSERT_TRUE(view.IsTracking());
+    view.Editor().OnLButtonDown(kLButton, 200, 175);
+    view.Editor().OnMouseMove(kLButton, 220, 180);
+    ASSERT_TRUE(view.Editor().IsTracking());
     view.ShowPage(); // the objects go while the button is still down
-    EXPECT_FALSE(view.IsTracking());
-    view.OnMouseMove(kLButton, 240, 190);
-    view.OnLButtonUp(0, 240, 190);
+    EXPECT_FALSE(view.Editor().IsTracking());
+    view.Editor().OnMouseMove(kLButton, 240, 190);
+    view.Editor().OnLButtonUp(0, 240, 190);
     edit_page::Settle(view);
 
-    view.SetTool(tool::Heart);
-    view.OnLButtonDown(kLButton, 200, 175);
+    view.Editor().SetTool(tool::Heart);
+    view.Editor().OnLButtonDown(kLButton, 200, 175);
     ASSERT_NE(view.Editor().PressedObject(), nullptr);
     view.ShowPage();
     EXPECT_EQ(view.Editor().PressedObject(), nullptr);
-    view.OnMouseMove(kLButton, 200, 176);
-    view.OnLButtonUp(0, 200, 176);
+    view.Editor().OnMouseMove(kLButton, 200, 176);
+    view.Editor().OnLButtonUp(0, 200, 176);
     edit_page::Settle(view);
 }
 
 TEST_F(EditingLifetime, ThePressedObjectDeletedByItsToolIsNotReleasedAfterwards) {
     edit_page::ShowRecords(view, {edit_page::Picture({100, 100, 300, 250})});
-    view.SetTool(tool::Delete);
-    view.OnLButtonDown(kLButton, 200, 175);
-    view.OnLButtonUp(0, 200, 175);
+    view.Editor().SetTool(tool::Delete);
+    view.Editor().OnLButtonDown(kLButton, 200, 175);
+    view.Editor().OnLButtonUp(0, 200, 175);
     EXPECT_EQ(view.PageObjects().size(), 1u);
     EXPECT_EQ(view.Editor().PressedObject(), nullptr);
-    view.OnMouseMove(0, 201, 175);
+    view.Editor().OnMouseMove(0, 201, 175);
 }
 
 } // namespace

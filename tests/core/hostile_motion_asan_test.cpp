@@ -50,10 +50,10 @@ TEST_F(HostileMotion, DamagedAnimationsAndZoomsRunAndAreStoredAsTheyWere) {
                                              CObjectRecord(offPage), CObjectRecord(inverted),
                                              CObjectRecord(far)};
     ShowPage(records);
-    const CAlbumPage shown = *view.Album().FindPage(1);
+    const CAlbumPage shown = *view.Document().Album().FindPage(1);
     ASSERT_EQ(view.StorePage(), 1); // the header as the view keeps it
     std::vector<uint8_t> written;
-    ASSERT_TRUE(view.Album().WriteToBytes(written));
+    ASSERT_TRUE(view.Document().Album().WriteToBytes(written));
     CAlbumFile reread;
     ASSERT_EQ(reread.ReadFromBytes(written), kLoadOk);
     ASSERT_NE(reread.FindPage(1), nullptr);
@@ -81,10 +81,10 @@ TEST_F(HostileMotion, DamagedAnimationsAndZoomsRunAndAreStoredAsTheyWere) {
     view.UpdateRect(view.EditRect());
 
     ASSERT_EQ(view.StorePage(), 1);
-    EXPECT_EQ(*view.Album().FindPage(1), shown);
+    EXPECT_EQ(*view.Document().Album().FindPage(1), shown);
     EXPECT_FALSE(view.IsModified());
     std::vector<uint8_t> again;
-    ASSERT_TRUE(view.Album().WriteToBytes(again));
+    ASSERT_TRUE(view.Document().Album().WriteToBytes(again));
     EXPECT_EQ(again, written);
 }
 

@@ -76,9 +76,9 @@ struct HostilePage : testing::Test {
         for (const CObjectRecord& r : records)
             page->records.push_back(r);
         shown = *page;
-        tv.view.Album().ReplacePage(std::move(page));
-        tv.view.SetPageCount(1);
-        tv.view.SetCurrentPage(1);
+        tv.view.Document().Album().ReplacePage(std::move(page));
+        tv.view.Document().SetPageCount(1);
+        tv.view.Document().SetCurrentPage(1);
         tv.view.ShowPage();
         tv.RunUntilBuilt();
         ASSERT_FALSE(tv.view.IsBusy());
@@ -95,7 +95,7 @@ TEST_F(HostilePage, FarGeometryIsBuiltDrawnAndStoredAsItWas) {
     Show(HostileRecords());
     ASSERT_EQ(tv.view.PageObjects().size(), shown.records.size());
     ASSERT_EQ(tv.view.StorePage(), 1);
-    const CAlbumPage* stored = tv.view.Album().FindPage(1);
+    const CAlbumPage* stored = tv.view.Document().Album().FindPage(1);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(*stored, shown);
 }
@@ -106,7 +106,7 @@ TEST_F(HostilePage, ChangedGeometryIsStoredAsItNowIs) {
     CPageObject* picture = tv.view.PageObjects().back();
     picture->SetRect(RECT{20, 30, 320, 230});
     ASSERT_EQ(tv.view.StorePage(), 1);
-    const CAlbumPage* stored = tv.view.Album().FindPage(1);
+    const CAlbumPage* stored = tv.view.Document().Album().FindPage(1);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->records.back().Rect(), (RECT{20, 30, 320, 230}));
 }

@@ -69,7 +69,7 @@ TEST(IdleDriver, BuildsAPageFromTheViewAndThenRests) {
         pic.frame.rect = RECT{10 + 100 * i, 10, 90 + 100 * i, 90};
         page->records.emplace_back(pic);
     }
-    tv.view.Album().ReplacePage(std::move(page));
+    tv.view.Document().Album().ReplacePage(std::move(page));
     CIdleDriver driver(tv.view);
     driver.Start();
     tv.view.ShowPage();

@@ -52,9 +52,9 @@ protected:
         page->records.emplace_back(m);
         for (const CObjectRecord& r : records)
             page->records.push_back(r);
-        view.Album().ReplacePage(std::move(page));
-        view.SetPageCount(1);
-        view.SetCurrentPage(1);
+        view.Document().Album().ReplacePage(std::move(page));
+        view.Document().SetPageCount(1);
+        view.Document().SetCurrentPage(1);
         view.ShowPage();
         tv.RunUntilBuilt();
         Settle();

@@ -280,7 +280,7 @@ TEST(ViewStore, AnObjectWithoutItsRecordIsLeftOutAndReported) {
     TestView tv;
     tv.view.AddObject(std::unique_ptr<CPageObject>(new BrokenAnimation));
     EXPECT_EQ(tv.view.StorePage(), -1);
-    const CAlbumPage* page = tv.view.Album().FindPage(1);
+    const CAlbumPage* page = tv.view.Document().Album().FindPage(1);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->records.size(), 1u); // the first mount only
     EXPECT_EQ(page->records[0].Kind(), kObjectMount);
@@ -293,7 +293,7 @@ TEST(ViewStore, ObjectsOfNoRecordKindGetNoRecord) {
     tv.view.AddObject(std::unique_ptr<CPageObject>(new Probe('n', kObjectNone)));
     tv.view.AddObject(std::unique_ptr<CPageObject>(new Probe('5', 5)));
     EXPECT_EQ(tv.view.StorePage(), 1);
-    EXPECT_EQ(tv.view.Album().FindPage(1)->records.size(), 1u);
+    EXPECT_EQ(tv.view.Document().Album().FindPage(1)->records.size(), 1u);
 }
 
 } // namespace

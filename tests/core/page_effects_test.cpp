@@ -12,6 +12,7 @@
 
 #include "core/view_test_support.h"
 #include "platform/qt_convert.h"
+#include "platform/string_table.h"
 #include "render/effect_pacing.h"
 #include "view/page_operations.h"
 
@@ -77,9 +78,9 @@ struct EffectsTest : ::testing::Test {
         page->records.emplace_back(Mount(effect));
         page->records.emplace_back(Picture(kPictureA));
         page->records.emplace_back(Picture(kPictureB));
-        view.Album().ReplacePage(std::move(page));
-        view.SetCurrentPage(1);
-        view.SetPageCount(1);
+        view.Document().Album().ReplacePage(std::move(page));
+        view.Document().SetCurrentPage(1);
+        view.Document().SetPageCount(1);
         view.ShowPage();
     }
     // Fills the page with colours that tell every pixel's place.
@@ -358,7 +359,7 @@ TEST_F(EffectsTest, AnotherPageStopsAHalfDoneFadeIn) {
         tv.MakeMountAlbum(2, 1, [](uint32_t n) { return RGB(n * 50, 0, 0); });
         auto page = std::make_unique<CAlbumPage>(1);
         page->records.emplace_back(Mount(kPageEffectFadeIn));
-        view.Album().ReplacePage(std::move(page));
+        view.Document().Album().ReplacePage(std::move(page));
         view.ShowPage();
         tv.RunUntilBuilt();
         screen.rects.clear();
@@ -387,7 +388,7 @@ TEST_F(EffectsTest, AnotherPageStopsAHalfDoneFadeIn) {
 
 TEST_F(EffectsTest, ARunningDissolveMakesTheViewBusy) {
     tv.MakeMountAlbum(1, 1, [](uint32_t) { return RGB(1, 2, 3); });
-    CPageOperations& ops = view.PageOperations();
+    CPageCommands& ops = view.PageCommands();
     EXPECT_TRUE(ops.CanPageEffectSettings() && ops.CanTogglePageEffects());
     view.ShowRectWithEffect(RECT{0, 0, 50, 50}, Reveal::Dissolve);
     EXPECT_TRUE(view.IsBusy());
@@ -398,6 +399,22 @@ TEST_F(EffectsTest, ARunningDissolveMakesTheViewBusy) {
     EXPECT_EQ(ui.pageEffectDialogs, 0);
     tv.RunUntilShown();
     EXPECT_TRUE(ops.CanPageEffectSettings() && ops.CanTogglePageEffects());
+}
+
+// ---- the table ----
+
+// The status bar names an effect by its string-table id; a row whose id the
+// table lacks would show no name.
+TEST(EffectTable, EveryEffectIsNamedAndAnUnknownCodeIsBuiltAsNone) {
+    for (const PageEffectRow& row : PageEffectRows()) {
+        EXPECT_TRUE(HasString(row.nameId)) << "effect " << row.code;
+        EXPECT_EQ(FindPageEffect(row.code), &row);
+    }
+    for (int code : {-1, int{kPageEffectCount}, 0x7FFF}) {
+        EXPECT_EQ(FindPageEffect(code), nullptr) << code;
+        EXPECT_EQ(KnownEffect(static_cast<int16_t>(code)), kPageEffectNone) << code;
+        EXPECT_EQ(&EffectPlan(static_cast<int16_t>(code)), &EffectPlan(kPageEffectNone)) << code;
+    }
 }
 
 } // namespace

@@ -76,8 +76,8 @@ struct LookAheadBuild : ::testing::Test {
         disc_fixture::MakeDisc(tmp.path(), layout);
         DriveTable::Instance().SetDiscFolders({tmp.path().string()});
         DiscDrive().clear();
-        tv.view.Album().ReplacePage(std::make_unique<CAlbumPage>(PageOfPictures(3)));
-        tv.view.SetCurrentPage(1);
+        tv.view.Document().Album().ReplacePage(std::make_unique<CAlbumPage>(PageOfPictures(3)));
+        tv.view.Document().SetCurrentPage(1);
     }
     ~LookAheadBuild() override {
         VkdCancelReadAhead();
@@ -98,7 +98,7 @@ struct LookAheadBuild : ::testing::Test {
 TEST_F(LookAheadBuild, ThePageBuildsFromWhatWasReadAheadToTheSamePixels) {
     VkdCancelReadAhead();
     const QImage plain = BuildInPlayback();
-    CPageLookAhead lookAhead(tv.view.Album());
+    CPageLookAhead lookAhead(tv.view.Document().Album());
     const uint64_t stored = vkd::LookAhead::Instance().Stored();
     lookAhead.Prepare(1);
     ASSERT_EQ(VkdWaitReadAhead(10000), 0);

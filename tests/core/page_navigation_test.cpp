@@ -25,7 +25,7 @@ struct NavTest : ::testing::Test {
         return view.Mount() ? view.Mount()->GetColor() : 0xFFFFFFFF;
     }
     COLORREF Stored(uint32_t n) {
-        return view.Album().FindPage(n)->records[0].Get<MountRecord>()->backgroundColor;
+        return view.Document().Album().FindPage(n)->records[0].Get<MountRecord>()->backgroundColor;
     }
 };
 
@@ -56,11 +56,11 @@ TEST_F(NavTest, EnableRulesFollowThePosition) {
 TEST_F(NavTest, StepsStopAtTheEnds) {
     MakeAlbum(3, 1);
     nav.PrevPage();
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(view.Document().CurrentPage(), 1u);
     nav.NextPage();
     nav.NextPage();
     nav.NextPage();
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(view.Document().CurrentPage(), 3u);
     EXPECT_EQ(Shown(), ColorOf(3));
     nav.FirstPage();
     EXPECT_EQ(Shown(), ColorOf(1));
@@ -96,7 +96,7 @@ TEST_F(NavTest, GoToPageClampsTheNumber) {
     for (const auto& c : cases) {
         ui.goToAnswer = c.entered;
         nav.GoToPageDialog();
-        EXPECT_EQ(view.CurrentPage(), c.shown) << c.entered;
+        EXPECT_EQ(view.Document().CurrentPage(), c.shown) << c.entered;
         EXPECT_EQ(Shown(), ColorOf(c.shown)) << c.entered;
     }
     EXPECT_EQ(ui.offeredLast, 5u);
@@ -104,7 +104,7 @@ TEST_F(NavTest, GoToPageClampsTheNumber) {
 
     ui.goToAnswer.reset();
     nav.GoToPageDialog();
-    EXPECT_EQ(view.CurrentPage(), 4u);
+    EXPECT_EQ(view.Document().CurrentPage(), 4u);
 }
 
 TEST_F(NavTest, GoToPageShowsAnotherPageOnly) {

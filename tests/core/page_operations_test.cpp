@@ -24,6 +24,7 @@ struct PageOpsTest : ::testing::Test {
     CannedUi ui;
     TestView tv;
     CDovuView& view = tv.view;
+    CDovuDoc& doc = view.Document();
 
     // An album of `pages` pages of one mount each, page `current` shown.
     void MakeAlbum(uint32_t pages, uint32_t current = 1) {
@@ -34,13 +35,13 @@ struct PageOpsTest : ::testing::Test {
     std::vector<COLORREF> Pages() {
         view.StorePage();
         std::vector<COLORREF> colors;
-        for (uint32_t n = 1; n <= view.PageCount(); ++n) {
-            const CAlbumPage* p = view.Album().FindPage(n);
+        for (uint32_t n = 1; n <= doc.PageCount(); ++n) {
+            const CAlbumPage* p = doc.Album().FindPage(n);
             colors.push_back(p && !p->records.empty() && p->records[0].Get<MountRecord>()
                                  ? p->records[0].Get<MountRecord>()->backgroundColor
                                  : 0);
         }
-        EXPECT_EQ(view.Album().PageRecordCount(), view.PageCount());
+        EXPECT_EQ(doc.Album().PageRecordCount(), doc.PageCount());
         return colors;
     }
     COLORREF Shown() {
@@ -64,8 +65,8 @@ TEST_F(PageOpsTest, FullAlbumRefusesNewInsertAndDuplicate) {
         MakeAlbum(80, 3);
         ui.boxes.clear();
         o.op(view);
-        EXPECT_EQ(view.PageCount(), 80u) << o.name;
-        EXPECT_EQ(view.CurrentPage(), 3u) << o.name;
+        EXPECT_EQ(doc.PageCount(), 80u) << o.name;
+        EXPECT_EQ(doc.CurrentPage(), 3u) << o.name;
         EXPECT_FALSE(view.IsModified()) << o.name;
         ASSERT_EQ(ui.boxes.size(), 1u) << o.name;
         EXPECT_EQ(ui.boxes[0].text, AlbumLimitMessage(AlbumLimit::Pages)) << o.name;
@@ -75,7 +76,7 @@ TEST_F(PageOpsTest, FullAlbumRefusesNewInsertAndDuplicate) {
         MakeAlbum(79, 3);
         ui.boxes.clear();
         o.op(view);
-        EXPECT_EQ(view.PageCount(), 80u) << o.name;
+        EXPECT_EQ(doc.PageCount(), 80u) << o.name;
         EXPECT_TRUE(ui.boxes.empty()) << o.name;
         EXPECT_TRUE(view.IsModified()) << o.name;
         EXPECT_EQ(Pages().size(), 80u) << o.name;
@@ -83,8 +84,8 @@ TEST_F(PageOpsTest, FullAlbumRefusesNewInsertAndDuplicate) {
     // Delete still works on a full album.
     MakeAlbum(80, 80);
     view.DeletePageCommand();
-    EXPECT_EQ(view.PageCount(), 79u);
-    EXPECT_EQ(view.CurrentPage(), 79u);
+    EXPECT_EQ(doc.PageCount(), 79u);
+    EXPECT_EQ(doc.CurrentPage(), 79u);
 }
 
 TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
@@ -99,13 +100,13 @@ TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
 
     ui.answers = {MsgResult::Ok};
     view.DeletePageCommand();
-    EXPECT_EQ(view.PageCount(), 1u);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.PageCount(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     EXPECT_TRUE(view.IsModified());
     // The deleted page's objects are not stored back as the new page: it
     // holds its untouched mount (undo and redo need its record).
-    ASSERT_EQ(view.Album().PageRecordCount(), 1u);
-    EXPECT_EQ(view.Album().FindPage(1)->records,
+    ASSERT_EQ(doc.Album().PageRecordCount(), 1u);
+    EXPECT_EQ(doc.Album().FindPage(1)->records,
               std::vector<CObjectRecord>{NewMountRecord(view.EditRect())});
     EXPECT_EQ(Shown(), kEmpty);
     EXPECT_EQ(Pages(), std::vector<COLORREF>{kEmpty});
@@ -114,7 +115,7 @@ TEST_F(PageOpsTest, DeletingTheOnlyPageLeavesOneEmptyPage) {
 TEST_F(PageOpsTest, DeletingTheLastOfSeveralShowsTheNewLast) {
     MakeAlbum(3, 3);
     view.DeletePageCommand();
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     EXPECT_EQ(Shown(), ColorOf(2));
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{ColorOf(1), ColorOf(2)}));
     EXPECT_TRUE(view.IsModified());
@@ -123,10 +124,10 @@ TEST_F(PageOpsTest, DeletingTheLastOfSeveralShowsTheNewLast) {
 TEST_F(PageOpsTest, InsertingBeforePageOneMovesTheOthersUp) {
     MakeAlbum(3, 1);
     view.InsertPage();
-    EXPECT_EQ(view.CurrentPage(), 1u);
-    EXPECT_EQ(view.PageCount(), 4u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
+    EXPECT_EQ(doc.PageCount(), 4u);
     EXPECT_TRUE(view.IsModified());
-    ASSERT_NE(view.Album().FindPage(1), nullptr); // the new page's untouched mount
+    ASSERT_NE(doc.Album().FindPage(1), nullptr); // the new page's untouched mount
     EXPECT_EQ(Shown(), kEmpty);
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{kEmpty, ColorOf(1), ColorOf(2), ColorOf(3)}));
 }
@@ -134,15 +135,15 @@ TEST_F(PageOpsTest, InsertingBeforePageOneMovesTheOthersUp) {
 TEST_F(PageOpsTest, AppendGoesAfterTheLastPage) {
     MakeAlbum(2, 1);
     view.AppendPage();
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(doc.CurrentPage(), 3u);
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{ColorOf(1), ColorOf(2), kEmpty}));
 }
 
 TEST_F(PageOpsTest, DuplicatingPageTwoOfThree) {
     MakeAlbum(3, 2);
     view.DuplicatePage();
-    EXPECT_EQ(view.CurrentPage(), 2u);
-    EXPECT_EQ(view.PageCount(), 4u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
+    EXPECT_EQ(doc.PageCount(), 4u);
     EXPECT_TRUE(view.IsModified());
     EXPECT_EQ(Shown(), ColorOf(2));
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{ColorOf(1), ColorOf(2), ColorOf(2), ColorOf(3)}));
@@ -154,7 +155,7 @@ TEST_F(PageOpsTest, DuplicateWaitsUntilThePageIsBuilt) {
     ASSERT_TRUE(view.IsBusy());
     EXPECT_FALSE(view.PageOperations().CanDuplicatePage());
     view.DuplicatePage();
-    EXPECT_EQ(view.PageCount(), 3u);
+    EXPECT_EQ(doc.PageCount(), 3u);
     tv.RunUntilBuilt();
     EXPECT_EQ(Pages(), (std::vector<COLORREF>{ColorOf(1), ColorOf(2), ColorOf(3)}));
 }
@@ -162,7 +163,7 @@ TEST_F(PageOpsTest, DuplicateWaitsUntilThePageIsBuilt) {
 TEST_F(PageOpsTest, MovingFiveToTwoWhileOnThree) {
     MakeAlbum(5, 3);
     view.MovePageTo(5, 2);
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(doc.CurrentPage(), 3u);
     EXPECT_TRUE(view.IsModified());
     EXPECT_EQ(Shown(), ColorOf(2)); // the former page 2 is page 3 now
     EXPECT_EQ(Pages(),
@@ -181,25 +182,25 @@ TEST_F(PageOpsTest, MovesOutsideTheAlbumChangeNothing) {
 TEST_F(PageOpsTest, MountSettingsRunTheMountDialog) {
     MakeAlbum(1);
     ui.mountAnswer.reset();
-    view.PageOperations().MountSettings();
+    view.PageCommands().MountSettings();
     EXPECT_EQ(ui.mountDialogs, 1);
     EXPECT_FALSE(view.IsModified());
 
     ui.mountAnswer = 5;
-    view.PageOperations().MountSettings();
+    view.PageCommands().MountSettings();
     EXPECT_EQ(view.Mount()->GetMountPattern(), 5);
     EXPECT_TRUE(view.IsModified());
 
     view.ShowPage(); // busy: no dialog
-    EXPECT_FALSE(view.PageOperations().CanMountSettings());
-    view.PageOperations().MountSettings();
+    EXPECT_FALSE(view.PageCommands().CanMountSettings());
+    view.PageCommands().MountSettings();
     EXPECT_EQ(ui.mountDialogs, 2);
 }
 
 TEST_F(PageOpsTest, ThePageEffectCommandStoresTheChosenEffect) {
     MakeAlbum(2, 2);
-    view.Document().ResetUndo();
-    CPageOperations& ops = view.PageOperations();
+    doc.ResetUndo();
+    CPageCommands& ops = view.PageCommands();
     ui.pageEffectAnswer.reset(); // cancelled: nothing changes
     ops.PageEffectSettings();
     EXPECT_EQ(ui.pageEffectDialogs, 1);
@@ -209,16 +210,16 @@ TEST_F(PageOpsTest, ThePageEffectCommandStoresTheChosenEffect) {
     ui.pageEffectAnswer = kPageEffectRedrawRight;
     ops.PageEffectSettings();
     EXPECT_EQ(view.Mount()->GetPageEffect(), kPageEffectRedrawRight);
-    const MountRecord* stored = view.Album().FindPage(2)->records[0].Get<MountRecord>();
+    const MountRecord* stored = doc.Album().FindPage(2)->records[0].Get<MountRecord>();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->effect, kPageEffectRedrawRight);
     EXPECT_TRUE(view.IsModified());
-    EXPECT_EQ(view.Document().Undo().undoText(), QStringLiteral("改ページ効果設定"));
+    EXPECT_EQ(doc.Undo().undoText(), QStringLiteral("改ページ効果設定"));
 
     // Choosing the effect the page has is no change.
     ops.PageEffectSettings();
     EXPECT_EQ(ui.pageEffectOffered, kPageEffectRedrawRight);
-    EXPECT_EQ(view.Document().Undo().count(), 1);
+    EXPECT_EQ(doc.Undo().count(), 1);
 
     view.ShowPage(); // busy: no dialog
     EXPECT_FALSE(ops.CanPageEffectSettings());
@@ -227,7 +228,7 @@ TEST_F(PageOpsTest, ThePageEffectCommandStoresTheChosenEffect) {
 }
 
 TEST_F(PageOpsTest, EditingTimeSwitches) {
-    CPageOperations& ops = view.PageOperations();
+    CPageCommands& ops = view.PageCommands();
     EXPECT_TRUE(ops.IsSoundChecked());
     ops.ToggleSound();
     EXPECT_EQ(view.soundOffInEditing, 1);
@@ -246,16 +247,17 @@ TEST_F(PageOpsTest, EditingTimeSwitches) {
 TEST_F(PageOpsTest, CommandsAreDisabledDuringPlayback) {
     MakeAlbum(3, 1);
     CPageOperations& ops = view.PageOperations();
+    CPageCommands& page = view.PageCommands();
     EXPECT_TRUE(ops.CanAppendPage() && ops.CanInsertPage() && ops.CanDuplicatePage() &&
-                ops.CanDeletePage() && ops.CanMountSettings() && ops.CanPageEffectSettings());
+                ops.CanDeletePage() && page.CanMountSettings() && page.CanPageEffectSettings());
     Program().playback = 1;
     EXPECT_FALSE(ops.CanAppendPage() || ops.CanInsertPage() || ops.CanDuplicatePage() ||
-                 ops.CanDeletePage() || ops.CanMountSettings() || ops.CanPageEffectSettings());
-    EXPECT_TRUE(ops.CanToggleSound());
+                 ops.CanDeletePage() || page.CanMountSettings() || page.CanPageEffectSettings());
+    EXPECT_TRUE(page.CanToggleSound());
     view.AppendPage();
     view.InsertPage();
     Program().playback = 0;
-    EXPECT_EQ(view.PageCount(), 3u);
+    EXPECT_EQ(doc.PageCount(), 3u);
 }
 
 } // namespace

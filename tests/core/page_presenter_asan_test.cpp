@@ -60,8 +60,8 @@ TEST(PresenterDeletedObject, BuildGoesOnWithoutTheDeletedObject) {
         for (int shownSteps : {0, 1, 2}) {
             TestView tv;
             const CObjectRecord record = animation ? Animation() : Zoom();
-            tv.view.SetCurrentPage(1);
-            tv.view.Album().ReplacePage(Page(record));
+            tv.view.Document().SetCurrentPage(1);
+            tv.view.Document().Album().ReplacePage(Page(record));
             tv.view.ShowPage();
             tv.view.IdlePass(); // the mount
             tv.view.IdlePass(); // shown

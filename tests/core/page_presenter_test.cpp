@@ -104,8 +104,8 @@ std::unique_ptr<CAlbumPage> FullPage(uint32_t number) {
 class PresenterTest : public ::testing::Test {
 protected:
     void ShowPageRecord(std::unique_ptr<CAlbumPage> page) {
-        tv.view.SetCurrentPage(page->number);
-        tv.view.Album().ReplacePage(std::move(page));
+        tv.view.Document().SetCurrentPage(page->number);
+        tv.view.Document().Album().ReplacePage(std::move(page));
         tv.view.ShowPage();
     }
     std::vector<int> Kinds() const {
@@ -136,7 +136,7 @@ TEST_F(PresenterTest, MountOnlyPageEndsOnePassLaterWithAnEffect) {
 TEST_F(PresenterTest, EffectsOffWhileEditingButNotInPlayback) {
     auto page = std::make_unique<CAlbumPage>(1);
     page->records.emplace_back(Mount(kPageEffectFadeIn));
-    tv.view.Album().ReplacePage(std::move(page));
+    tv.view.Document().Album().ReplacePage(std::move(page));
     tv.view.effectsOffInEditing = 1;
     tv.view.ShowPage();
     EXPECT_EQ(tv.RunUntilBuilt(), 3);
@@ -166,7 +166,8 @@ TEST_F(PresenterTest, UnknownEffectCodeIsShownAsNone) {
     tv.view.ClearModified();
     tv.view.StorePage();
     EXPECT_FALSE(tv.view.IsModified());
-    const auto* mount = std::get_if<MountRecord>(&tv.view.Album().FindPage(1)->records[0].Sub());
+    const auto* mount =
+        std::get_if<MountRecord>(&tv.view.Document().Album().FindPage(1)->records[0].Sub());
     ASSERT_NE(mount, nullptr);
     EXPECT_EQ(mount->effect, 9);
 }
@@ -249,7 +250,7 @@ TEST_F(PresenterTest, ZoomCopyIsSetUpOneCallAfterTheShow) {
 TEST_F(PresenterTest, StoreAfterShowKeepsEveryRecordAndTheOrder) {
     auto page = FullPage(2);
     const CAlbumPage original = *page;
-    tv.view.SetPageCount(2);
+    tv.view.Document().SetPageCount(2);
     ShowPageRecord(std::move(page));
     EXPECT_EQ(tv.view.StorePage(), 0); // refused while building
     tv.RunUntilBuilt();
@@ -258,7 +259,7 @@ TEST_F(PresenterTest, StoreAfterShowKeepsEveryRecordAndTheOrder) {
         EXPECT_EQ(tv.view.PageObjects()[i]->GetKind(), original.records[i].Kind()) << i;
 
     EXPECT_EQ(tv.view.StorePage(), 1);
-    const CAlbumPage* stored = tv.view.Album().FindPage(2);
+    const CAlbumPage* stored = tv.view.Document().Album().FindPage(2);
     ASSERT_NE(stored, nullptr);
     ASSERT_EQ(stored->records.size(), original.records.size());
     for (size_t i = 0; i < original.records.size(); ++i)
@@ -267,7 +268,7 @@ TEST_F(PresenterTest, StoreAfterShowKeepsEveryRecordAndTheOrder) {
     // Byte for byte in the file as well.
     CAlbumFile again;
     std::vector<uint8_t> before, after;
-    ASSERT_TRUE(tv.view.Album().WriteToBytes(after));
+    ASSERT_TRUE(tv.view.Document().Album().WriteToBytes(after));
     ASSERT_EQ(again.ReadFromBytes(after), kLoadOk);
     auto copy = std::make_unique<CAlbumPage>(original);
     again.ReplacePage(std::move(copy));
@@ -289,7 +290,7 @@ TEST_F(PresenterTest, StoreFollowsTheDrawingOrderAndShowKeepsIt) {
     tv.view.ShowPage();
     tv.RunUntilBuilt();
     EXPECT_EQ(Kinds(), order);
-    const CAlbumPage* stored = tv.view.Album().FindPage(1);
+    const CAlbumPage* stored = tv.view.Document().Album().FindPage(1);
     ASSERT_EQ(stored->records.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(stored->records[i].Kind(), order[i]);
@@ -298,10 +299,10 @@ TEST_F(PresenterTest, StoreFollowsTheDrawingOrderAndShowKeepsIt) {
 TEST_F(PresenterTest, StoreBuildsTheHeaderFromTheProgramAndTheView) {
     ShowPageRecord(FullPage(1));
     tv.RunUntilBuilt();
-    tv.view.SetPageCount(5);
-    tv.view.waitNextPage = 1234;
+    tv.view.Document().SetPageCount(5);
+    tv.view.Document().Waits().nextPage = 1234;
     ASSERT_EQ(tv.view.StorePage(), 1);
-    const AlbumHeader& h = tv.view.Album().Header();
+    const AlbumHeader& h = tv.view.Document().Album().Header();
     EXPECT_EQ(h.pageCount, 5u);
     EXPECT_EQ(h.waitNextPage, 1234u);
     EXPECT_EQ(h.editRect, kPage);
@@ -342,7 +343,7 @@ TEST_F(PresenterTest, MissingPageStaysEmpty) {
     const QRgb first = shown.pixel(5, 5);
     tv.screen.rects.clear();
 
-    tv.view.SetCurrentPage(42);
+    tv.view.Document().SetCurrentPage(42);
     tv.view.ShowPage();
     EXPECT_FALSE(tv.view.IsBusy());
     EXPECT_TRUE(tv.view.PageObjects().empty());
@@ -354,7 +355,7 @@ TEST_F(PresenterTest, MissingPageStaysEmpty) {
     // There is nothing to store: the album keeps no page without its mount.
     tv.view.ClearModified();
     tv.view.StorePage();
-    EXPECT_EQ(tv.view.Album().FindPage(42), nullptr);
+    EXPECT_EQ(tv.view.Document().Album().FindPage(42), nullptr);
     EXPECT_FALSE(tv.view.IsModified());
 }
 
@@ -507,7 +508,7 @@ TEST(PresenterEffects, EachEffectAtPageStartPerObjectAndPageEnd) {
         PictureRecord pic;
         pic.frame = Frame(RECT{20, 30, 220, 180}, kShapeSquare);
         page->records.emplace_back(pic);
-        view.Album().ReplacePage(std::move(page));
+        view.Document().Album().ReplacePage(std::move(page));
         view.ShowPage();
         for (int i = 0; i < 100 && view.Presenter().IsBusy(); ++i)
             view.IdlePass();

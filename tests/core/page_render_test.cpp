@@ -70,8 +70,8 @@ protected:
         page->records.emplace_back(Caption(RECT{60, 400, 0, 0},
                                            QStringLiteral("一行目\r\n二\r\n三行目です"),
                                            RGB(0, 255, 0), 0, 0xFFFFFF, 24));
-        view.Album().ReplacePage(std::move(page));
-        view.SetCurrentPage(1);
+        view.Document().Album().ReplacePage(std::move(page));
+        view.Document().SetCurrentPage(1);
         view.ShowPage();
         for (int i = 0; i < 100 && view.Presenter().IsBusy(); ++i)
             view.IdlePass();

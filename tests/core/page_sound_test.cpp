@@ -30,6 +30,7 @@ struct PageSoundTest : ::testing::Test {
     TempDir dir;
     TestView tv;
     CDovuView& view = tv.view;
+    CDovuDoc& doc = view.Document();
     SoftWaveOut device;
     uint32_t clock = 0;
     CWavePlayer player{device, WaveClock{[this] { return clock; },
@@ -64,7 +65,7 @@ struct PageSoundTest : ::testing::Test {
         tv.MakeMountAlbum(static_cast<uint32_t>(sounds.size()), current,
                           [](uint32_t n) { return RGB(n, 2, 3); });
         for (uint32_t n = 1; n <= sounds.size(); ++n) {
-            MountRecord& m = *view.Album().FindPage(n)->records[0].Get<MountRecord>();
+            MountRecord& m = *doc.Album().FindPage(n)->records[0].Get<MountRecord>();
             m.soundFile = AnsiString::Ascii(sounds[n - 1].file);
             m.soundOn = sounds[n - 1].on;
             m.soundLoop = sounds[n - 1].loop;
@@ -128,7 +129,7 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
         c.prepare();
         MakeAlbum({{c.file, 1, 1}, {"", 0, 1}});
         std::vector<uint8_t> before;
-        ASSERT_TRUE(view.Album().WriteToBytes(before));
+        ASSERT_TRUE(doc.Album().WriteToBytes(before));
         Idle(20);
         EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 1) << c.name;
         EXPECT_EQ(ui.boxes.size(), 1u) << c.name;
@@ -146,7 +147,7 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
         ASSERT_NE(view.Mount(), nullptr);
         EXPECT_EQ(view.Compositor().Page().pixel(5, 5), QColor(1, 2, 3).rgb()) << c.name;
         std::vector<uint8_t> after;
-        ASSERT_TRUE(view.Album().WriteToBytes(after));
+        ASSERT_TRUE(doc.Album().WriteToBytes(after));
         EXPECT_EQ(after, before) << c.name;
         EXPECT_FALSE(view.IsModified()) << c.name;
         view.StopPageSound();
@@ -223,7 +224,7 @@ TEST_F(PageSoundTest, APageWithoutSoundStopsItWhileEditingAndFadesItDuringPlayba
         MakeAlbum({{"Tune", 1, 1}, {"Other", 0, 1}});
         Idle();
         ASSERT_TRUE(sound().HasSound());
-        view.SetCurrentPage(2);
+        doc.SetCurrentPage(2);
         view.ShowPage();
         tv.RunUntilBuilt();
         EXPECT_FALSE(sound().HasSound()) << playback;
@@ -237,7 +238,7 @@ TEST_F(PageSoundTest, APageWithoutSoundStopsItWhileEditingAndFadesItDuringPlayba
 
 TEST_F(PageSoundTest, TheSoundSwitchSilencesEditingButNotPlayback) {
     MakeAlbum({{"Tune", 1, 1}});
-    view.PageOperations().ToggleSound();
+    view.PageCommands().ToggleSound();
     EXPECT_FALSE(sound().IsSoundOnInEditing());
     EXPECT_FALSE(sound().HasSound());
     Idle(5);
@@ -248,9 +249,9 @@ TEST_F(PageSoundTest, TheSoundSwitchSilencesEditingButNotPlayback) {
     EXPECT_TRUE(sound().HasSound());
     view.StopPageSound();
     Program().playback = 0;
-    view.PageOperations().ToggleSound();
+    view.PageCommands().ToggleSound();
     EXPECT_TRUE(sound().HasSound());
-    EXPECT_TRUE(view.PageOperations().IsSoundChecked());
+    EXPECT_TRUE(view.PageCommands().IsSoundChecked());
 }
 
 TEST_F(PageSoundTest, AwayFromThePageTheSoundStopsAndOnReturnStartsFromItsBeginning) {
@@ -312,7 +313,7 @@ TEST_F(PageSoundTest, DuringPlaybackALoopingSoundThatStoppedIsStartedAgain) {
 TEST_F(PageSoundTest, TheSoundDialogEditsTheMountAsOneStepAndRestartsTheSound) {
     MakeAlbum({{"Tune", 1, 1}});
     Idle();
-    view.Document().ResetUndo();
+    doc.ResetUndo();
     const AnsiString folder = GetCurrentFolder();
     ui.soundAnswer = [&](SoundDialogValues& v) {
         SetCurrentFolder(Program().albumFolder); // as the browse button may
@@ -329,8 +330,8 @@ TEST_F(PageSoundTest, TheSoundDialogEditsTheMountAsOneStepAndRestartsTheSound) {
     EXPECT_EQ(view.Mount()->GetSoundLoop(), 0);
     EXPECT_EQ(GetCurrentFolder(), folder);
     EXPECT_TRUE(view.IsModified());
-    EXPECT_EQ(view.Document().Undo().count(), 1);
-    EXPECT_EQ(view.Document().Undo().undoText(), QStringLiteral("サウンド設定"));
+    EXPECT_EQ(doc.Undo().count(), 1);
+    EXPECT_EQ(doc.Undo().undoText(), QStringLiteral("サウンド設定"));
     EXPECT_EQ(sound().CurrentName(), AnsiString::Ascii("Other.wav"));
     EXPECT_EQ(player.PassesLeft(), 1);
 
@@ -338,7 +339,7 @@ TEST_F(PageSoundTest, TheSoundDialogEditsTheMountAsOneStepAndRestartsTheSound) {
     view.StopPageSound();
     ui.soundAnswer = nullptr;
     view.SoundSettings();
-    EXPECT_EQ(view.Document().Undo().count(), 1);
+    EXPECT_EQ(doc.Undo().count(), 1);
     EXPECT_TRUE(sound().HasSound());
 
     Program().playback = 1;
@@ -398,22 +399,22 @@ TEST_F(PageSoundTest, ThePlayingLastPageLetsItsLoopEndAfterThePassThenPageOneFol
     MakeAlbum({{"", 0, 0}, {"tune", 1, 1}});
     StepClock ticks;
     view.Playback().SetClock(&ticks);
-    view.waitNextPage = view.waitZoom = view.waitAnimation = 0;
+    doc.Waits().nextPage = doc.Waits().zoom = doc.Waits().animation = 0;
     view.StartPlayback();
-    for (int i = 0; i < 100 && view.CurrentPage() != 2; ++i)
+    for (int i = 0; i < 100 && doc.CurrentPage() != 2; ++i)
         Idle();
-    ASSERT_EQ(view.CurrentPage(), 2u);
+    ASSERT_EQ(doc.CurrentPage(), 2u);
     for (int i = 0; i < 100 && !view.Playback().EndReached(); ++i)
         Idle();
     ASSERT_TRUE(view.Playback().EndReached());
     EXPECT_TRUE(player.StopsAtEnd());
     Idle(5); // the sound plays on; the loop step does not start it again
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     PlayToTheEnd();
     EXPECT_FALSE(sound().HasSound());
     Idle(3);
     EXPECT_FALSE(sound().HasSound()); // not looped once more
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     EXPECT_TRUE(view.IsPlayback());
     view.StopPlayback();
     view.Playback().SetClock(nullptr);

@@ -48,7 +48,7 @@ protected:
         tv.RunUntilBuilt();
         view.StorePage();
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(view.Album().WriteToBytes(bytes));
+        EXPECT_TRUE(view.Document().Album().WriteToBytes(bytes));
         return bytes;
     }
     bool Animated(const CPageObject* o) const {
@@ -97,7 +97,7 @@ TEST_F(ConversionTest, ADiscPictureBecomesAnAnimationInItsPlaceAsOneStep) {
     expected.imageNumber = disc.imageNumber;
     expected.orientation = disc.orientation;
     expected.speed = kSpeedSlow;
-    EXPECT_EQ(view.Album().FindPage(1)->records[1], CObjectRecord(expected));
+    EXPECT_EQ(view.Document().Album().FindPage(1)->records[1], CObjectRecord(expected));
 
     view.Undo();
     EXPECT_EQ(Saved(), before);
@@ -118,7 +118,7 @@ TEST_F(ConversionTest, PicturesBecomeZoomPicturesOfTheirKind) {
     EXPECT_TRUE(Zooming(zoom) && Zooming(zoomBitmap));
     EXPECT_EQ(view.Document().Undo().count(), 2);
 
-    const auto* z = view.Album().FindPage(1)->records[1].Get<ZoomPictureRecord>();
+    const auto* z = view.Document().Album().FindPage(1)->records[1].Get<ZoomPictureRecord>();
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->frame, disc.frame);
     EXPECT_EQ(z->imageNumber, disc.imageNumber);
@@ -128,7 +128,7 @@ TEST_F(ConversionTest, PicturesBecomeZoomPicturesOfTheirKind) {
     EXPECT_EQ(z->zoomColorEffect, disc.frame.colorEffect);
     EXPECT_EQ(z->zoomTrimming, disc.frame.trimming);
 
-    const auto* zb = view.Album().FindPage(1)->records[2].Get<ZoomBitmapPictureRecord>();
+    const auto* zb = view.Document().Album().FindPage(1)->records[2].Get<ZoomBitmapPictureRecord>();
     ASSERT_NE(zb, nullptr);
     EXPECT_EQ(zb->frame, bitmap.frame);
     EXPECT_EQ(zb->path, bitmap.path);

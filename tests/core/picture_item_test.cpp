@@ -347,8 +347,8 @@ TEST_F(DiscPictureTest, CoarseDrawRefinesToTheTargetsDetailInIdleSteps) {
     page->records.emplace_back(mount);
     const RECT outer{94, 94, 406, 306}; // inner 300 x 200: target 1/4 BASE
     page->records.emplace_back(Record(outer, 6));
-    view.Album().ReplacePage(std::move(page));
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::move(page));
+    view.Document().SetCurrentPage(1);
     view.ShowPage();
     tv.RunUntilBuilt();
 
@@ -409,14 +409,14 @@ TEST_F(DiscPictureTest, AStoreAfterAShowGivesTheRecordsBack) {
     c.extent = RECT{0, 0, 400, 300};
     page->records.emplace_back(c);
     const std::vector<CObjectRecord> original = page->records;
-    view.Album().ReplacePage(std::move(page));
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::move(page));
+    view.Document().SetCurrentPage(1);
     view.ShowPage();
     tv.RunUntilBuilt();
     for (int i = 0; i < 200 && view.IdleLists().HasIdleWorkers(); ++i)
         view.IdlePass();
     ASSERT_EQ(view.StorePage(), 1);
-    const CAlbumPage* stored = view.Album().FindPage(1);
+    const CAlbumPage* stored = view.Document().Album().FindPage(1);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->records, original);
 }
@@ -496,8 +496,8 @@ TEST_F(DiscPictureTest, DuringPlaybackThePageComesUpFromPlaceholdersAndRefines) 
     mount.rect = view.EditRect();
     page->records.emplace_back(mount);
     page->records.emplace_back(Record(RECT{100, 100, 400, 300}, 0));
-    view.Album().ReplacePage(std::move(page));
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::move(page));
+    view.Document().SetCurrentPage(1);
     Program().playback = 1;
     view.ShowPage();
     tv.RunUntilBuilt();
@@ -556,8 +556,8 @@ TEST_F(DiscPictureTest, APictureFarLargerThanThePageIsWorkedOnOnlyWhereItLiesOnT
         mount.rect = view.EditRect();
         page->records.emplace_back(mount);
         page->records.emplace_back(record);
-        view.Album().ReplacePage(std::move(page));
-        view.SetCurrentPage(1);
+        view.Document().Album().ReplacePage(std::move(page));
+        view.Document().SetCurrentPage(1);
         Shown shown;
         const uint64_t before = SmoothResampledPixels();
         view.ShowPage();

@@ -31,8 +31,8 @@ protected:
         MountRecord m;
         m.rect = view.EditRect();
         page->records.emplace_back(m);
-        view.Album().ReplacePage(std::move(page));
-        view.SetPageCount(2);
+        view.Document().Album().ReplacePage(std::move(page));
+        view.Document().SetPageCount(2);
     }
     void Complete() {
         for (int i = 0; i < 5000 && (view.IsBusy() || view.IsPagePictureRefining()); ++i)
@@ -48,9 +48,9 @@ TEST_F(PlaybackMotionTest, TheZoomWaitsForItsWaitAndThePageForTheFullZoom) {
     z.zoomSpeed = kSpeedFast;
     z.zoomRect = RECT{300, 150, 750, 450};
     MakeAlbum({CObjectRecord(z)});
-    view.waitNextPage = 300;
-    view.waitZoom = 500;
-    view.waitAnimation = 0;
+    view.Document().Waits().nextPage = 300;
+    view.Document().Waits().zoom = 500;
+    view.Document().Waits().animation = 0;
     view.StartPlayback();
     ASSERT_TRUE(view.IsPlayback());
     Complete();
@@ -63,13 +63,13 @@ TEST_F(PlaybackMotionTest, TheZoomWaitsForItsWaitAndThePageForTheFullZoom) {
     EXPECT_EQ(Program().zoomSwitch, 1);
     int passes = 0;
     while (zoom->GetZoomPercent() < 100 && passes++ < 500) {
-        EXPECT_EQ(view.CurrentPage(), 1u);
+        EXPECT_EQ(view.Document().CurrentPage(), 1u);
         Pass(20);
     }
     ASSERT_EQ(zoom->GetZoomPercent(), 100);
-    for (int i = 0; i < 500 && view.CurrentPage() == 1; ++i)
+    for (int i = 0; i < 500 && view.Document().CurrentPage() == 1; ++i)
         Pass(20);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(view.Document().CurrentPage(), 2u);
     EXPECT_EQ(Program().zoomSwitch, 0);
 }
 

@@ -87,6 +87,7 @@ struct PlaybackTest : ::testing::Test {
     CannedUi ui;
     TestView tv;
     CDovuView& view = tv.view;
+    CDovuDoc& doc = view.Document();
     CPlaybackController& playback = view.Playback();
     TickClock clock;
     MotionFactory factory;
@@ -113,13 +114,13 @@ struct PlaybackTest : ::testing::Test {
         Program().animationHold = 0;
     }
     void Waits(uint32_t next, uint32_t zoom, uint32_t animation) {
-        view.waitNextPage = next;
-        view.waitZoom = zoom;
-        view.waitAnimation = animation;
+        doc.Waits().nextPage = next;
+        doc.Waits().zoom = zoom;
+        doc.Waits().animation = animation;
     }
     // Page n holds a mount and, when `kind` is not 0, one picture of it.
     void MakeAlbum(const std::vector<int>& kinds) {
-        view.Album().ClearPages();
+        doc.Album().ClearPages();
         for (uint32_t n = 1; n <= kinds.size(); ++n) {
             auto page = std::make_unique<CAlbumPage>(n);
             MountRecord m;
@@ -149,10 +150,10 @@ struct PlaybackTest : ::testing::Test {
             default:
                 break;
             }
-            view.Album().ReplacePage(std::move(page));
+            doc.Album().ReplacePage(std::move(page));
         }
-        view.SetPageCount(static_cast<uint32_t>(kinds.size()));
-        view.SetCurrentPage(1);
+        doc.SetPageCount(static_cast<uint32_t>(kinds.size()));
+        doc.SetCurrentPage(1);
         view.ShowPage();
         tv.RunUntilShown();
         view.ClearModified();
@@ -175,15 +176,15 @@ TEST_F(PlaybackTest, APageWithoutMotionTurnsAfterTheWaitCountedFromItsCompletion
     MakeAlbum({0, 0});
     view.StartPlayback();
     ASSERT_TRUE(view.IsPlayback());
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     // A slow build: the clock runs while the page is built.
     for (int i = 0; i < 1000 && view.IsBusy(); ++i)
         After(5000);
     After(0);
     After(3000); // start + wait is not yet below now
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     After(1);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
 }
 
 TEST_F(PlaybackTest, AZoomStartsAfterItsWaitAndThePageTurnsOnlyOnceTheZoomIsDone) {
@@ -203,11 +204,11 @@ TEST_F(PlaybackTest, AZoomStartsAfterItsWaitAndThePageTurnsOnlyOnceTheZoomIsDone
     // The wait to the next page counts from the zoom's start...
     zoom->percent = 60;
     After(2001);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     // ...and the page turns once the zoom has reached 100 percent.
     zoom->percent = 100;
     After(0);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     EXPECT_EQ(Program().zoomSwitch, 0);
 }
 
@@ -220,13 +221,13 @@ TEST_F(PlaybackTest, ARefiningPictureHoldsTheWaits) {
     picture->busy = 1;
     After(5000);
     After(5000);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     picture->busy = 0;
     After(0);
     After(1000);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     After(1);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
 }
 
 TEST_F(PlaybackTest, AnimationsRestartAfterTheirWaitAndRunFromThen) {
@@ -246,9 +247,9 @@ TEST_F(PlaybackTest, AnimationsRestartAfterTheirWaitAndRunFromThen) {
     EXPECT_EQ(animation->animationStarts, 1);
     EXPECT_EQ(Program().animationHold, 0);
     After(499);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     After(2);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
 }
 
 TEST_F(PlaybackTest, WithNoWaitsEachPageTurnsAsSoonAsItIsCompleteAndItsZoomIsDone) {
@@ -257,19 +258,19 @@ TEST_F(PlaybackTest, WithNoWaitsEachPageTurnsAsSoonAsItIsCompleteAndItsZoomIsDon
     view.StartPlayback();
     Build();
     After(1);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     Build();
     After(1); // the zoom starts
     MotionPicture* zoom = factory.Last();
     EXPECT_EQ(zoom->zoomStarts, 1);
     After(1);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     zoom->percent = 100;
     After(1);
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(doc.CurrentPage(), 3u);
     Build();
     After(1);
-    EXPECT_EQ(view.CurrentPage(), 1u); // and round again
+    EXPECT_EQ(doc.CurrentPage(), 1u); // and round again
 }
 
 TEST_F(PlaybackTest, TheLastPageLetsItsSoundFinishBeforePageOne) {
@@ -278,18 +279,18 @@ TEST_F(PlaybackTest, TheLastPageLetsItsSoundFinishBeforePageOne) {
     view.StartPlayback();
     Build();
     After(101);
-    ASSERT_EQ(view.CurrentPage(), 2u);
+    ASSERT_EQ(doc.CurrentPage(), 2u);
     sound.playing = true;
     Build();
     After(101);
     EXPECT_EQ(sound.stopsAtEnd, 1);
     EXPECT_TRUE(playback.EndReached());
     After(60000);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     EXPECT_EQ(sound.forgotten, 0);
     sound.playing = false;
     After(0);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     EXPECT_EQ(sound.forgotten, 1); // page 1's sound starts afresh
     EXPECT_FALSE(playback.EndReached());
 }
@@ -302,7 +303,7 @@ TEST_F(PlaybackTest, ASingleRunStopsAfterTheLastPageAndItsSound) {
     view.StartPlayback();
     Build();
     After(101);
-    ASSERT_EQ(view.CurrentPage(), 2u);
+    ASSERT_EQ(doc.CurrentPage(), 2u);
     sound.playing = true;
     Build();
     After(101);
@@ -312,7 +313,7 @@ TEST_F(PlaybackTest, ASingleRunStopsAfterTheLastPageAndItsSound) {
     After(0);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(view.IsPlayback());
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     playback.SetEndAfterLastPage({});
 }
 
@@ -325,14 +326,14 @@ TEST_F(PlaybackTest, FocusLossStopsPlaybackAndReleasesTheScreenSaver) {
     EXPECT_EQ(view.Compositor().CurrentTarget(), &screen.target);
     Build();
     After(30000);
-    ASSERT_EQ(view.CurrentPage(), 2u);
+    ASSERT_EQ(doc.CurrentPage(), 2u);
     screen.active = false;
     After(0);
     EXPECT_FALSE(view.IsPlayback());
     EXPECT_FALSE(saver.held);
     EXPECT_EQ(screen.destroyed, 1);
     EXPECT_EQ(view.Compositor().PlaybackTarget(), editing);
-    EXPECT_EQ(view.CurrentPage(), 2u); // the page that played stays current
+    EXPECT_EQ(doc.CurrentPage(), 2u); // the page that played stays current
     EXPECT_EQ(lookAhead.cancelled, 1);
     tv.RunUntilShown();
     EXPECT_EQ(view.Mount()->GetColor(), RGB(40, 80, 40));
@@ -348,7 +349,7 @@ TEST_F(PlaybackTest, TheSwitchesComeBackAsTheyWere) {
         Build();
         After(20001);
         view.StartPlayback(); // again while playing: from page 1
-        EXPECT_EQ(view.CurrentPage(), 1u);
+        EXPECT_EQ(doc.CurrentPage(), 1u);
         view.StopPlayback();
         EXPECT_EQ(Program().zoomSwitch, c.zoom);
         EXPECT_EQ(Program().animationHold, c.hold);
@@ -365,11 +366,11 @@ TEST_F(PlaybackTest, StepsOfThePanelRestartThePageClockAndDropTheLookAhead) {
     view.NextPage(); // ">" of the panel
     EXPECT_EQ(lookAhead.cancelled, 1);
     Build();
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     After(900);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     After(101);
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(doc.CurrentPage(), 3u);
     Build();
     EXPECT_EQ(lookAhead.asked.back(), 1u); // after the last page comes page 1
 }
@@ -377,14 +378,14 @@ TEST_F(PlaybackTest, StepsOfThePanelRestartThePageClockAndDropTheLookAhead) {
 TEST_F(PlaybackTest, AMissingPageShowsEmptyAndPlaybackGoesOn) {
     Waits(10, 0, 0);
     MakeAlbum({0, 0});
-    view.Album().ClearPages();
+    doc.Album().ClearPages();
     view.StartPlayback();
     Build();
     After(11);
-    EXPECT_EQ(view.CurrentPage(), 2u);
+    EXPECT_EQ(doc.CurrentPage(), 2u);
     Build();
     After(11);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     EXPECT_TRUE(view.IsPlayback());
 }
 
@@ -394,10 +395,10 @@ TEST_F(PlaybackTest, AlbumUsesDiscLooksForDiscKinds) {
     MakeAlbum({0, kObjectBitmapPicture, kObjectZoomBitmapPicture});
     EXPECT_FALSE(view.AlbumUsesDisc());
     MakeAlbum({kObjectAnimation});
-    view.SetPageCount(2); // page 2 is missing: the walk ends there
+    doc.SetPageCount(2); // page 2 is missing: the walk ends there
     EXPECT_TRUE(view.AlbumUsesDisc());
     MakeAlbum({0, kObjectAnimation});
-    view.Album().ClearPages();
+    doc.Album().ClearPages();
     EXPECT_FALSE(view.AlbumUsesDisc());
 }
 
@@ -422,7 +423,7 @@ TEST_F(PlaybackTest, ADiscThatGoesAwayLeavesPlaceholdersAndThePagesTurn) {
     DiscDrive().clear();
     view.SetObjectFactory(nullptr);
     Waits(100, 0, 0);
-    view.Album().ClearPages();
+    doc.Album().ClearPages();
     for (uint32_t n = 1; n <= 2; ++n) {
         auto page = std::make_unique<CAlbumPage>(n);
         MountRecord m;
@@ -432,24 +433,24 @@ TEST_F(PlaybackTest, ADiscThatGoesAwayLeavesPlaceholdersAndThePagesTurn) {
         p.frame.rect = RECT{100, 100, 500, 370};
         p.imageNumber = static_cast<int16_t>(n);
         page->records.emplace_back(p);
-        view.Album().ReplacePage(std::move(page));
+        doc.Album().ReplacePage(std::move(page));
     }
-    view.SetPageCount(2);
-    view.SetCurrentPage(1);
+    doc.SetPageCount(2);
+    doc.SetCurrentPage(1);
     view.ShowPage();
     tv.RunUntilShown();
     view.StartPlayback();
     ASSERT_TRUE(view.IsPlayback());
     drives.Set({}); // the disc is taken out
     DiscDrive().clear();
-    for (int i = 0; i < 400 && view.CurrentPage() != 2; ++i)
+    for (int i = 0; i < 400 && doc.CurrentPage() != 2; ++i)
         After(20);
-    EXPECT_EQ(view.CurrentPage(), 2u);
-    for (int i = 0; i < 400 && view.CurrentPage() != 1; ++i)
+    EXPECT_EQ(doc.CurrentPage(), 2u);
+    for (int i = 0; i < 400 && doc.CurrentPage() != 1; ++i)
         After(20);
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(doc.CurrentPage(), 1u);
     EXPECT_TRUE(view.IsPlayback());
-    EXPECT_NE(view.Album().FindPage(2), nullptr); // the album is whole
+    EXPECT_NE(doc.Album().FindPage(2), nullptr); // the album is whole
 }
 
 } // namespace

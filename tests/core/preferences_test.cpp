@@ -30,11 +30,12 @@ struct PreferencesTest : ::testing::Test {
     CannedUi ui;
     TestView tv;
     CDovuView& view = tv.view;
+    CDovuDoc& doc = view.Document();
 
     void SetUp() override {
         ASSERT_TRUE(made);
         tv.MakeMountAlbum(2, 1, [](uint32_t) { return RGB(10, 20, 30); });
-        view.Document().ResetUndo();
+        doc.ResetUndo();
     }
     // OK on the sheet after `edit` changed its values (every opening the same).
     void Ok(std::function<void(PreferenceValues&)> edit) {
@@ -54,10 +55,10 @@ struct PreferencesTest : ::testing::Test {
 
 TEST_F(PreferencesTest, TheSheetShowsTheAlbumsSettings) {
     Program().discResolutionLimit = 4;
-    view.waitNextPage = 30500;
-    view.waitZoom = 12000;
-    view.waitAnimation = 999;
-    view.Compositor().SetEditRect(RECT{0, 0, 800, 600});
+    doc.Waits().nextPage = 30500;
+    doc.Waits().zoom = 12000;
+    doc.Waits().animation = 999;
+    doc.SetEditRect(RECT{0, 0, 800, 600});
     view.EditPreferences(); // cancelled
     ASSERT_EQ(ui.offeredPreferences.size(), 1u);
     const PreferenceValues& v = ui.offeredPreferences[0];
@@ -69,7 +70,7 @@ TEST_F(PreferencesTest, TheSheetShowsTheAlbumsSettings) {
     EXPECT_EQ(v.sizeChoice, 1); // 800x600
     EXPECT_FALSE(view.IsModified());
 
-    view.Compositor().SetEditRect(RECT{0, 0, 700, 500});
+    doc.SetEditRect(RECT{0, 0, 700, 500});
     Program().discResolutionLimit = 5;
     view.EditPreferences();
     EXPECT_EQ(ui.offeredPreferences[1].sizeChoice, prefs::kAnySize);
@@ -131,9 +132,9 @@ TEST_F(PreferencesTest, OkAppliesTheValuesWithTheWaitsHeld) {
         v.height = 300;
     });
     EXPECT_EQ(Program().discResolutionLimit, 1);
-    EXPECT_EQ(view.waitNextPage, 20000u);
-    EXPECT_EQ(view.waitZoom, 20000u);
-    EXPECT_EQ(view.waitAnimation, 7000u);
+    EXPECT_EQ(doc.Waits().nextPage, 20000u);
+    EXPECT_EQ(doc.Waits().zoom, 20000u);
+    EXPECT_EQ(doc.Waits().animation, 7000u);
     EXPECT_EQ(view.EditRect(), (RECT{0, 0, 1024, 400}));
     // The page is built again over the new area: its mount covers it.
     tv.RunUntilBuilt();
@@ -201,17 +202,17 @@ TEST_F(PreferencesTest, AFolderNotFoundOpensTheSheetAgainWithTheOldFolder) {
         }
         EXPECT_EQ(again.waitNextPage, 33);
         // Cancelled: nothing changed.
-        EXPECT_EQ(view.waitNextPage, 20000u);
+        EXPECT_EQ(doc.Waits().nextPage, 20000u);
         EXPECT_FALSE(view.IsModified());
     }
 }
 
 TEST_F(PreferencesTest, OkWithoutAChangeIsStillAnEditThatUndoes) {
-    const AlbumSettingsSnapshot before = view.SettingsSnapshot();
+    const AlbumSettingsSnapshot before = doc.SettingsSnapshot();
     Ok([](PreferenceValues&) {});
     EXPECT_TRUE(view.IsModified());
-    EXPECT_EQ(view.Document().Undo().count(), 1);
-    EXPECT_EQ(view.Document().Undo().undoText(), QStringLiteral("環境設定"));
+    EXPECT_EQ(doc.Undo().count(), 1);
+    EXPECT_EQ(doc.Undo().undoText(), QStringLiteral("環境設定"));
 
     Ok([](PreferenceValues& v) {
         v.waitNextPage = 90;
@@ -221,11 +222,11 @@ TEST_F(PreferencesTest, OkWithoutAChangeIsStillAnEditThatUndoes) {
     view.Undo();
     view.Undo();
     EXPECT_FALSE(view.IsModified());
-    EXPECT_EQ(view.waitNextPage, before.waitNextPage);
+    EXPECT_EQ(doc.Waits().nextPage, before.waitNextPage);
     EXPECT_EQ(view.EditRect(), before.editRect);
     view.Redo();
     view.Redo();
-    EXPECT_EQ(view.waitNextPage, 90000u);
+    EXPECT_EQ(doc.Waits().nextPage, 90000u);
     EXPECT_EQ(view.EditRect(), (RECT{0, 0, 640, 480}));
 }
 

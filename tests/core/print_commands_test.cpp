@@ -74,7 +74,7 @@ struct PrintTest : ::testing::Test {
     // A 640 x 480 album of `pages` pages, each one mount; page 2 shown.
     void SetUp() override {
         tv = std::make_unique<TestView>();
-        tv->view.Compositor().SetEditRect(k640);
+        tv->view.Document().SetEditRect(k640);
         tv->MakeMountAlbum(3, 2, [](uint32_t n) { return n == 2 ? kMount : RGB(250, 0, 0); });
     }
     CDovuView& View() { return tv->view; }
@@ -89,7 +89,7 @@ struct PrintTest : ::testing::Test {
         disc_fixture::MakeDisc(dir.path() / "disc", layout);
         drives.Set({(dir.path() / "disc").string()});
         tv = std::make_unique<TestView>();
-        tv->view.Compositor().SetEditRect(k640);
+        tv->view.Document().SetEditRect(k640);
         auto page = std::make_unique<CAlbumPage>(1);
         MountRecord m;
         m.rect = k640;
@@ -100,9 +100,9 @@ struct PrintTest : ::testing::Test {
         p.frame.frameWidth = kFrameNone;
         p.imageNumber = 1;
         page->records.emplace_back(p);
-        View().Album().ReplacePage(std::move(page));
-        View().SetPageCount(1);
-        View().SetCurrentPage(1);
+        View().Document().Album().ReplacePage(std::move(page));
+        View().Document().SetPageCount(1);
+        View().Document().SetCurrentPage(1);
         View().ShowPage();
         tv->RunUntilBuilt();
         for (int i = 0; i < 1000 && View().IdleLists().HasIdleWorkers(); ++i)
@@ -245,7 +245,7 @@ TEST_F(PrintTest, FailedOrCancelledJobsSayWhyAndLeaveTheAlbum) {
     EXPECT_EQ(ui.boxes.back().icon, MsgIcon::Stop);
     EXPECT_TRUE(ui.boxes.back().text.contains(QStringLiteral("off line")));
     EXPECT_FALSE(View().IsModified());
-    EXPECT_EQ(View().CurrentPage(), 2u);
+    EXPECT_EQ(View().Document().CurrentPage(), 2u);
 }
 
 TEST_F(PrintTest, TheAlbumAsAPdfIsWrittenWholeOrNotAtAll) {

@@ -50,8 +50,8 @@ BitmapPictureRecord Bitmap(const char* name, const RECT& rect, int w, int h) {
 }
 
 void ShowPage(TestView& tv, std::unique_ptr<CAlbumPage> page) {
-    tv.view.Album().ReplacePage(std::move(page));
-    tv.view.SetCurrentPage(1);
+    tv.view.Document().Album().ReplacePage(std::move(page));
+    tv.view.Document().SetCurrentPage(1);
     tv.view.ShowPage();
     tv.RunUntilBuilt();
     for (int i = 0; i < 100 && tv.view.IdleLists().HasIdleWorkers(); ++i)
@@ -208,7 +208,7 @@ TEST(TransparentPicture, ThePageBehindShowsThroughOnTheScreenAndOnASheet) {
         // render draw it: every picture read again for its size there.
         SCOPED_TRACE("sheet");
         CSharpPage sheet(tv.view.EditRect());
-        sheet.AddAlbumPage(tv.view.Album().FindPage(1));
+        sheet.AddAlbumPage(tv.view.Document().Album().FindPage(1));
         const QImage drawn = sheet.Render(QSize(2048, 1536));
         ASSERT_FALSE(drawn.isNull());
         check(drawn, 2.0);

@@ -30,9 +30,10 @@ struct UndoTest : ::testing::Test {
     std::vector<uint8_t> Saved() {
         tv.RunUntilBuilt();
         view.StorePage();
-        view.Album().BuildHeader(view.PageCount(), view.SettingsSnapshot());
+        view.Document().Album().BuildHeader(view.Document().PageCount(),
+                                            view.Document().SettingsSnapshot());
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(view.Album().WriteToBytes(bytes));
+        EXPECT_TRUE(view.Document().Album().WriteToBytes(bytes));
         return bytes;
     }
 };
@@ -56,17 +57,17 @@ using mouse_flags::kLButton;
 
 // Press, moves along the way, release: flags are added to every event.
 void Drag(CDovuView& v, POINT from, POINT to, uint32_t flags = 0, int moves = 5) {
-    v.OnLButtonDown(kLButton | flags, from.x, from.y);
+    v.Editor().OnLButtonDown(kLButton | flags, from.x, from.y);
     for (int i = 1; i <= moves; ++i)
-        v.OnMouseMove(kLButton | flags, from.x + (to.x - from.x) * i / moves,
-                      from.y + (to.y - from.y) * i / moves);
-    v.OnLButtonUp(flags, to.x, to.y);
+        v.Editor().OnMouseMove(kLButton | flags, from.x + (to.x - from.x) * i / moves,
+                               from.y + (to.y - from.y) * i / moves);
+    v.Editor().OnLButtonUp(flags, to.x, to.y);
 }
 
 void Click(CDovuView& v, EditTool t, POINT at, uint32_t flags = 0) {
-    v.SetTool(t);
+    v.Editor().SetTool(t);
     Drag(v, at, at, flags, 0);
-    v.SetTool(tool::Select);
+    v.Editor().SetTool(tool::Select);
 }
 
 Command ToolOn(const char* name, EditTool t, POINT at) {
@@ -89,7 +90,7 @@ const Command kCommands[] = {
     {"mount settings",
      [](CDovuView& v, CannedUi& ui) {
          ui.mountAnswer = 4;
-         v.PageOperations().MountSettings();
+         v.PageCommands().MountSettings();
      }},
     {"sound settings",
      [](CDovuView& v, CannedUi& ui) {
@@ -103,7 +104,7 @@ const Command kCommands[] = {
     {"page effect settings",
      [](CDovuView& v, CannedUi& ui) {
          ui.pageEffectAnswer = kPageEffectFadeIn;
-         v.PageOperations().PageEffectSettings();
+         v.PageCommands().PageEffectSettings();
      }},
     {"move",
      [](CDovuView& v, CannedUi&) {

@@ -52,7 +52,7 @@ struct TestView {
     // page `current` shown and the album unmodified.
     template <typename ColorOf>
     void MakeMountAlbum(uint32_t pages, uint32_t current, ColorOf colorOf) {
-        view.Album().ClearPages();
+        view.Document().Album().ClearPages();
         for (uint32_t n = 1; n <= pages; ++n) {
             auto page = std::make_unique<CAlbumPage>(n);
             MountRecord m;
@@ -60,10 +60,10 @@ struct TestView {
             m.backgroundColor = colorOf(n);
             m.pattern = 0;
             page->records.emplace_back(m);
-            view.Album().ReplacePage(std::move(page));
+            view.Document().Album().ReplacePage(std::move(page));
         }
-        view.SetPageCount(pages);
-        view.SetCurrentPage(current);
+        view.Document().SetPageCount(pages);
+        view.Document().SetCurrentPage(current);
         view.ShowPage();
         RunUntilBuilt();
         view.ClearModified();

@@ -213,7 +213,7 @@ TEST(WaveOutputPages, TheSameFileOnTheNextPagePlaysOnWithoutStartingAgain) {
     view.SetWavePlayer(&out.player);
     tv.MakeMountAlbum(2, 1, [](uint32_t) { return RGB(1, 2, 3); });
     for (uint32_t n = 1; n <= 2; ++n) {
-        MountRecord& m = *view.Album().FindPage(n)->records[0].Get<MountRecord>();
+        MountRecord& m = *view.Document().Album().FindPage(n)->records[0].Get<MountRecord>();
         m.soundFile = AnsiString::Ascii("tune"); // the case of the file does not matter
         m.soundOn = 1;
         m.soundLoop = n == 1 ? 1 : 0;

@@ -137,7 +137,7 @@ TEST_F(ZoomTest, AZoomThereAndBackStoresItsRecordUnchanged) {
     Steps(zoom);
     ASSERT_EQ(view.StorePage(), 1);
     EXPECT_FALSE(view.IsModified());
-    const CAlbumPage* page = view.Album().FindPage(1);
+    const CAlbumPage* page = view.Document().Album().FindPage(1);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->records[1], CObjectRecord(record));
 }

@@ -10,8 +10,9 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Work kept from a crash lives in a state folder of the run's own, never
-    // in the person's; a child the run starts (a death test) shares it.
+    // Work kept from a crash and the discs remembered live in folders of the
+    // run's own, never in the person's; a child the run starts (a death
+    // test, a tool) shares them.
     std::filesystem::path state;
     if (!getenv("MOBRA_TEST_STATE_HOME")) {
         state = std::filesystem::temp_directory_path() /
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         setenv("MOBRA_TEST_STATE_HOME", state.c_str(), 1);
     }
     setenv("XDG_STATE_HOME", getenv("MOBRA_TEST_STATE_HOME"), 1);
+    const std::string data = std::string(getenv("MOBRA_TEST_STATE_HOME")) + "/data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

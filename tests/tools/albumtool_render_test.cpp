@@ -135,6 +135,12 @@ TEST(AlbumtoolRender, ReportsBadArguments) {
     EXPECT_EQ(Albumtool({"render", Q(album), "zero", Q(dir.file("x.png"))}), 1);
     EXPECT_EQ(Albumtool({"render", Q(dir.file("missing.alb")), "1", Q(dir.file("x.png"))}), 2);
     EXPECT_EQ(Albumtool({"render", Q(album), "1"}), 1);
+    // The picture goes through the atomic writer: no folder, no file, and why.
+    const std::string nowhere = dir.file("no/dir/x.png");
+    EXPECT_EQ(Albumtool({"render", Q(album), "1", Q(nowhere)}, &err), 2);
+    EXPECT_NE(err.find("albumtool: " + nowhere + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
+    EXPECT_FALSE(QDir(Q(dir.file("no"))).exists());
 }
 
 } // namespace

@@ -1,21 +1,27 @@
 // mkvelkon run as a user runs it: discs from folders of photos, read back
 // through the image-disc library.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <turbojpeg.h>
 
 #include "support/temp_dir.h"
+#include "vkd/crc32.h"
 #include "vkd/vkd_jpeg.h"
 #include "vkd/vkdlib.h"
 
@@ -29,8 +35,16 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun Mkvelkon(const QStringList& args) {
+// The tool's run; with `fileLimit`, its files may grow no larger (a disk that
+// is full: a write past the limit fails with EFBIG).
+ToolRun Mkvelkon(const QStringList& args, rlim_t fileLimit = RLIM_INFINITY) {
     QProcess p;
+    if (fileLimit != RLIM_INFINITY)
+        p.setChildProcessModifier([fileLimit] {
+            const rlimit r{fileLimit, fileLimit};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
     p.start(QString::fromUtf8(MOBRA_MKVELKON_PATH), args);
     ToolRun r;
     if (!p.waitForFinished(120000))
@@ -205,11 +219,16 @@ TEST(Mkvelkon, MakesADiscFromJpegPngAndBmpInNameOrder) {
     VkdCloseOverview(ov);
     ::close(fd);
 
-    // Made again without the broken photo: the same pictures, exit 0, stale files gone.
+    // Made again from the same folder without two photos: the disc keeps the
+    // picture of the removed one; --new makes a disc of what is there now.
     fs::remove(photos / "d.jpg");
     fs::remove(photos / "c.jpg");
     const ToolRun again = Mkvelkon({Q(photos), Q(disc)});
     EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("3 pictures, unchanged, identity Summer-"), std::string::npos)
+        << again.out;
+    const ToolRun fresh = Mkvelkon({"--new", Q(photos), Q(disc)});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
     EXPECT_FALSE(fs::exists(disc / "velkon" / "IMAGES" / "img0003.vkd"));
     const ToolRun info2 = Mkvelkon({"--info", Q(disc)});
     EXPECT_NE(info2.out.find("identity: DISC-0002-"), std::string::npos) << info2.out;
@@ -391,4 +410,122 @@ TEST(Mkvelkon, ShowsAProgressBarOnATerminal) {
     EXPECT_EQ(p.exitCode(), 0) << out;
     EXPECT_NE(out.find("\r["), std::string::npos) << out;
     EXPECT_NE(out.find("2/2"), std::string::npos) << out;
+}
+
+namespace {
+
+// Every file below `dir` with the size and checksum of its bytes.
+std::map<std::string, std::string> Tree(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) {
+            const std::vector<uint8_t> bytes = ReadAllBytes(e.path().string());
+            files[fs::relative(e.path(), dir).string()] =
+                std::to_string(bytes.size()) + "/" +
+                std::to_string(vkd::Crc32(0, bytes.data(), bytes.size()));
+        }
+    return files;
+}
+
+void Photos(const fs::path& folder, int from, int count) {
+    fs::create_directories(folder);
+    for (int i = from; i < from + count; ++i) {
+        QImage img = Bands(900, 600);
+        img.setPixel(i, i, qRgb(i, 255 - i, 7));
+        ASSERT_TRUE(
+            img.save(Q(folder / QString("p%1.png").arg(i, 3, 10, QChar('0')).toStdString())));
+    }
+}
+
+} // namespace
+
+TEST(Mkvelkon, AFullDiskFailsTheRunAndLeavesTheOldDiscByteForByte) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    Photos(photos, 1, 4);
+    ASSERT_EQ(Mkvelkon({Q(photos), Q(disc)}).exitCode, 0);
+    const auto old = Tree(disc);
+    Photos(photos, 5, 4);
+    for (const char* mode : {"grow", "--new"}) {
+        SCOPED_TRACE(mode);
+        QStringList args{Q(photos), Q(disc)};
+        if (mode[0] == '-')
+            args.prepend(mode);
+        const ToolRun r = Mkvelkon(args, 16 * 1024);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err; // EFBIG
+        EXPECT_EQ(Tree(disc), old);
+    }
+    // A first disc that does not fit leaves no disc folder.
+    const ToolRun r = Mkvelkon({Q(photos), Q(dir.path() / "fresh")}, 16 * 1024);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "fresh"));
+}
+
+TEST(Mkvelkon, AKilledRunLeavesTheOldDiscAndTheNextRunNoLitter) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    Photos(photos, 1, 3);
+    ASSERT_EQ(Mkvelkon({Q(photos), Q(disc)}).exitCode, 0);
+    const auto old = Tree(disc);
+    fs::copy(disc, dir.path() / "pristine", fs::copy_options::recursive);
+    Photos(photos, 4, 6);
+    // Killed at moments spread over a run: the old disc, or the whole new one.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(Mkvelkon({"--jobs", "2", Q(photos), Q(dir.path() / "timing")}).exitCode, 0);
+    const qint64 run = std::max<qint64>(clock.elapsed(), 20);
+    int oldSeen = 0;
+    for (int k = 0; k < 8; ++k) {
+        QProcess p;
+        p.start(QString::fromUtf8(MOBRA_MKVELKON_PATH), {"--jobs", "2", Q(photos), Q(disc)});
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(unsigned(run * k / 8));
+        ::kill(pid_t(p.processId()), SIGKILL);
+        p.waitForFinished();
+        const ToolRun info = Mkvelkon({"--info", Q(disc)});
+        ASSERT_EQ(info.exitCode, 0) << "damaged after a kill at " << run * k / 8 << " ms";
+        if (info.out.find("pictures: 3\n") != std::string::npos) {
+            ++oldSeen;
+            auto now = Tree(disc);
+            std::erase_if(now, [](const auto& f) { return f.first.rfind(".velkon-", 0) == 0; });
+            EXPECT_EQ(now, old);
+        } else {
+            EXPECT_NE(info.out.find("pictures: 9\n"), std::string::npos) << info.out;
+        }
+        // Back to the old disc for the next kill.
+        fs::remove_all(disc);
+        fs::copy(dir.path() / "pristine", disc, fs::copy_options::recursive);
+    }
+    EXPECT_GT(oldSeen, 0);
+    // Litter of a killed run goes with the next run.
+    QProcess p;
+    p.start(QString::fromUtf8(MOBRA_MKVELKON_PATH), {"--jobs", "1", Q(photos), Q(disc)});
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(unsigned(run / 3));
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    ASSERT_EQ(Mkvelkon({Q(photos), Q(disc)}).exitCode, 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(disc))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"velkon"});
+}
+
+TEST(Mkvelkon, GrowsTheDiscOfTheSameFolderAndTakesSubfolders) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    Photos(photos, 1, 2);
+    const ToolRun first = Mkvelkon({Q(photos), Q(disc)});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string identity = first.out.substr(first.out.find("identity "));
+    Photos(photos / "sub", 3, 1);
+    WriteAllBytes((photos / "notes.txt").string(), {'x'});
+    const ToolRun grown = Mkvelkon({"--recursive", Q(photos), Q(disc)});
+    EXPECT_EQ(grown.exitCode, 0) << grown.err;
+    EXPECT_NE(grown.out.find("3 pictures (1 new, 0 made again, 2 kept), " + identity),
+              std::string::npos)
+        << grown.out;
+    EXPECT_NE(grown.err.find("left out 1 file that is not a photo"), std::string::npos)
+        << grown.err;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "album/program_values.h"
+#include "editing/page_editor.h"
 #include "objects/animation_picture.h"
 #include "platform/drive_table.h"
 #include "support/canned_ui.h"
@@ -89,7 +90,7 @@ TEST(PlacedPhoto, APaddedPhotoIsPlacedWithoutItsBandsInItsOwnProportionsAndUprig
         EXPECT_EQ(o, s.h > s.w ? 7 : 0) << s.name;
         // The drag window's rectangle: 192 x 128, turned for a portrait.
         const RECT r = o == 7 ? RECT{100, 100, 228, 292} : RECT{100, 100, 292, 228};
-        CPageObject* p = view.DropDiscPicture(entry, r, 150, 150, o, 0);
+        CPageObject* p = view.Editor().DropDiscPicture(entry, r, 150, 150, o, 0);
         ASSERT_NE(p, nullptr) << s.name;
         const RECT in = p->GetRect(); // frame width 0: the inner rectangle
         EXPECT_NEAR(double(in.Width()) / in.Height(), double(s.w) / s.h, 0.02) << s.name;
@@ -135,9 +136,9 @@ TEST(PlacedPhoto, AnimationFramesAndZoomedCopiesOfOtherShapesFillTheirPlaceWitho
     zoom.zoomRect = RECT{450, 300, 900, 600}; // 3 : 2
     page->records.emplace_back(zoom);
     const CAlbumPage read = *page;
-    view.Album().ReplacePage(std::move(page));
-    view.SetPageCount(1);
-    view.SetCurrentPage(1);
+    view.Document().Album().ReplacePage(std::move(page));
+    view.Document().SetPageCount(1);
+    view.Document().SetCurrentPage(1);
     view.ShowPage();
     for (int i = 0; i < 1000 && view.IsBusy(); ++i)
         view.IdlePass();
@@ -169,7 +170,7 @@ TEST(PlacedPhoto, AnimationFramesAndZoomedCopiesOfOtherShapesFillTheirPlaceWitho
 
     // Nothing of that is stored: the page gives back its records as read.
     view.StorePage();
-    const CAlbumPage* stored = view.Album().FindPage(1);
+    const CAlbumPage* stored = view.Document().Album().FindPage(1);
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->records.size(), read.records.size());
     EXPECT_TRUE(stored->records[1] == read.records[1]);
@@ -245,7 +246,7 @@ TEST(PlacedPhoto, TheOuterLinesOfAPlacedPhotoAreThePhotoAtEveryLevelAndTrimming)
             for (const bool trimmed : {false, true}) {
                 const int w = o == 7 ? size * 2 / 3 : size, h = o == 7 ? size : size * 2 / 3;
                 const RECT r{512 - w / 2, 384 - h / 2, 512 - w / 2 + w, 384 - h / 2 + h};
-                CPageObject* p = view.DropDiscPicture(entry, r, 512, 384, o, 0);
+                CPageObject* p = view.Editor().DropDiscPicture(entry, r, 512, 384, o, 0);
                 ASSERT_NE(p, nullptr);
                 if (trimmed) {
                     Trimming t = p->GetTrimming();

@@ -275,3 +275,32 @@ TEST(AlbumtoolRender, DrawsFramedDiscPicturesAndABitmapPicture) {
 }
 
 } // namespace
+
+TEST(AlbumtoolRender, FindsTheAlbumsDiscAmongTheRememberedDiscs) {
+    TempDir dir;
+    const std::filesystem::path photos = dir.path() / "photos", disc = dir.path() / "disc";
+    std::filesystem::create_directories(photos);
+    ASSERT_TRUE(Photo(qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200), qRgb(200, 200, 30))
+                    .save(Q((photos / "a.png").string())));
+    auto run = [&](const QString& program, const QStringList& args, bool withDisc) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("MOBRA_DISC");
+        if (withDisc)
+            env.insert("MOBRA_DISC", Q(disc.string()));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    const QString mkvelkon = QString::fromUtf8(MOBRA_MKVELKON_PATH);
+    const QString albumtool = QString::fromUtf8(MOBRA_ALBUMTOOL_PATH);
+    // mkvelkon remembers the disc it made (in the run's own data folder).
+    run(mkvelkon, {Q(photos.string()), Q(disc.string())}, false);
+    run(albumtool, {"demo", Q(disc.string()), Q(dir.file("demo.alb"))}, false);
+    run(albumtool, {"render", Q(dir.file("demo.alb")), "1", Q(dir.file("given.png"))}, true);
+    run(albumtool, {"render", Q(dir.file("demo.alb")), "1", Q(dir.file("found.png"))}, false);
+    const QImage given(Q(dir.file("given.png"))), found(Q(dir.file("found.png")));
+    ASSERT_FALSE(given.isNull());
+    EXPECT_EQ(found, given);
+}

@@ -140,11 +140,11 @@ TEST_F(AlbumViewTest, ThePageOfAnotherMountColourRepaintsTheSurround) {
     grey.backgroundColor = RGB(128, 128, 128);
     grey.pattern = 0;
     page->records.emplace_back(grey);
-    view.Album().ReplacePage(std::move(page));
+    view.Document().Album().ReplacePage(std::move(page));
     QApplication::processEvents();
 
     PaintLog log(widget.viewport());
-    view.SetCurrentPage(2);
+    view.Document().SetCurrentPage(2);
     view.ShowPage();
     for (int i = 0; i < 100 && view.IsBusy(); ++i)
         view.IdlePass();

@@ -145,7 +145,7 @@ TEST(CommandLine, ADiscsOverviewFileStartsANewAlbumOverThatDisc) {
 
 TEST_F(AppTest, ANewAlbumOfOnePageHasNavigationDisabled) {
     auto app = Start();
-    EXPECT_EQ(app->View()->PageCount(), 1u);
+    EXPECT_EQ(app->View()->Document().PageCount(), 1u);
     for (int id : {cmd::PrevPage, cmd::NextPage, cmd::FirstPage, cmd::LastPage})
         EXPECT_FALSE(Enabled(*app, id)) << id;
     EXPECT_TRUE(Enabled(*app, cmd::GoToPage));
@@ -158,7 +158,7 @@ TEST_F(AppTest, ANewAlbumOfOnePageHasNavigationDisabled) {
 TEST_F(AppTest, StartsOnTheAlbumOfTheCommandLineAndTurnsItsPages) {
     const QString path = SampleAlbum("my album.alb");
     auto app = Start(ParseCommandLine({"\"" + path + "\""}).albumPath);
-    ASSERT_EQ(app->View()->PageCount(), 3u);
+    ASSERT_EQ(app->View()->Document().PageCount(), 3u);
     EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("my album.alb - モブラ"));
     // Page 1's plain mount, composed and on the widget.
     const QPoint corner(5, 5);
@@ -169,7 +169,7 @@ TEST_F(AppTest, StartsOnTheAlbumOfTheCommandLineAndTurnsItsPages) {
 
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::NextPage));
     app->RunUntilIdle();
-    EXPECT_EQ(app->View()->CurrentPage(), 2u);
+    EXPECT_EQ(app->View()->Document().CurrentPage(), 2u);
     EXPECT_NE(ShownPixel(*app, corner), page1);
     EXPECT_EQ(ShownPixel(*app, corner), app->View()->Compositor().Page().pixel(corner));
     EXPECT_EQ(app->Frame()->PaneText(pane::Page), QStringLiteral(" 2 / 3 "));
@@ -177,7 +177,7 @@ TEST_F(AppTest, StartsOnTheAlbumOfTheCommandLineAndTurnsItsPages) {
 
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::LastPage));
     app->RunUntilIdle();
-    EXPECT_EQ(app->View()->CurrentPage(), 3u);
+    EXPECT_EQ(app->View()->Document().CurrentPage(), 3u);
     EXPECT_FALSE(Enabled(*app, cmd::NextPage));
     EXPECT_FALSE(app->Frame()->DispatchCommand(cmd::NextPage));
 
@@ -236,7 +236,7 @@ TEST_F(AppTest, APageSoundInTheSoundFolderPlaysLoopedThroughTheDeviceAndStopsWit
 
 TEST_F(AppTest, TheAlbumOfTheCommandLineKeepsItsDiscResolutionLimit) {
     auto app = Start(SampleAlbum("fine.alb", kResolution16Base));
-    EXPECT_EQ(app->View()->PageCount(), 3u);
+    EXPECT_EQ(app->View()->Document().PageCount(), 3u);
     EXPECT_EQ(Program().discResolutionLimit, kResolution16Base);
 }
 
@@ -264,7 +264,7 @@ TEST_F(AppTest, GoToPageHoldsTheAnswerToTheAlbum) {
         ui.goToAnswer = c.answer;
         ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::GoToPage));
         app->RunUntilIdle();
-        EXPECT_EQ(app->View()->CurrentPage(), c.shown) << c.answer;
+        EXPECT_EQ(app->View()->Document().CurrentPage(), c.shown) << c.answer;
         EXPECT_EQ(ui.offeredLast, 3u);
     }
     EXPECT_EQ(ui.offeredPage, 3u); // the dialog opens on the page shown
@@ -282,13 +282,13 @@ TEST_F(AppTest, SaveAsThenNewThenOpenGivesTheAlbumBack) {
 
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileNew));
     app->RunUntilIdle();
-    EXPECT_EQ(app->View()->PageCount(), 1u);
+    EXPECT_EQ(app->View()->Document().PageCount(), 1u);
     EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("Mobra - モブラ"));
 
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileOpen));
     app->RunUntilIdle();
-    EXPECT_EQ(app->View()->PageCount(), 3u);
-    EXPECT_EQ(app->View()->CurrentPage(), 1u);
+    EXPECT_EQ(app->View()->Document().PageCount(), 3u);
+    EXPECT_EQ(app->View()->Document().CurrentPage(), 1u);
     EXPECT_EQ(app->Frame()->PaneText(pane::Page), QStringLiteral(" 1 / 3 "));
     EXPECT_EQ(ShownPixel(*app, QPoint(5, 5)), qRgb(240, 232, 208));
 }
@@ -298,7 +298,7 @@ TEST_F(AppTest, AFileThatIsNoAlbumLeavesANewAlbum) {
     WriteAllBytes(path, std::vector<uint8_t>(200, 'x'));
     auto app = Start(QString::fromStdString(path));
     EXPECT_TRUE(ui.Has(2034));
-    EXPECT_EQ(app->View()->PageCount(), 1u);
+    EXPECT_EQ(app->View()->Document().PageCount(), 1u);
     EXPECT_EQ(app->View()->Document().Title(), QStringLiteral("Mobra"));
 }
 
@@ -409,7 +409,7 @@ TEST_F(AppTest, ToolsAreDisabledDuringPlaybackAndTheToolStaysChosen) {
     for (int id : tools)
         EXPECT_TRUE(f.QueryCommand(id).enabled) << id;
     EXPECT_TRUE(f.QueryCommand(cmd::ToolHeart).checked);
-    EXPECT_EQ(app->View()->CurrentTool(), tool::Heart);
+    EXPECT_EQ(app->View()->Editor().Tool(), tool::Heart);
 
     // The switches: animations run and zooms stay home at the start.
     EXPECT_TRUE(f.QueryCommand(cmd::AnimationSwitch).checked);
@@ -467,7 +467,7 @@ TEST_F(AppTest, WorkOfAProgramKilledAfterAnEditComesBackAsItWouldHaveBeenSaved) 
     ASSERT_EQ(ui.recoveryTexts.size(), 1u);
     EXPECT_TRUE(ui.recoveryTexts[0].contains(path));
     EXPECT_TRUE(app->View()->IsModified());
-    EXPECT_EQ(app->View()->CurrentPage(), 4u); // the page appended and shown
+    EXPECT_EQ(app->View()->Document().CurrentPage(), 4u); // the page appended and shown
     EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("sample.alb - モブラ"));
     EXPECT_EQ(ReadAllBytes(path.toStdString()), onDisk); // the album itself untouched
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileSave));
@@ -563,7 +563,7 @@ TEST_F(AppTest, APictureWhoseFileWasRefusedSaysWhyInTheStatusBar) {
     WriteAllBytes((folder / "cut.png").string(), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
     auto app = Start();
     Program().bitmapFolder = AnsiString::Ascii(folder.string() + "/");
-    CPageObject* p = app->View()->CreateBitmapPicture(
+    CPageObject* p = app->View()->Editor().CreateBitmapPicture(
         AnsiString::Ascii("cut.png"), RECT{40, 40, 240, 190}, RECT{0, 0, 40, 30}, 0);
     ASSERT_TRUE(p);
     app->View()->UpdateRect(p->GetRect());

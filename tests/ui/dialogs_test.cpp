@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "render/page_effects.h"
 #include "support/answer_dialog.h"
 #include "ui/choice_dialog.h"
 #include "ui/goto_page_dialog.h"
@@ -219,7 +220,7 @@ TEST(ChoiceDialogs, PresetChecksItsButtonAndMinusOneChecksNone) {
         {choice::kPictureEffect, "ピクチャー効果", "カラー(&Cｶ)", 3, 101},
         {choice::kAnimationSpeed, "アニメーション設定", "速い(&Fﾊ)", 3, 132},
         {choice::kZoomSpeed, "ズーム設定", "速い(&Fﾊ)", 3, 135},
-        {choice::kPageEffect, "改ページ効果", "効果なし(&Nﾅ)", 6, 141},
+        {choice::kPageEffect, "改ページ効果", "効果なし(&Nﾅ)", PageEffectRows().size(), 141},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -125,7 +125,7 @@ TEST_F(PageEditingTest, APictureDraggedOffTheLeftEdgeKeepsItsMinimumVisibleWidth
         EXPECT_EQ(At(1)->GetRect(), (RECT{c.kept - c.width, 300, c.kept, 450})) << c.width;
         // The whole drag is one step, and it is stored.
         EXPECT_EQ(Steps(), 1);
-        EXPECT_EQ(view.Album().FindPage(1)->records[1].Rect().right, c.kept);
+        EXPECT_EQ(view.Document().Album().FindPage(1)->records[1].Rect().right, c.kept);
     }
 }
 
@@ -164,14 +164,21 @@ TEST_F(PageEditingTest, ACornerDragKeepsTheProportionsAndTheOppositeCorner) {
         {{495, 395}, {90, 20}, {200, 200, 590, 460}},   // bottom right: the width leads
         {{205, 205}, {-60, -10}, {140, 160, 500, 400}}, // top left
         {{495, 395}, {10, 60}, {200, 200, 590, 460}},   // the height leads
+        // Shrinking follows the larger movement too: 40 left and 6 up is 40
+        // narrower, not the 9 that the 6 would give.
+        {{495, 395}, {-40, -6}, {200, 200, 460, 373}},
+        {{205, 205}, {40, 6}, {240, 227, 500, 400}},
+        {{495, 395}, {-5, -30}, {200, 200, 455, 370}}, // the height leads
+        // Growing one way and shrinking the other: the larger one leads.
+        {{495, 395}, {-12, 30}, {200, 200, 545, 430}},
     };
     for (const Case& c : cases) {
         const RECT r{200, 200, 500, 400};
         Show({Picture(r)});
         Drag(c.grab, c.grab + c.travel);
         const RECT now = At(1)->GetRect();
-        EXPECT_EQ(now, c.expected);
-        EXPECT_EQ((now.right - now.left) * 2, (now.bottom - now.top) * 3);
+        EXPECT_EQ(now, c.expected) << c.travel.x() << "," << c.travel.y();
+        EXPECT_EQ((now.right - now.left) * 2 / 3, now.bottom - now.top);
         EXPECT_EQ(Steps(), 1);
     }
 }
@@ -212,7 +219,7 @@ TEST_F(PageEditingTest, AnEdgeTrimsOnlyItsSideAndPullsOutOnlyAsFarAsTheImage) {
 TEST_F(PageEditingTest, AToolActsOnlyWhenReleasedOverThePressedObject) {
     const RECT r{200, 200, 500, 400};
     Show({Picture(r)});
-    view.SetTool(tool::Heart);
+    view.Editor().SetTool(tool::Heart);
     // Off the picture and released on the mount: nothing.
     Press(Centre(r));
     EXPECT_TRUE(At(1)->IsSelected());
@@ -236,12 +243,12 @@ TEST_F(PageEditingTest, AToolActsOnlyWhenReleasedOverThePressedObject) {
 TEST_F(PageEditingTest, TheShapeToolOfThePicturesOwnShapeDoesNotPressIt) {
     const RECT r{200, 200, 500, 400};
     Show({Picture(r, kShapeHeart)});
-    view.SetTool(tool::Heart);
+    view.Editor().SetTool(tool::Heart);
     Press(Centre(r));
     EXPECT_EQ(view.Editor().PressedObject(), nullptr);
     Release(Centre(r));
     EXPECT_EQ(Steps(), 0);
-    view.SetTool(tool::Circle);
+    view.Editor().SetTool(tool::Circle);
     Click(Centre(r));
     EXPECT_EQ(At(1)->GetShape(), kShapeCircle);
 }
@@ -262,7 +269,7 @@ TEST_F(PageEditingTest, ControlClickOnTheMountOpensItsSettingsAtTheRelease) {
 TEST_F(PageEditingTest, DeleteRemovesAPictureButNeverTheMount) {
     const RECT r{200, 200, 500, 400};
     Show({Picture(r)});
-    view.SetTool(tool::Delete);
+    view.Editor().SetTool(tool::Delete);
     Click({800, 600});
     EXPECT_EQ(view.PageObjects().size(), 2u);
     EXPECT_EQ(Steps(), 0);
@@ -280,10 +287,10 @@ TEST_F(PageEditingTest, DeleteRemovesAPictureButNeverTheMount) {
 TEST_F(PageEditingTest, SendToBackPutsAPictureDirectlyAboveTheMount) {
     Show({Picture({100, 100, 300, 250}), Picture({200, 150, 400, 300}), Caption(600, 600)});
     CPageObject* front = At(2);
-    view.SetTool(tool::ToBack);
+    view.Editor().SetTool(tool::ToBack);
     Click({350, 280}); // only the second picture lies here
     EXPECT_EQ(At(1), front);
-    view.SetTool(tool::ToFront);
+    view.Editor().SetTool(tool::ToFront);
     Click({350, 280});
     EXPECT_EQ(At(3), front);
 }
@@ -292,14 +299,14 @@ TEST_F(PageEditingTest, PaintingNeedsAFrameAndThenColoursIt) {
     const RECT r{200, 200, 500, 400};
     Show({Picture(r)});
     Program().paintColor = RGB(250, 20, 30);
-    view.SetTool(tool::Paint);
+    view.Editor().SetTool(tool::Paint);
     Click(Centre(r));
     EXPECT_EQ(At(1)->GetColor(), RGB(255, 255, 255));
     EXPECT_EQ(Steps(), 0);
-    view.SetTool(tool::ThinFrame);
+    view.Editor().SetTool(tool::ThinFrame);
     Click(Centre(r));
     EXPECT_EQ(At(1)->GetFrameWidth(), 2);
-    view.SetTool(tool::Paint);
+    view.Editor().SetTool(tool::Paint);
     Click(Centre(r));
     EXPECT_EQ(Steps(), 2);
     EXPECT_EQ(edit_page::RecordOf(*At(1)).Frame()->frameColor, RGB(250, 20, 30));
@@ -310,7 +317,7 @@ TEST_F(PageEditingTest, PaintingNeedsAFrameAndThenColoursIt) {
 
 TEST_F(PageEditingTest, TheCaptionToolPlacesACaptionCentredOnTheClick) {
     Show({});
-    view.SetTool(tool::Caption);
+    view.Editor().SetTool(tool::Caption);
     const AnsiString text = AnsiString::Literal("運動会の日");
     ui.captionAnswer = [&](CaptionDialogValues& v) {
         EXPECT_EQ(v.text, CCaptionItem::DefaultText());
@@ -335,17 +342,37 @@ TEST_F(PageEditingTest, TheCaptionToolPlacesACaptionCentredOnTheClick) {
     EXPECT_EQ(Steps(), 2);
 }
 
+TEST_F(PageEditingTest, ACaptionMadeByAClickNearTheEdgeIsKeptOnThePage) {
+    ui.captionAnswer = [](CaptionDialogValues&) { return true; };
+    const RECT page = view.EditRect();
+    for (const QPoint at : {QPoint(3, 3), QPoint(page.right - 3, 3), QPoint(3, page.bottom - 3),
+                            QPoint(page.right - 3, page.bottom - 3)}) {
+        Show({});
+        view.Editor().SetTool(tool::Caption);
+        Click(at);
+        ASSERT_EQ(view.CountCaptions(), 1);
+        const RECT box = At(1)->GetRect();
+        EXPECT_TRUE(box.left >= page.left && box.top >= page.top && box.right <= page.right &&
+                    box.bottom <= page.bottom)
+            << at.x() << "," << at.y() << ": " << box.left << "," << box.top << " " << box.right
+            << "," << box.bottom;
+        // Against the edge it was made at, not further in.
+        EXPECT_TRUE(box.left == page.left || box.right == page.right) << at.x();
+        EXPECT_TRUE(box.top == page.top || box.bottom == page.bottom) << at.y();
+    }
+}
+
 TEST_F(PageEditingTest, ARefusedCaptionChangesNothingAndUndoStillWorks) {
     std::vector<CObjectRecord> records{Picture({600, 500, 800, 650})};
     for (int i = 0; i < 40; ++i)
         records.push_back(Caption(20 + (i % 8) * 60, 20 + (i / 8) * 60, "c"));
     Show(records);
-    view.SetTool(tool::Heart);
+    view.Editor().SetTool(tool::Heart);
     Click({700, 575});
     ASSERT_EQ(Steps(), 1);
 
     // The 41st caption: the limit message, no dialog.
-    view.SetTool(tool::Caption);
+    view.Editor().SetTool(tool::Caption);
     ui.captionAnswer = [](CaptionDialogValues&) { return true; };
     Click({900, 700});
     EXPECT_EQ(ui.captionDialogs, 0);
@@ -354,10 +381,10 @@ TEST_F(PageEditingTest, ARefusedCaptionChangesNothingAndUndoStillWorks) {
     EXPECT_EQ(view.CountCaptions(), 40);
 
     // Blanks only: nothing either.
-    view.SetTool(tool::Delete);
+    view.Editor().SetTool(tool::Delete);
     Click({40, 40});
     ASSERT_EQ(view.CountCaptions(), 39);
-    view.SetTool(tool::Caption);
+    view.Editor().SetTool(tool::Caption);
     ui.captionAnswer = [](CaptionDialogValues& v) {
         v.text = AnsiString::Ascii("  \r\n ");
         return true;
@@ -400,7 +427,7 @@ TEST_F(PageEditingTest, ADiscPictureDroppedOnAnAnimationWithRoomBecomesItsFrame)
         MoveTo({650, 400}, c.keys);
         EXPECT_EQ(view.TrackedAsOutline(), c.dropped) << c.frames;
         Release({650, 400}, c.keys);
-        EXPECT_FALSE(view.IsTracking());
+        EXPECT_FALSE(view.Editor().IsTracking());
         EXPECT_EQ(target->dropped.size(), c.dropped ? 1u : 0u) << c.frames;
         EXPECT_EQ(view.PageObjects().size(), c.dropped ? 2u : 3u) << c.frames;
         EXPECT_EQ(Steps(), 1);
@@ -415,14 +442,14 @@ TEST_F(PageEditingTest, TheAnimationAndZoomToolsConvertAPictureAsOneStepEach) {
     for (const Case& c : cases) {
         const RECT r{100, 100, 250, 200};
         Show({Picture(r)});
-        view.SetTool(c.tool);
+        view.Editor().SetTool(c.tool);
         ui.animationSpeedAnswer = kSpeedSlow;
         ui.zoomSpeedAnswer = kSpeedSlow;
         Click(Centre(r));
         ASSERT_EQ(At(1)->GetKind(), c.kind);
         EXPECT_FALSE(At(1)->IsSelected());
         EXPECT_EQ(Steps(), 1);
-        EXPECT_EQ(view.Album().FindPage(1)->records[1].Kind(), c.kind);
+        EXPECT_EQ(view.Document().Album().FindPage(1)->records[1].Kind(), c.kind);
         // The tool on the converted picture opens its speed dialog.
         ui.animationSpeedAnswer = kSpeedFast;
         ui.zoomSpeedAnswer = kSpeedFast;
@@ -434,7 +461,7 @@ TEST_F(PageEditingTest, TheAnimationAndZoomToolsConvertAPictureAsOneStepEach) {
         view.Undo();
         edit_page::Settle(view);
         EXPECT_EQ(At(1)->GetKind(), kObjectPicture);
-        view.SetTool(tool::Select);
+        view.Editor().SetTool(tool::Select);
     }
 }
 
@@ -472,7 +499,7 @@ TEST_F(PageEditingTest, ThePageScrollsWhenADragLeavesTheWindow) {
     view.IdlePass();
     EXPECT_GT(widget.horizontalScrollBar()->value(), before);
     Release(widget.ToPage(QPoint(last + 50, 150)));
-    EXPECT_FALSE(view.IsTracking());
+    EXPECT_FALSE(view.Editor().IsTracking());
     view.IdlePass();
 }
 
@@ -480,7 +507,7 @@ TEST_F(PageEditingTest, ThePointerTellsWhatTheToolWouldDoAndHoldsThroughADrag) {
     const RECT heart{100, 100, 300, 250}, circle{400, 100, 600, 250}, square{100, 400, 400, 600};
     Show({Picture(heart, kShapeHeart), Picture(circle, kShapeCircle), Picture(square)});
     CCursorSet& cursors = view.Cursors();
-    view.SetTool(tool::Heart);
+    view.Editor().SetTool(tool::Heart);
     MoveTo(Centre(heart), Qt::NoModifier, Qt::NoButton);
     EXPECT_EQ(cursors.CurrentResource(), 123); // already a heart: the plain pointer
     MoveTo(Centre(circle), Qt::NoModifier, Qt::NoButton);
@@ -489,7 +516,7 @@ TEST_F(PageEditingTest, ThePointerTellsWhatTheToolWouldDoAndHoldsThroughADrag) {
     EXPECT_EQ(cursors.CurrentResource(), 127); // pressed
     Release(Centre(circle));
 
-    view.SetTool(tool::Select);
+    view.Editor().SetTool(tool::Select);
     const QPoint corner(square.right - 5, square.bottom - 5);
     MoveTo(corner, Qt::NoModifier, Qt::NoButton);
     EXPECT_EQ(cursors.CurrentResource(), 148);
@@ -509,7 +536,7 @@ TEST_F(PageEditingTest, ThePointerTellsWhatTheToolWouldDoAndHoldsThroughADrag) {
     MoveTo({900, 700}, Qt::NoModifier, Qt::NoButton);
     EXPECT_EQ(cursors.CurrentResource(), CCursorSet::kBusy);
     // ... and a click does nothing then.
-    view.SetTool(tool::Delete);
+    view.Editor().SetTool(tool::Delete);
     Click({900, 700});
     EXPECT_EQ(view.Editor().PressedObject(), nullptr);
     edit_page::Settle(view);

@@ -145,11 +145,11 @@ TEST_F(PlaybackWindowTest, AClickTogglesThePanelWhoseButtonsTurnAndStop) {
         EXPECT_FALSE(panel->Button(b.id)->CurrentBitmap().isNull()) << b.id;
     }
     panel->Button(161)->click(); // ">"
-    EXPECT_EQ(View().CurrentPage(), 2u);
+    EXPECT_EQ(View().Document().CurrentPage(), 2u);
     panel->Button(159)->click(); // ">>"
-    EXPECT_EQ(View().CurrentPage(), View().PageCount());
+    EXPECT_EQ(View().Document().CurrentPage(), View().Document().PageCount());
     panel->Button(158)->click(); // "<<"
-    EXPECT_EQ(View().CurrentPage(), 1u);
+    EXPECT_EQ(View().Document().CurrentPage(), 1u);
     // Esc in the panel closes it and playback goes on.
     QTest::keyClick(panel->Button(161), Qt::Key_Escape);
     EXPECT_EQ(window->Panel(), nullptr);

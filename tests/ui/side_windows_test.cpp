@@ -258,6 +258,40 @@ TEST_F(DiscWindowTest, AThumbnailDroppedOnThePageBecomesAPictureInOneUndoStep) {
     EXPECT_EQ(view.PageObjects().size(), before);
 }
 
+TEST_F(DiscWindowTest, ADropLandsWhereTheButtonWentUpWhereverTheThumbnailLastWas) {
+    const QPoint press = ThumbCentre(0);
+    window.OnMouseDown(mouse_flags::kLButton, press.x(), press.y());
+    ASSERT_NE(DragWindow(), nullptr);
+    // The gliding thumbnail still lags behind the pointer somewhere else.
+    DragWindow()->move(OnPage({700, 500}));
+    // Pressed at the thumbnail's centre: the 192 x 128 picture is centred on
+    // the release point.
+    window.OnDragReleased(0, OnPage({300, 300}));
+    const RECT r = view.PageObjects().back()->GetRect();
+    EXPECT_EQ(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), QPoint(300, 300));
+}
+
+TEST_F(DiscWindowTest, TheDragWindowFollowsAndDropsAtThePointersScreenPosition) {
+    const QPoint press = ThumbCentre(0);
+    window.OnMouseDown(mouse_flags::kLButton, press.x(), press.y());
+    QWidget* drag = DragWindow();
+    ASSERT_NE(drag, nullptr);
+    // Events that arrive while the window is being moved carry a position in
+    // the window that no longer matches where it is; the screen one holds.
+    auto send = [drag](QEvent::Type type, QPoint screen, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(5, 5), QPointF(screen), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(drag, &e);
+    };
+    send(QEvent::MouseMove, OnPage({500, 400}), Qt::LeftButton);
+    // Pressed at the thumbnail's centre: the 192 x 128 window is centred on it.
+    EXPECT_EQ(drag->geometry().topLeft() + QPoint(96, 64), OnPage({500, 400}));
+    send(QEvent::MouseButtonRelease, OnPage({300, 300}), Qt::NoButton);
+    QApplication::processEvents(); // the owner is told from the event loop
+    EXPECT_EQ(DragWindow(), nullptr);
+    const RECT r = view.PageObjects().back()->GetRect();
+    EXPECT_EQ(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), QPoint(300, 300));
+}
+
 TEST_F(DiscWindowTest, ADropOutsideTheViewOrOnTheThumbnailFliesBackAndMakesNothing) {
     const size_t before = view.PageObjects().size();
     const QPoint press = ThumbCentre(1);
@@ -357,7 +391,7 @@ class ContentsWindowTest : public SideWindowsTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
-        view.Album().ClearPages();
+        view.Document().Album().ClearPages();
         for (uint32_t n = 1; n <= 6; ++n) {
             auto page = std::make_unique<CAlbumPage>(n);
             MountRecord m;
@@ -365,10 +399,10 @@ protected:
             m.backgroundColor = RGB(n * 40, 0, 0);
             m.effect = static_cast<PageEffect>(n % 6);
             page->records.emplace_back(m);
-            view.Album().ReplacePage(std::move(page));
+            view.Document().Album().ReplacePage(std::move(page));
         }
-        view.SetPageCount(6);
-        view.SetCurrentPage(1);
+        view.Document().SetPageCount(6);
+        view.Document().SetCurrentPage(1);
         view.ShowPage();
         while (view.Presenter().IsBusy())
             view.IdlePass();
@@ -376,7 +410,12 @@ protected:
         window.Open();
     }
     COLORREF ColourOf(uint32_t page) const {
-        return view.Album().FindPage(page)->records[0].Get<MountRecord>()->backgroundColor;
+        return view.Document()
+            .Album()
+            .FindPage(page)
+            ->records[0]
+            .Get<MountRecord>()
+            ->backgroundColor;
     }
     QPoint CellCentre(int k) const {
         const RECT r = CContentsWindow::PictureBox(k);
@@ -387,7 +426,7 @@ protected:
         window.OnMouseMove(mouse_flags::kLButton, to.x(), to.y());
         window.OnMouseUp(0, to.x(), to.y());
     }
-    CContentsWindow window{view, nullptr};
+    CContentsWindow window{view, view.Document(), nullptr};
 };
 
 } // namespace
@@ -407,19 +446,20 @@ TEST_F(ContentsWindowTest, APageDraggedOntoAnotherCellMovesThereAsOneUndoStep) {
 TEST_F(ContentsWindowTest, EightPixelsIsAClickAndNinePixelsADrag) {
     const QPoint c = CellCentre(2);
     Drag(c, c + QPoint(9, 0)); // onto its own cell: nothing
-    EXPECT_EQ(view.CurrentPage(), 1u);
+    EXPECT_EQ(view.Document().CurrentPage(), 1u);
     EXPECT_EQ(view.Document().Undo().count(), 0);
     Drag(c, c + QPoint(8, 8)); // a click on the picture: go to page 3
-    EXPECT_EQ(view.CurrentPage(), 3u);
+    EXPECT_EQ(view.Document().CurrentPage(), 3u);
     EXPECT_EQ(view.Document().Undo().count(), 0);
 }
 
 TEST_F(ContentsWindowTest, AfterAnEditOnlyTheChangedPageIsComposedAgain) {
     const int first = window.Miniatures().ComposedCount();
     EXPECT_EQ(first, 5);
-    AlbumPagesState before = view.PagesState();
-    view.Album().FindPage(4)->records[0].Get<MountRecord>()->backgroundColor = RGB(0, 0, 255);
-    view.PushPagesChange(QStringLiteral("edit"), std::move(before));
+    AlbumPagesState before = view.Document().PagesState();
+    view.Document().Album().FindPage(4)->records[0].Get<MountRecord>()->backgroundColor =
+        RGB(0, 0, 255);
+    view.Document().PushPagesChange(QStringLiteral("edit"), std::move(before));
     window.Redraw();
     EXPECT_EQ(window.Miniatures().ComposedCount(), first + 1);
     // The new colour shows in the miniature of page 4.
@@ -430,6 +470,22 @@ TEST_F(ContentsWindowTest, AfterAnEditOnlyTheChangedPageIsComposedAgain) {
     view.MovePageTo(1, 5);
     window.Redraw();
     EXPECT_EQ(window.Miniatures().ComposedCount(), first + 1);
+}
+
+TEST_F(ContentsWindowTest, ASoundChosenInTheSoundRowIsSwitchedOnAndKeepsItsLoop) {
+    MountRecord& mount = *view.Document().Album().FindPage(3)->records[0].Get<MountRecord>();
+    mount.soundLoop = 0;
+    ASSERT_EQ(mount.soundOn, 0);
+    TempDir sounds;
+    ui.openPaths.push_back(QString::fromStdString(sounds.file("wave01.wav")));
+    const RECT row = CContentsWindow::SoundRow(2);
+    const QPoint at((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    Drag(at, at);
+    const MountRecord& now = *view.Document().Album().FindPage(3)->records[0].Get<MountRecord>();
+    EXPECT_EQ(CContentsWindow::SoundName(now.soundFile), QStringLiteral("wave01"));
+    EXPECT_EQ(now.soundOn, 1);
+    EXPECT_EQ(now.soundLoop, 0);
+    EXPECT_EQ(view.Document().Undo().count(), 1);
 }
 
 TEST_F(ContentsWindowTest, TheRowsNameTheSoundAndTheEffect) {

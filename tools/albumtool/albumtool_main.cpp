@@ -13,6 +13,7 @@
 #include "album/album_folders.h"
 #include "album/program_values.h"
 #include "albumtool_commands.h"
+#include "imaging/disc_access.h"
 #include "platform/native_path.h"
 
 namespace albumtool {
@@ -80,6 +81,8 @@ void ApplyAlbumSettings(const CAlbumFile& album) {
     // The album path in its Windows form; without a folder it lies in the
     // current one (an empty album folder would put ".\Image\" at the root).
     Program().albumFolder = AlbumFolderOf(album.FilePath(), AnsiString::Ascii(".\\"));
+    // The album's disc is looked for by its identity, as the program does.
+    DiscIdentity() = header.discIdentity;
     if (header.discResolutionLimit >= kResolutionBase16 &&
         header.discResolutionLimit <= kResolution4Base)
         Program().discResolutionLimit = header.discResolutionLimit;

@@ -312,11 +312,11 @@ bool StoreAsShown(CAlbumFile& album, const std::string& discDir) {
     auto view = std::make_unique<CDovuView>();
     if (!view->CreateOffscreenPage(QSize(1024, 768)))
         return false;
-    view->Compositor().SetEditRect(header.editRect);
-    view->Album() = std::move(album);
-    view->SetPageCount(header.pageCount);
+    view->Document().SetEditRect(header.editRect);
+    view->Document().Album() = std::move(album);
+    view->Document().SetPageCount(header.pageCount);
     for (uint32_t n = 1; n <= header.pageCount; ++n) {
-        if (CAlbumPage* page = view->Album().FindPage(n)) {
+        if (CAlbumPage* page = view->Document().Album().FindPage(n)) {
             for (CObjectRecord& record : page->records) {
                 if (PictureRecord* picture = record.Get<PictureRecord>())
                     PlacePhoto(*view, *picture);
@@ -326,14 +326,14 @@ bool StoreAsShown(CAlbumFile& album, const std::string& discDir) {
                     FillWithPhoto(*view, *zoom);
             }
         }
-        view->SetCurrentPage(n);
+        view->Document().SetCurrentPage(n);
         view->ShowPage();
         for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)
             view->IdlePass();
         if (view->Presenter().IsBusy() || view->StorePage() != 1)
             return false;
     }
-    album = std::move(view->Album());
+    album = std::move(view->Document().Album());
     album.Header() = header; // storing rebuilt it from this tool's settings
     DriveTable::Instance().SetDiscFolders({});
     return true;

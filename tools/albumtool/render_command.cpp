@@ -2,15 +2,17 @@
 // the program shows it, pictures refined to their full detail, and writes the
 // off-screen page as a PNG. The image disc is found like the program finds it
 // (MOBRA_DISC names a disc folder).
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "album/album_file.h"
 #include "albumtool_commands.h"
+#include "platform/file_io.h"
 #include "platform/win_path.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
@@ -37,9 +39,9 @@ int RunRender(const std::vector<std::string>& args) {
     const auto app = albumtool::StartGuiApplication();
 
     auto view = std::make_unique<CDovuView>();
-    if (!albumtool::LoadAlbum(args[0], view->Album()))
+    if (!albumtool::LoadAlbum(args[0], view->Document().Album()))
         return albumtool::kExitFailure;
-    if (!view->Album().FindPage(number)) {
+    if (!view->Document().Album().FindPage(number)) {
         albumtool::ReportError(args[0], "has no page " + args[1]);
         return albumtool::kExitFailure;
     }
@@ -47,16 +49,16 @@ int RunRender(const std::vector<std::string>& args) {
         albumtool::ReportError(args[2], "no memory for the page");
         return albumtool::kExitFailure;
     }
-    const RECT edit = view->Album().Header().editRect;
+    const RECT edit = view->Document().Album().Header().editRect;
     if (!edit.IsEmpty())
-        view->Compositor().SetEditRect(edit);
-    albumtool::ApplyAlbumSettings(view->Album());
+        view->Document().SetEditRect(edit);
+    albumtool::ApplyAlbumSettings(view->Document().Album());
 
     // The page at rest: animations show their own image, zoom pictures stand
     // at their normal rectangle.
     Program().animationHold = 1;
     Program().zoomSwitch = 0;
-    view->SetCurrentPage(number);
+    view->Document().SetCurrentPage(number);
     view->ShowPage();
     for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)
         view->IdlePass();
@@ -70,8 +72,18 @@ int RunRender(const std::vector<std::string>& args) {
 
     const RECT r = view->EditRect();
     const QImage page = view->Compositor().Page().copy(0, 0, r.right, r.bottom);
-    if (page.isNull() || !page.save(QString::fromLocal8Bit(args[2].c_str()), "PNG")) {
-        albumtool::ReportError(args[2], "cannot be written");
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (page.isNull() || !buffer.open(QIODevice::WriteOnly) || !page.save(&buffer, "PNG")) {
+        albumtool::ReportError(args[2], "no memory for the picture");
+        return albumtool::kExitFailure;
+    }
+    std::string error;
+    if (!WriteFileAtomically(
+            args[2],
+            {reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())},
+            &error)) {
+        albumtool::ReportError(args[2], error);
         return albumtool::kExitFailure;
     }
     return albumtool::kExitOk;

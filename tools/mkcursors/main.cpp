@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "../common/drawing_tool.h"
 #include "../common/glyph_kit.h"
 
 namespace {
@@ -601,15 +602,12 @@ bool WriteText(const QString& path, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawing_tool::DrawOffScreen();
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mkcursors OUTDIR\n");
+    const std::optional<QDir> folder = drawing_tool::OutputFolder("mkcursors", argc, argv);
+    if (!folder)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(out.path());
+    const QDir& out = *folder;
     const std::vector<Pointer> pointers = Pointers();
     for (size_t i = 1; i < pointers.size(); ++i) {
         if (pointers[i].resource == pointers[i - 1].resource) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "../common/drawing_tool.h"
 #include "../common/glyph_kit.h"
 
 namespace {
@@ -426,15 +427,12 @@ bool Save(const QImage& img, const QString& dir, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawing_tool::DrawOffScreen();
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mkicons OUTDIR\n");
+    const std::optional<QDir> folder = drawing_tool::OutputFolder("mkicons", argc, argv);
+    if (!folder)
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = folder->path();
     const auto standard = StandardGlyphs();
     const auto editing = EditingGlyphs();
     static_assert(kPaintIndex == 17);

@@ -1,18 +1,14 @@
 // mkvelkon: makes an image disc folder (velkon/overview.vkd and
 // velkon/IMAGES/imgNNNN.vkd) from a folder of photos, lists a disc and
 // extracts its pictures as the library decodes them.
-#include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
+#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <mutex>
 #include <string>
-#include <strings.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -20,38 +16,20 @@
 #include <QImage>
 #include <QString>
 
-#include "photo/disc_photo.h"
-#include "photo/photo_reader.h"
-#include "platform/file_io.h"
-#include "vkd/crc32.h"
-#include "vkd/vkd_writer.h"
+#include "discmaker/disc_folder.h"
+#include "discmaker/disc_maker.h"
+#include "platform/native_path.h"
 #include "vkd/vkdlib.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: mkvelkon [--fit pad|crop] [--label TEXT] [--jobs N] PHOTOS_DIR DISC_DIR\n"
-                 "       mkvelkon --info DISC_DIR\n"
-                 "       mkvelkon --extract DISC_DIR N LEVEL OUT.png [--orientation CODE]\n"
-                 "                [--adjust v1,...,v7] [--format 11|13]\n");
-}
-
-// `name` inside `dir`, matched without regard to case when the exact name is
-// missing (discs copied from case-insensitive media).
-std::string ChildNoCase(const std::string& dir, const std::string& name) {
-    const std::string exact = dir + "/" + name;
-    std::error_code ec;
-    if (fs::exists(exact, ec))
-        return exact;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-        const std::string n = e.path().filename().string();
-        if (strcasecmp(n.c_str(), name.c_str()) == 0)
-            return e.path().string();
-    }
-    return exact;
+    std::fprintf(
+        stderr, "usage: mkvelkon [--fit pad|crop] [--label TEXT] [--jobs N] [--recursive] [--new]\n"
+                "                PHOTOS_DIR DISC_DIR\n"
+                "       mkvelkon --info DISC_DIR\n"
+                "       mkvelkon --extract DISC_DIR N LEVEL OUT.png [--orientation CODE]\n"
+                "                [--adjust v1,...,v7] [--format 11|13]\n");
 }
 
 std::string OverviewPath(const std::string& disc) {
@@ -59,183 +37,89 @@ std::string OverviewPath(const std::string& disc) {
 }
 
 std::string ImagePath(const std::string& disc, int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "img%04d.vkd", n);
-    return ChildNoCase(ChildNoCase(ChildNoCase(disc, "velkon"), "IMAGES"), name);
+    return ChildNoCase(ChildNoCase(ChildNoCase(disc, "velkon"), "IMAGES"),
+                       discmaker::PictureFileName(n));
 }
 
-// The identity: the label's printable part, then a hash of the pictures.
-std::string MakeIdentity(const std::string& label, size_t count, uint64_t hash) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(hash));
-    std::string cleaned;
-    for (unsigned char c : label)
-        cleaned += (c >= 0x20 && c <= 0x7E) ? char(c) : '_';
-    while (!cleaned.empty() && cleaned.back() == ' ')
-        cleaned.pop_back();
-    if (cleaned.empty()) {
-        char head[16];
-        std::snprintf(head, sizeof head, "DISC-%04zu-", std::min<size_t>(count, 9999));
-        return head + std::string(hex);
-    }
-    return cleaned.substr(0, 34 - 17) + "-" + hex;
-}
-
-class Progress {
+// A bar on stderr while it is a terminal.
+class ProgressBar {
 public:
-    explicit Progress(size_t total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
-    void Step() {
-        const size_t done = ++done_;
-        if (!shown_)
+    ProgressBar() : shown_(isatty(STDERR_FILENO) == 1) {}
+    void Show(const discmaker::MakeProgress& p) {
+        if (!shown_ || p.done == lastDone_)
             return;
-        std::lock_guard<std::mutex> lock(mutex_);
+        lastDone_ = p.done;
         const int width = 30;
-        const int filled = total_ ? int(done * width / total_) : width;
-        std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(size_t(filled), '#').c_str(),
-                     std::string(size_t(width - filled), ' ').c_str(), done, total_);
-        if (done == total_)
+        const int filled = p.total ? int(p.done * width / p.total) : width;
+        char left[32] = "";
+        if (p.secondsLeft >= 0 && p.done < p.total) {
+            const long s = long(p.secondsLeft + 0.5);
+            std::snprintf(left, sizeof left, "  %ld:%02ld left", s / 60, s % 60);
+        }
+        std::fprintf(stderr, "\r[%s%s] %zu/%zu%-14s", std::string(size_t(filled), '#').c_str(),
+                     std::string(size_t(width - filled), ' ').c_str(), p.done, p.total, left);
+        if (p.done == p.total)
             std::fputc('\n', stderr);
         std::fflush(stderr);
     }
-    void Message(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (shown_)
-            std::fputc('\n', stderr);
-        std::fprintf(stderr, "mkvelkon: %s\n", text.c_str());
-    }
 
 private:
-    size_t total_;
     bool shown_;
-    std::atomic<size_t> done_{0};
-    std::mutex mutex_;
+    size_t lastDone_ = SIZE_MAX;
 };
 
-struct Job {
-    std::string source;
-    std::string temp;
-    bool ok = false;
-    vkd::OverviewPicture entry;
-    uint32_t crc = 0;
-    size_t size = 0;
-};
+std::atomic<discmaker::CDiscMaker*> running{nullptr};
 
-int MakeDisc(const std::string& photos, const std::string& disc, vkd::FitMode mode,
-             const std::string& label, int jobs) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(photos, ec);
-    if (ec) {
-        std::fprintf(stderr, "mkvelkon: cannot read the folder %s: %s\n", photos.c_str(),
-                     ec.message().c_str());
-        return 2;
-    }
-    for (const fs::directory_entry& e : it) {
-        const std::string name = e.path().filename().string();
-        if (IsPhotoFileName(name) && !e.is_directory(ec))
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    if (names.empty()) {
-        std::fprintf(stderr, "mkvelkon: no JPEG, PNG, BMP, HEIF, AVIF, WebP or TIFF photos in %s\n",
-                     photos.c_str());
-        return 2;
-    }
-    const fs::path images = fs::path(disc) / "velkon" / "IMAGES";
-    fs::create_directories(images, ec);
-    if (ec) {
-        std::fprintf(stderr, "mkvelkon: cannot create %s: %s\n", images.c_str(),
-                     ec.message().c_str());
-        return 2;
-    }
+// Ctrl+C and kill end the run the way a cancel does: nothing half made stays.
+void StopRunning(int) {
+    if (discmaker::CDiscMaker* maker = running.load())
+        maker->Cancel();
+}
 
-    std::vector<Job> work(names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
-        work[i].source = (fs::path(photos) / names[i]).string();
-        work[i].temp = (images / (".new-" + std::to_string(i + 1) + ".vkd")).string();
-    }
-    Progress progress(work.size());
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < work.size();) {
-            Job& job = work[i];
-            vkd::RgbImage photo;
-            std::string error;
-            vkd::EncodedPicture picture;
-            if (!LoadPhotoForDisc(job.source, mode, &photo, &error) ||
-                !vkd::EncodePhoto(photo, mode, vkd::WriterOptions{}, &picture, &error) ||
-                !WriteFileAtomically(job.temp, picture.file, &error)) {
-                progress.Message("cannot use the photo " + job.source + ": " + error);
-            } else {
-                job.ok = true;
-                job.entry.orientation = picture.orientation;
-                job.entry.thumbnail = std::move(picture.thumbnail);
-                job.entry.area = picture.area;
-                job.crc = vkd::Crc32(0, picture.file.data(), picture.file.size());
-                job.size = picture.file.size();
-            }
-            progress.Step();
-        }
-    };
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads =
-        std::min<size_t>(work.size(), jobs > 0 ? size_t(jobs) : size_t(std::min(hw, 16u)));
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool)
-        t.join();
+int MakeDisc(const discmaker::MakeOptions& options) {
+    discmaker::CDiscMaker maker(options);
+    ProgressBar bar;
+    maker.SetProgressHandler([&](const discmaker::MakeProgress& p) { bar.Show(p); });
+    running = &maker;
+    struct sigaction action {};
+    action.sa_handler = StopRunning;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(sig, &action, nullptr);
+    const discmaker::MakeResult r = maker.Run();
+    running = nullptr;
 
-    // Number the good photos in name order.
-    std::vector<vkd::OverviewPicture> entries;
-    uint64_t hash = 14695981039346656037ull;
-    int failed = 0;
-    for (Job& job : work) {
-        if (!job.ok) {
-            ++failed;
-            continue;
-        }
-        const int n = int(entries.size()) + 1;
-        char name[32];
-        std::snprintf(name, sizeof name, "img%04d.vkd", n);
-        if (std::rename(job.temp.c_str(), (images / name).c_str()) != 0) {
-            std::fprintf(stderr, "mkvelkon: cannot write %s: %s\n", (images / name).c_str(),
-                         std::strerror(errno));
-            ::unlink(job.temp.c_str());
-            ++failed;
-            continue;
-        }
-        for (uint64_t v : {uint64_t(job.crc), uint64_t(job.size), uint64_t(job.entry.orientation)})
-            for (int b = 0; b < 8; ++b)
-                hash = (hash ^ ((v >> (8 * b)) & 0xFF)) * 1099511628211ull;
-        entries.push_back(std::move(job.entry));
-    }
-    // Nothing has replaced the pictures of an earlier run: that disc stays whole.
-    if (entries.empty()) {
-        std::fprintf(stderr, "mkvelkon: none of the photos could be used\n");
-        return 1;
-    }
-    // Pictures of an earlier run beyond the new count would be read as part of this disc.
-    for (const fs::directory_entry& e : fs::directory_iterator(images, ec)) {
-        const std::string n = e.path().filename().string();
-        int number = 0;
-        char tail = 0;
-        if (std::sscanf(n.c_str(), "img%d.vk%c", &number, &tail) == 2 &&
-            (number < 1 || size_t(number) > entries.size()))
-            fs::remove(e.path(), ec);
-    }
-    std::vector<uint8_t> overview;
-    std::string error;
-    const std::string identity = MakeIdentity(label, entries.size(), hash);
-    if (!vkd::EncodeOverview(identity, entries, &overview, &error) ||
-        !WriteFileAtomically((fs::path(disc) / "velkon" / "overview.vkd").string(), overview,
-                             &error)) {
-        std::fprintf(stderr, "mkvelkon: %s\n", error.c_str());
+    for (const discmaker::SkippedPhoto& s : r.skipped)
+        std::fprintf(stderr, "mkvelkon: cannot use the photo %s: %s\n",
+                     (options.photos + "/" + s.photo).c_str(), s.reason.c_str());
+    if (r.notPhotos > 0)
+        std::fprintf(stderr, "mkvelkon: left out %zu %s\n", r.notPhotos,
+                     r.notPhotos == 1 ? "file that is not a photo" : "files that are not photos");
+    switch (r.status) {
+    case discmaker::MakeStatus::Made:
+        if (!r.grownReason.empty())
+            std::fprintf(stderr, "mkvelkon: made a new disc in place of the old one: %s\n",
+                         r.grownReason.c_str());
+        std::printf("%s: %d pictures, identity %s\n", r.disc.c_str(), r.pictures,
+                    r.identity.c_str());
+        break;
+    case discmaker::MakeStatus::Grown:
+        std::printf("%s: %d pictures (%d new, %d made again, %d kept), identity %s\n",
+                    r.disc.c_str(), r.pictures, r.added, r.changed, r.kept, r.identity.c_str());
+        break;
+    case discmaker::MakeStatus::Unchanged:
+        std::printf("%s: %d pictures, unchanged, identity %s\n", r.disc.c_str(), r.pictures,
+                    r.identity.c_str());
+        break;
+    case discmaker::MakeStatus::Cancelled:
+        std::fprintf(stderr, "mkvelkon: stopped; the disc folder is as it was\n");
+        return 130;
+    case discmaker::MakeStatus::NoPhotos:
+    case discmaker::MakeStatus::Failed:
+        std::fprintf(stderr, "mkvelkon: %s; the disc folder is as it was\n", r.error.c_str());
         return 2;
     }
-    std::printf("%s: %zu pictures, identity %s\n", disc.c_str(), entries.size(), identity.c_str());
-    return failed ? 1 : 0;
+    return r.skipped.empty() ? 0 : 1;
 }
 
 std::string LevelText(uint32_t mask) {
@@ -403,25 +287,33 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--extract")
         return Extract(std::vector<std::string>(args.begin() + 1, args.end()));
 
-    vkd::FitMode mode = vkd::FitMode::Pad;
-    std::string label;
-    int jobs = 0;
+    discmaker::MakeOptions options;
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--fit" && i + 1 < args.size()) {
             const std::string m = args[++i];
             if (m == "pad")
-                mode = vkd::FitMode::Pad;
+                options.fit = vkd::FitMode::Pad;
             else if (m == "crop")
-                mode = vkd::FitMode::Crop;
+                options.fit = vkd::FitMode::Crop;
             else {
                 Usage();
                 return 2;
             }
         } else if (args[i] == "--label" && i + 1 < args.size()) {
-            label = args[++i];
+            options.label = args[++i];
         } else if (args[i] == "--jobs" && i + 1 < args.size()) {
-            jobs = std::atoi(args[++i].c_str());
+            char* end = nullptr;
+            const long jobs = std::strtol(args[++i].c_str(), &end, 10);
+            if (*end || jobs < 1 || jobs > 1024) {
+                std::fprintf(stderr, "mkvelkon: --jobs needs a number from 1 to 1024\n");
+                return 2;
+            }
+            options.jobs = int(jobs);
+        } else if (args[i] == "--recursive") {
+            options.recursive = true;
+        } else if (args[i] == "--new") {
+            options.fresh = true;
         } else if (args[i] == "--help" || args[i] == "-h") {
             Usage();
             return 0;
@@ -436,5 +328,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    return MakeDisc(positional[0], positional[1], mode, label, jobs);
+    options.photos = positional[0];
+    options.disc = positional[1];
+    return MakeDisc(options);
 }

@@ -1,0 +1,17 @@
+#include "discmaker/photo_decode.h"
+
+#include "photo/disc_photo.h"
+#include "photo/photo_reader.h"
+
+namespace discmaker {
+
+bool IsPhotoFileName(const std::string& name) {
+    return ::IsPhotoFileName(name);
+}
+
+bool DecodePhotoFile(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out,
+                     std::string* error) {
+    return LoadPhotoForDisc(path, mode, out, error);
+}
+
+} // namespace discmaker
