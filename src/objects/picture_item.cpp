@@ -106,26 +106,7 @@ RECT CPictureItem::VisibleTarget() const {
     if (GetBitmapRect(b) != Img::Ok)
         return RECT{};
     TrimRect(trimming_, b);
-    // A picture may reach far beyond the page: what the page does not show
-    // is not refined. The visible part lies on the inner rectangle.
-    const RECT& d = displayRect_;
-    if (!owner_ || d.Width() <= 0 || d.Height() <= 0 || b.IsEmpty())
-        return b;
-    const RECT page = owner_->EditRect();
-    const RECT on{std::max(d.left, page.left), std::max(d.top, page.top),
-                  std::min(d.right, page.right), std::min(d.bottom, page.bottom)};
-    if (on.IsEmpty())
-        return RECT{};
-    const double sx = static_cast<double>(b.Width()) / d.Width();
-    const double sy = static_cast<double>(b.Height()) / d.Height();
-    auto at = [](int32_t from, double offset, int32_t lo, int32_t hi, bool up) {
-        const double v = from + offset;
-        return std::clamp(static_cast<int32_t>(up ? std::ceil(v) : std::floor(v)), lo, hi);
-    };
-    return RECT{at(b.left, (on.left - d.left) * sx, b.left, b.right, false),
-                at(b.top, (on.top - d.top) * sy, b.top, b.bottom, false),
-                at(b.left, (on.right - d.left) * sx, b.left, b.right, true),
-                at(b.top, (on.bottom - d.top) * sy, b.top, b.bottom, true)};
+    return b;
 }
 
 // ---- rectangle, frame and size ----------------------------------------

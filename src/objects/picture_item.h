@@ -114,8 +114,7 @@ protected:
     uint32_t TickNow() const;
     bool ViewBusy() const;
     void RedrawUnlessBusy();
-    // The visible part of the display bitmap, in bitmap coordinates, as far
-    // as it lies on the page: the part a refinement works on.
+    // The visible part of the display bitmap, in bitmap coordinates.
     RECT VisibleTarget() const;
     // Sets the outer rectangle from a new inner rectangle, keeping the corner
     // opposite the dragged one.

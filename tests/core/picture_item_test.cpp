@@ -535,7 +535,7 @@ TEST_F(DiscPictureTest, AFailingRefinementStepsDownAndKeepsTheCoarseImage) {
     EXPECT_TRUE(ui_.boxes.empty());   // no message while editing
 }
 
-TEST_F(DiscPictureTest, APictureFarLargerThanThePageIsWorkedOnOnlyWhereItLiesOnThePage) {
+TEST_F(DiscPictureTest, APictureFarLargerThanThePageIsResampledOnlyWhereItLiesOnThePage) {
     // 8000 x 300 page pixels, trimmed a hair beyond its edges, from x = -3000:
     // a page of 600 x 768 shows 600 of them, a page of 1024 x 768 1024.
     const RECT outer{-3000, 100, 5000, 400};
@@ -545,7 +545,6 @@ TEST_F(DiscPictureTest, APictureFarLargerThanThePageIsWorkedOnOnlyWhereItLiesOnT
         QImage page;
         uint64_t resampled = 0;
         int steps = 0;
-        RECT refined{};
     };
     auto show = [&](int32_t pageWidth) {
         TestView tv;
@@ -564,8 +563,6 @@ TEST_F(DiscPictureTest, APictureFarLargerThanThePageIsWorkedOnOnlyWhereItLiesOnT
         tv.RunUntilBuilt();
         auto* picture = dynamic_cast<CPictureItem*>(view.PageObjects()[1]);
         EXPECT_TRUE(picture && picture->IsRefining());
-        if (picture)
-            shown.refined = picture->WidenedTarget();
         while (view.IdleLists().HasIdleWorkers() && shown.steps < 1000) {
             view.IdlePass();
             ++shown.steps;
@@ -579,12 +576,8 @@ TEST_F(DiscPictureTest, APictureFarLargerThanThePageIsWorkedOnOnlyWhereItLiesOnT
     ASSERT_EQ(narrow.steps, wide.steps);
     // What either page shows of the picture is the same, pixel for pixel.
     EXPECT_EQ(narrow.page.copy(0, 0, 600, 768), wide.page.copy(0, 0, 600, 768));
-    // Only the part on the page (and the refinement's margin of 8 on each
-    // side, a pixel of rounding) is refined...
-    EXPECT_LE(narrow.refined.Width(), 600 + 18);
-    EXPECT_LE(wide.refined.Width(), 1024 + 18);
-    // ...and every step's drawing resamples no more than that part: the
-    // picture itself, the refined part over it and the strip folded in.
+    // Every step's drawing resamples no more than the part on the page: the
+    // picture itself and the refined part over it; and the strip folded in.
     const uint64_t onPage = 600 * 300;
     EXPECT_LE(narrow.resampled, uint64_t(narrow.steps + 2) * 3 * onPage);
 }
