@@ -832,6 +832,70 @@ Stop the export and quit?</translation>
         <source>上書きする(&amp;O)</source>
         <translation>&amp;Overwrite</translation>
     </message>
+    <message>
+        <source>ファイルを読めません</source>
+        <translation>The file cannot be read</translation>
+    </message>
+    <message>
+        <source>写真の形式ではありません</source>
+        <translation>Not a picture format Mobra reads</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れているか、途中で切れています</source>
+        <translation>The file is damaged or cut short</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます</source>
+        <translation>The picture is too large</translation>
+    </message>
+    <message>
+        <source>この種類の画像は読めません</source>
+        <translation>This kind of picture cannot be read</translation>
+    </message>
+    <message>
+        <source>メモリが不足しています</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>WAVE 形式のファイルではありません</source>
+        <translation>Not a WAV file</translation>
+    </message>
+    <message>
+        <source>音声の形式の情報が壊れています</source>
+        <translation>The sound&apos;s format chunk is damaged</translation>
+    </message>
+    <message>
+        <source>圧縮された音声は再生できません</source>
+        <translation>Compressed sound cannot be played</translation>
+    </message>
+    <message>
+        <source>A-law の音声は再生できません</source>
+        <translation>A-law sound cannot be played</translation>
+    </message>
+    <message>
+        <source>μ-law の音声は再生できません</source>
+        <translation>μ-law sound cannot be played</translation>
+    </message>
+    <message>
+        <source>ADPCM の音声は再生できません</source>
+        <translation>ADPCM sound cannot be played</translation>
+    </message>
+    <message>
+        <source>モノラルとステレオの音声だけが再生できます</source>
+        <translation>Only mono and stereo sounds can be played</translation>
+    </message>
+    <message>
+        <source>サンプリング周波数が範囲外です</source>
+        <translation>The sample rate is out of range</translation>
+    </message>
+    <message>
+        <source>このビット数の音声は再生できません</source>
+        <translation>Samples of this bit depth cannot be played</translation>
+    </message>
+    <message>
+        <source>音声のデータがありません</source>
+        <translation>The file holds no sound</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1548,6 +1612,11 @@ Open it read-only?</translation>
         <comment>3061</comment>
         <translation>The album &quot;%1&quot; was changed by another program after it was opened or last saved.
 Overwriting it loses those changes.</translation>
+    </message>
+    <message>
+        <source>環境設定のビットマップファイルディレクトリが不正です。</source>
+        <comment>2035</comment>
+        <translation>The bitmap folder of the preferences is not valid.</translation>
     </message>
 </context>
 </TS>

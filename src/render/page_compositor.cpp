@@ -133,16 +133,7 @@ void CPageCompositor::DrawObject(QPainter& painter, const QRegion& baseClip, CPa
 }
 
 RECT CPageCompositor::OnDevice(const QTransform& toDevice, const RECT& r) {
-    // Edges map one by one, so that rectangles that meet on the page meet on
-    // the device; far beyond any device they are held where shapes hold them.
-    static constexpr double kFar = double{1 << 24};
-    auto edge = [](double v) {
-        return static_cast<int32_t>(std::lround(std::clamp(v, -kFar, kFar)));
-    };
-    const QPointF a = toDevice.map(QPointF(r.left, r.top));
-    const QPointF b = toDevice.map(QPointF(r.right, r.bottom));
-    return RECT{edge(std::min(a.x(), b.x())), edge(std::min(a.y(), b.y())),
-                edge(std::max(a.x(), b.x())), edge(std::max(a.y(), b.y()))};
+    return RectOnDevice(toDevice, r);
 }
 
 void CPageCompositor::Compose(const RECT& rect, const CPageObject* except, CPageObject* stepObject,

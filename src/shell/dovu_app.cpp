@@ -708,12 +708,14 @@ void CDovuApp::EndLogo() {
 }
 
 void CDovuApp::OnAbout() {
+    // The logo's time is set before it shows: showing a window may run an
+    // idle pass that is due, which would end a logo whose time is up.
+    startTime_.restart();
+    startDelayMs_ = kAboutDelayMs;
     if (!splash_)
         CreateSplash();
     else
         splash_->ShowCentred();
-    startTime_.restart();
-    startDelayMs_ = kAboutDelayMs;
     // The latest moment the logo goes when nobody clicks.
     QTimer::singleShot(std::chrono::milliseconds(kAboutDelayMs), this, [this] {
         if (IsSplashVisible() && startTime_.elapsed() >= startDelayMs_)

@@ -1,6 +1,7 @@
 #include "ui/album_view_widget.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 
 #include "editing/page_editor.h"
@@ -325,6 +327,15 @@ void CAlbumViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void CAlbumViewWidget::mouseMoveEvent(QMouseEvent* event) {
     SendMouse(IPageInput::Mouse::Move, event);
     event->accept();
+    // A picture whose file was refused says why in the status bar.
+    const QPoint p = ToPage(event->position().toPoint());
+    const CPageObject* under = view_.ObjectAt(p.x(), p.y());
+    const QString text = under ? under->GetRefusalText() : QString();
+    if (text != hoverText_) {
+        hoverText_ = text;
+        QStatusTipEvent tip(text);
+        QCoreApplication::sendEvent(this, &tip);
+    }
 }
 
 void CAlbumViewWidget::keyPressEvent(QKeyEvent* event) {

@@ -119,6 +119,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What the status bar was last told about the picture under the pointer.
+    QString hoverText_;
     void PaintTo(QPainter& painter, const QRect& area);
     // The surround follows the page's mount colour.
     void CheckSurround();

@@ -247,6 +247,9 @@ public:
     CDiscServices& DiscServices() { return disc_; }
     int CountDiscPictures() { return disc_.CountDiscPictures(); }
     int CountDiscPicturesNow() override { return disc_.CountDiscPicturesNow(); }
+    std::optional<Trimming> PhotoTrimming(int16_t n, OrientationCode orientation) override {
+        return disc_.GetPhotoTrimming(n, orientation);
+    }
     ImageStatus PrefetchDiscThumbnail(int16_t entry) { return disc_.PrefetchDiscThumbnail(entry); }
     ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& r, const Trimming& t,
                                   OrientationCode orientation) override {
