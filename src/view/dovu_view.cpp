@@ -225,7 +225,7 @@ QString CDovuView::DefaultEditText() {
     return QCoreApplication::translate("Mobra", "ページの編集");
 }
 
-int CDovuView::StorePage(const QString& editText) {
+int CDovuView::StorePage(const QString& editText, uint64_t row) {
     if (IsPlayback() || IsEffectInProgress() || presenter_.IsBusy())
         return 0;
     // A number the album holds no page for shows nothing, and a page without
@@ -237,7 +237,7 @@ int CDovuView::StorePage(const QString& editText) {
     try {
         CAlbumPage page(doc_.CurrentPage());
         allMade = MakePageRecord(page);
-        stored = doc_.StorePage(std::move(page), editText);
+        stored = doc_.StorePage(std::move(page), editText, row);
     } catch (const std::bad_alloc&) {
     }
     if (!stored || !allMade) {

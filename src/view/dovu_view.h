@@ -186,8 +186,9 @@ public:
     // 0 not stored (playback, an effect in progress, the page still being
     // built, an empty page the album holds no record for); -1 stored without
     // an object whose record could not be made (message 2001 shown). A store
-    // that changes the page is one undo step named `editText`.
-    int StorePage(const QString& editText);
+    // that changes the page is one undo step named `editText`; stores of one
+    // `row` (not 0) that follow each other are one step together.
+    int StorePage(const QString& editText, uint64_t row = 0);
     int StorePage() override { return StorePage(DefaultEditText()); }
     // StorePage can take the page now: no playback, no effect, no page being
     // built and no drag in progress.
