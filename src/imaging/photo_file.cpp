@@ -71,6 +71,10 @@ QImage Upright(const QImage& stored, int exif) {
 
 } // namespace
 
+bool PhotoSizeInBounds(int64_t width, int64_t height) {
+    return InBounds(width, height);
+}
+
 PhotoKind PhotoKindOf(const uint8_t* data, size_t size) {
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         return PhotoKind::Jpeg;

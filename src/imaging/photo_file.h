@@ -11,6 +11,10 @@
 
 enum class PhotoKind { None, Jpeg, Png };
 
+// Whether a picture of that size is one the readers take (the same bounds
+// as BMP files).
+bool PhotoSizeInBounds(int64_t width, int64_t height);
+
 // What the file's first bytes say it is.
 PhotoKind PhotoKindOf(const uint8_t* data, size_t size);
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <new>
 
+#include "editing/clipboard_commands.h"
 #include "editing/page_editor.h"
 #include "objects/page_mount.h"
 #include "objects/ui_services.h"
@@ -457,6 +458,15 @@ void CDovuApp::RegisterCommands() {
     f.RegisterCommand(cmd::Redo, ViewCommand([&v] { v.Redo(); }), [&v] {
         return CommandState{v.CanRedo(), false, v.Document().Undo().redoText()};
     });
+
+    // The selection and the clipboard.
+    CClipboardCommands& clip = v.Clipboard();
+    f.RegisterCommand(cmd::Cut, ViewCommand([&clip] { clip.Cut(); }),
+                      rule([&clip] { return clip.CanCut(); }));
+    f.RegisterCommand(cmd::Copy, ViewCommand([&clip] { clip.Copy(); }),
+                      rule([&clip] { return clip.CanCopy(); }));
+    f.RegisterCommand(cmd::Paste, ViewCommand([&clip] { clip.Paste(); }),
+                      rule([&clip] { return clip.CanPaste(); }));
 
     // Page navigation.
     CPageNavigation& nav = v.Navigation();

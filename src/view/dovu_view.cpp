@@ -6,6 +6,7 @@
 #include <new>
 
 #include "album/program_values.h"
+#include "editing/clipboard_commands.h"
 #include "editing/page_editor.h"
 #include "imaging/disc_access.h"
 #include "objects/page_mount.h"
@@ -28,6 +29,7 @@ CDovuView::CDovuView()
     DiscIdentity().clear();
     presenter_.SetOwner(this);
     doc_.AddObserver(&follower_);
+    clipboard_ = std::make_unique<CClipboardCommands>(*this);
     docCommands_ = std::make_unique<CDocumentCommands>(doc_, *this);
     pageOps_ = std::make_unique<CPageOperations>(doc_, *this);
     pageCommands_ = std::make_unique<CPageCommands>(*this);

@@ -38,6 +38,7 @@ class CPageNavigation;
 class CPreferences;
 class CPrintCommands;
 class CPageEditor;
+class CClipboardCommands;
 class CPageSound;
 class CPageLookAhead;
 class CPlaybackController;
@@ -301,6 +302,8 @@ public:
     // ---- editing with the mouse and the item commands (CPageEditor) ----
     CPageEditor& Editor() { return *editor_; }
     const CPageEditor& Editor() const { return *editor_; }
+    // Cut, copy and paste of the selection (CClipboardCommands).
+    CClipboardCommands& Clipboard() { return *clipboard_; }
     CPageObject* TrackedObject() const override;
     bool TrackedAsOutline() const override;
     void DrawTrackerBand(QPainter& painter, const RECT& outer) override;
@@ -400,6 +403,7 @@ private:
     // The editing is the context the cursor set chooses its pointers by.
     std::unique_ptr<CPageEditor> editor_;
     CCursorSet cursors_;
+    std::unique_ptr<CClipboardCommands> clipboard_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageCommands> pageCommands_;
