@@ -1,6 +1,7 @@
 #include "shell/dovu_app.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -396,6 +397,11 @@ void CDovuApp::BitmapListRebuilt() {
         sideWindows_->BitmapListRebuilt();
 }
 
+void CDovuApp::SelectionChanged() {
+    if (frame_)
+        frame_->UpdateCommandUi();
+}
+
 void CDovuApp::PlaybackChanged() {
     if (!frame_ || !view_)
         return;
@@ -459,8 +465,11 @@ void CDovuApp::RegisterCommands() {
         return CommandState{v.CanRedo(), false, v.Document().Undo().redoText()};
     });
 
-    // The selection and the clipboard.
+    // The selection and the clipboard; Paste follows what the clipboard holds
+    // at once, whichever program put it there.
     CClipboardCommands& clip = v.Clipboard();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        QObject::connect(clipboard, &QClipboard::dataChanged, &f, &CMainFrame::UpdateCommandUi);
     f.RegisterCommand(cmd::Cut, ViewCommand([&clip] { clip.Cut(); }),
                       rule([&clip] { return clip.CanCut(); }));
     f.RegisterCommand(cmd::Copy, ViewCommand([&clip] { clip.Copy(); }),
