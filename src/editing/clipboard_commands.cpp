@@ -91,15 +91,15 @@ bool CClipboardCommands::CanPaste() const {
     return CanEdit() && clipboard && HasClipContent(clipboard->mimeData());
 }
 
-void CClipboardCommands::Copy() {
+bool CClipboardCommands::Copy() {
     if (!CanCopy())
-        return;
+        return false;
     CPageObject* object = view_.Editor().Selected();
     bool complete = true;
     std::optional<CObjectRecord> record = MakeObjectRecord(*object, &complete);
     if (!record || !complete) {
         ShowStringMessage(CPageEditor::kNoMemoryMessage);
-        return;
+        return false;
     }
     ClipObject clip;
     clip.record = std::move(*record);
@@ -108,7 +108,14 @@ void CClipboardCommands::Copy() {
     if (AnsiString* path = BitmapPathOf(clip.record))
         clip.bitmapFile = BitmapFileNativePath(*path);
     const QImage picture = view_.Compositor().RenderObject(object);
-    Clipboard()->setMimeData(MakeClipData(clip, picture).release());
+    std::unique_ptr<QMimeData> data = MakeClipData(clip, picture);
+    // Only a record too large for the file's layout has no bytes.
+    if (data->data(QString::fromLatin1(kClipObjectType)).isEmpty()) {
+        ShowStringMessage(CPageEditor::kNoMemoryMessage);
+        return false;
+    }
+    Clipboard()->setMimeData(data.release());
+    return true;
 }
 
 void CClipboardCommands::Cut() {

@@ -21,8 +21,9 @@ public:
 
     explicit CClipboardCommands(CDovuView& view) : view_(view) {}
 
-    // The selection onto the clipboard; Cut deletes it too.
-    void Copy();
+    // The selection onto the clipboard (false when it could not be put
+    // there); Cut deletes it too.
+    bool Copy();
     void Cut();
     // The clipboard's object, or its images, onto the shown page; the last
     // one pasted becomes the selection.

@@ -38,11 +38,6 @@ RECT Moved(const RECT& r, int32_t dx, int32_t dy) {
     return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
-bool Meets(const RECT& a, const RECT& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 } // namespace
 
 CPageEditor::CPageEditor(CDovuView& view)
@@ -259,14 +254,9 @@ void CPageEditor::NudgeSelection(int32_t dx, int32_t dy) {
     if (moved == old)
         return;
     selected_->SetRect(moved);
-    if (Meets(old, moved)) {
-        view_.UpdateRect(RECT{std::min(old.left, moved.left), std::min(old.top, moved.top),
-                              std::max(old.right, moved.right),
-                              std::max(old.bottom, moved.bottom)});
-    } else {
-        view_.UpdateRect(old);
-        selected_->Redraw();
-    }
+    // A step of a few pixels: where it was and is lie together.
+    view_.UpdateRect(RECT{std::min(old.left, moved.left), std::min(old.top, moved.top),
+                          std::max(old.right, moved.right), std::max(old.bottom, moved.bottom)});
     NotifySelection();
     // A row goes on while nothing else changed the album in between.
     if (!nudgeRowOpen_ || view_.Document().Revision() != nudgeRevision_) {

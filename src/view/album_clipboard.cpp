@@ -147,12 +147,13 @@ AnsiString WriteIntoBitmapFolder(std::span<const uint8_t> bytes, const QString& 
 
 QByteArray EncodeClipObject(const ClipObject& object) {
     std::vector<uint8_t> record;
-    if (object.discIdentity.size() > kMaxIdentity || object.bitmapFile.size() > kMaxPath ||
-        !WriteObjectRecordBytes(object.record, record))
+    if (!WriteObjectRecordBytes(object.record, record))
         return QByteArray();
+    // An identity or a file name too long to travel is not known there.
+    const std::string& identity = object.discIdentity.bytes();
     QByteArray out(CAlbumFile::kFormatTag, static_cast<qsizetype>(kTagLength));
-    PutText(out, object.discIdentity.bytes());
-    PutText(out, object.bitmapFile);
+    PutText(out, identity.size() <= kMaxIdentity ? identity : std::string());
+    PutText(out, object.bitmapFile.size() <= kMaxPath ? object.bitmapFile : std::string());
     out.append(reinterpret_cast<const char*>(record.data()), static_cast<qsizetype>(record.size()));
     return out;
 }

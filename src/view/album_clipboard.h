@@ -41,7 +41,8 @@ struct ClipObject {
     std::string bitmapFile;
 };
 
-// The bytes of our type; empty when the record does not fit the file layout.
+// The bytes of our type; empty when the record does not fit the file layout
+// (a disc identity or a file name too long to travel is left out).
 QByteArray EncodeClipObject(const ClipObject& object);
 // What EncodeClipObject made, read back; nothing for anything else (another
 // layout, a field past the end, bytes left over, a mount, too many bytes).

@@ -29,6 +29,7 @@ protected:
     int Steps() const { return view.Document().Undo().count(); }
     CPageObject* Selected() const { return view.Editor().Selected(); }
 
+    // The mouse in page pixels (the page is not scrolled unless a test does).
     QPoint ToPort(QPoint page) const { return page - widget.ScrollPosition(); }
     void Press(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::mousePress(Port(), Qt::LeftButton, m, ToPort(p));
@@ -42,11 +43,12 @@ protected:
         QMouseEvent e(QEvent::MouseMove, at, Port()->mapToGlobal(at), Qt::NoButton, b, m);
         QApplication::sendEvent(Port(), &e);
     }
-    void Drag(QPoint from, QPoint to, int steps = 4) {
-        Press(from);
+    // Press, `steps` moves along the way, release at `to`.
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers m = Qt::NoModifier, int steps = 4) {
+        Press(from, m);
         for (int i = 1; i <= steps; ++i)
-            MoveTo(from + (to - from) * i / steps);
-        Release(to);
+            MoveTo(from + (to - from) * i / steps, m);
+        Release(to, m);
     }
     void Click(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
         Press(p, m);
