@@ -691,6 +691,30 @@
         <translation>Stop</translation>
     </message>
     <message>
+        <source>切り取り</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>切り取り(&amp;Tｷ)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;Cｺ)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;Pﾊ)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
         <source>ビデオとして書き出す...</source>
         <translation>Export as Video...</translation>
     </message>
@@ -1573,6 +1597,44 @@ Export as PDF</translation>
         <source>指定したビットマップはサイズが不適切なため、使用できません。</source>
         <comment>2033</comment>
         <translation>The bitmap cannot be used: its size is not suitable.</translation>
+    </message>
+    <message>
+        <source>クリップボードの内容を貼り付けられません。</source>
+        <comment>3050</comment>
+        <translation>What the clipboard holds cannot be pasted.</translation>
+    </message>
+    <message>
+        <source>別のVelkonのピクチャーは貼り付けられません。
+ピクチャーを作成した時のVelkonをセットしてください。</source>
+        <comment>3051</comment>
+        <translation>A picture of another Velkon disc cannot be pasted.
+Insert the Velkon disc the picture was made with.</translation>
+    </message>
+    <message>
+        <source>画像をビットマップファイルのフォルダに保存できませんでした。</source>
+        <comment>3052</comment>
+        <translation>The image could not be saved in the folder of the bitmap files.</translation>
+    </message>
+    <message>
+        <source>選択したピクチャーやキャプションをクリップボードにコピーします
+コピー</source>
+        <comment>57634</comment>
+        <translation>Copies the selected picture or caption to the clipboard
+Copy</translation>
+    </message>
+    <message>
+        <source>選択したピクチャーやキャプションを切り取ってクリップボードに移します
+切り取り</source>
+        <comment>57635</comment>
+        <translation>Cuts the selected picture or caption to the clipboard
+Cut</translation>
+    </message>
+    <message>
+        <source>クリップボードの内容をページに貼り付けます
+貼り付け</source>
+        <comment>57637</comment>
+        <translation>Pastes what the clipboard holds onto the page
+Paste</translation>
     </message>
     <message>
         <source>アルバムの自動再生をビデオファイルに書き出します

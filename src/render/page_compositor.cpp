@@ -132,6 +132,23 @@ void CPageCompositor::DrawObject(QPainter& painter, const QRegion& baseClip, CPa
         painter.setWorldTransform(toDevice);
 }
 
+QImage CPageCompositor::RenderObject(CPageObject* object) const {
+    if (!object)
+        return QImage();
+    const RECT r = object->GetRect();
+    const int64_t w = int64_t{r.right} - r.left, h = int64_t{r.bottom} - r.top;
+    if (w <= 0 || h <= 0 || w > editWidth_ * 4 || h > editHeight_ * 4)
+        return QImage();
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-r.left, -r.top);
+    DrawObject(painter, QRegion(image.rect()), object, nullptr, 0);
+    return image;
+}
+
 RECT CPageCompositor::OnDevice(const QTransform& toDevice, const RECT& r) {
     return RectOnDevice(toDevice, r);
 }

@@ -1,6 +1,7 @@
 #include "shell/dovu_app.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <new>
 
+#include "editing/clipboard_commands.h"
 #include "editing/page_editor.h"
 #include "objects/page_mount.h"
 #include "objects/ui_services.h"
@@ -407,6 +409,11 @@ void CDovuApp::BitmapListRebuilt() {
         sideWindows_->BitmapListRebuilt();
 }
 
+void CDovuApp::SelectionChanged() {
+    if (frame_)
+        frame_->UpdateCommandUi();
+}
+
 void CDovuApp::PlaybackChanged() {
     if (!frame_ || !view_)
         return;
@@ -472,6 +479,18 @@ void CDovuApp::RegisterCommands() {
     f.RegisterCommand(cmd::Redo, ViewCommand([&v] { v.Redo(); }), [&v] {
         return CommandState{v.CanRedo(), false, v.Document().Undo().redoText()};
     });
+
+    // The selection and the clipboard; Paste follows what the clipboard holds
+    // at once, whichever program put it there.
+    CClipboardCommands& clip = v.Clipboard();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        QObject::connect(clipboard, &QClipboard::dataChanged, &f, &CMainFrame::UpdateCommandUi);
+    f.RegisterCommand(cmd::Cut, ViewCommand([&clip] { clip.Cut(); }),
+                      rule([&clip] { return clip.CanCut(); }));
+    f.RegisterCommand(cmd::Copy, ViewCommand([&clip] { clip.Copy(); }),
+                      rule([&clip] { return clip.CanCopy(); }));
+    f.RegisterCommand(cmd::Paste, ViewCommand([&clip] { clip.Paste(); }),
+                      rule([&clip] { return clip.CanPaste(); }));
 
     // Page navigation.
     CPageNavigation& nav = v.Navigation();

@@ -25,6 +25,7 @@
 #include "core/support/disc_fixture.h"
 #include "core/support/wave_fixture.h"
 #include "editing/page_editor.h"
+#include "objects/caption_item.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
 #include "shell/command_ids.h"
@@ -736,4 +737,39 @@ TEST_F(AppTest, APictureWhoseFileWasRefusedSaysWhyInTheStatusBar) {
     QTest::mouseMove(viewport, QPoint(600, 500));
     QApplication::processEvents();
     EXPECT_TRUE(app->Frame()->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(AppTest, TheClipboardKeysOfTheMenuCopyAndPasteTheSelection) {
+    auto app = Start();
+    CDovuView& v = *app->View();
+    CMainFrame& f = *app->Frame();
+    CaptionRecord c;
+    c.rect = RECT{300, 300, 300, 300};
+    c.text = AnsiString::Ascii("Summer");
+    c.font = CCaptionItem::DefaultFont(CCaptionItem::kDefaultSize);
+    auto page = std::make_unique<CAlbumPage>(1);
+    page->records.push_back(CObjectRecord(NewMountRecord(v.EditRect())));
+    page->records.push_back(CObjectRecord(c));
+    v.Document().Album().ReplacePage(std::move(page));
+    v.ShowPage();
+    app->RunUntilIdle();
+    EXPECT_FALSE(Enabled(*app, cmd::Copy));
+    EXPECT_FALSE(Enabled(*app, cmd::Cut));
+
+    f.activateWindow();
+    app->ViewWidget()->setFocus();
+    QTest::keyClick(app->ViewWidget(), Qt::Key_Tab);
+    ASSERT_EQ(v.Editor().Selected(), v.PageObjects()[1]);
+    EXPECT_TRUE(Enabled(*app, cmd::Copy));
+    EXPECT_TRUE(Enabled(*app, cmd::Cut));
+    if (!QTest::qWaitForWindowActive(&f))
+        GTEST_SKIP() << "no active window on this platform: the keys cannot reach the frame";
+    QTest::keyClick(app->ViewWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Enabled(*app, cmd::Paste));
+    QTest::keyClick(app->ViewWidget(), Qt::Key_V, Qt::ControlModifier);
+    app->RunUntilIdle();
+    ASSERT_EQ(v.PageObjects().size(), 3u);
+    EXPECT_EQ(v.PageObjects()[2]->GetText(), AnsiString::Ascii("Summer"));
+    EXPECT_EQ(v.Editor().Selected(), v.PageObjects()[2]);
+    EXPECT_TRUE(Enabled(*app, cmd::FileSave));
 }
