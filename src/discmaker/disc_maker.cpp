@@ -217,8 +217,8 @@ MakeResult CDiscMaker::Run() {
     }
     if (photos.empty()) {
         result.status = MakeStatus::NoPhotos;
-        result.error =
-            adding ? "no photos among the files given" : "no photos in " + options_.photos;
+        result.error = std::string("no JPEG, PNG, BMP, HEIF, AVIF, WebP or TIFF photos ") +
+                       (adding ? "among the files given" : "in " + options_.photos);
         return result;
     }
 

@@ -1,6 +1,7 @@
 #include "shell/dovu_app.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <new>
 
+#include "editing/clipboard_commands.h"
 #include "editing/page_editor.h"
 #include "objects/page_mount.h"
 #include "objects/ui_services.h"
@@ -445,6 +447,11 @@ void CDovuApp::BitmapListRebuilt() {
         sideWindows_->BitmapListRebuilt();
 }
 
+void CDovuApp::SelectionChanged() {
+    if (frame_)
+        frame_->UpdateCommandUi();
+}
+
 void CDovuApp::PlaybackChanged() {
     if (!frame_ || !view_)
         return;
@@ -524,6 +531,18 @@ void CDovuApp::RegisterCommands() {
     f.RegisterCommand(cmd::Redo, ViewCommand([&v] { v.Redo(); }), [&v] {
         return CommandState{v.CanRedo(), false, v.Document().Undo().redoText()};
     });
+
+    // The selection and the clipboard; Paste follows what the clipboard holds
+    // at once, whichever program put it there.
+    CClipboardCommands& clip = v.Clipboard();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        QObject::connect(clipboard, &QClipboard::dataChanged, &f, &CMainFrame::UpdateCommandUi);
+    f.RegisterCommand(cmd::Cut, ViewCommand([&clip] { clip.Cut(); }),
+                      rule([&clip] { return clip.CanCut(); }));
+    f.RegisterCommand(cmd::Copy, ViewCommand([&clip] { clip.Copy(); }),
+                      rule([&clip] { return clip.CanCopy(); }));
+    f.RegisterCommand(cmd::Paste, ViewCommand([&clip] { clip.Paste(); }),
+                      rule([&clip] { return clip.CanPaste(); }));
 
     // Page navigation.
     CPageNavigation& nav = v.Navigation();
@@ -760,12 +779,14 @@ void CDovuApp::EndLogo() {
 }
 
 void CDovuApp::OnAbout() {
+    // The logo's time is set before it shows: showing a window may run an
+    // idle pass that is due, which would end a logo whose time is up.
+    startTime_.restart();
+    startDelayMs_ = kAboutDelayMs;
     if (!splash_)
         CreateSplash();
     else
         splash_->ShowCentred();
-    startTime_.restart();
-    startDelayMs_ = kAboutDelayMs;
     // The latest moment the logo goes when nobody clicks.
     QTimer::singleShot(std::chrono::milliseconds(kAboutDelayMs), this, [this] {
         if (IsSplashVisible() && startTime_.elapsed() >= startDelayMs_)

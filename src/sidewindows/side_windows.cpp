@@ -2,6 +2,7 @@
 
 #include <QUndoStack>
 
+#include "objects/ui_services.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "sidewindows/bitmap_window.h"
@@ -100,6 +101,8 @@ void CSideWindows::ShowDiscWindow() {
 void CSideWindows::ToggleBitmapWindow() {
     if (bitmap_->isVisible()) {
         bitmap_->HideWindow();
+    } else if (!CBitmapWindow::FolderExists()) {
+        ShowStringMessage(CBitmapWindow::kBadFolderMessage, MsgButtons::Ok, MsgIcon::Exclamation);
     } else {
         bitmap_->SetTitle();
         PlaceFirstTime(*bitmap_, 1);

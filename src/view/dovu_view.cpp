@@ -6,6 +6,7 @@
 #include <new>
 
 #include "album/program_values.h"
+#include "editing/clipboard_commands.h"
 #include "editing/page_editor.h"
 #include "imaging/disc_access.h"
 #include "objects/page_mount.h"
@@ -28,6 +29,7 @@ CDovuView::CDovuView()
     DiscIdentity().clear();
     presenter_.SetOwner(this);
     doc_.AddObserver(&follower_);
+    clipboard_ = std::make_unique<CClipboardCommands>(*this);
     docCommands_ = std::make_unique<CDocumentCommands>(doc_, *this);
     pageOps_ = std::make_unique<CPageOperations>(doc_, *this);
     pageCommands_ = std::make_unique<CPageCommands>(*this);
@@ -225,7 +227,7 @@ QString CDovuView::DefaultEditText() {
     return QCoreApplication::translate("Mobra", "ページの編集");
 }
 
-int CDovuView::StorePage(const QString& editText) {
+int CDovuView::StorePage(const QString& editText, uint64_t row) {
     if (IsPlayback() || IsEffectInProgress() || presenter_.IsBusy())
         return 0;
     // A number the album holds no page for shows nothing, and a page without
@@ -237,7 +239,7 @@ int CDovuView::StorePage(const QString& editText) {
     try {
         CAlbumPage page(doc_.CurrentPage());
         allMade = MakePageRecord(page);
-        stored = doc_.StorePage(std::move(page), editText);
+        stored = doc_.StorePage(std::move(page), editText, row);
     } catch (const std::bad_alloc&) {
     }
     if (!stored || !allMade) {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "imaging/bmp_reader.h"
+#include "photo/bmp_reader.h"
 #include "support/bmp_builder.h"
 
 using bmp_builder::Bmp;
