@@ -1706,11 +1706,6 @@ Export as PDF</translation>
 %1</translation>
     </message>
     <message>
-        <source>画像をアルバムのビットマップフォルダにコピーできませんでした。</source>
-        <comment>3101</comment>
-        <translation>The image could not be copied into the album&apos;s bitmap folder.</translation>
-    </message>
-    <message>
         <source>ディスクを作りました。写真 %1 枚
 %2</source>
         <comment>3102</comment>

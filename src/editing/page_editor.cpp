@@ -714,6 +714,7 @@ int CPageEditor::PlaceBitmapPictures(const std::vector<std::pair<AnsiString, REC
     const int32_t box = std::max<int32_t>(32, std::min(page.Width(), page.Height()) / 3);
     constexpr int32_t kStep = 24;
     int placed = 0;
+    CPageObject* last = nullptr;
     for (const auto& [name, extent] : files) {
         if (view_.CountPictures() >= AlbumLimitValue(AlbumLimit::Pictures)) {
             ShowLimitMessage(AlbumLimit::Pictures);
@@ -734,10 +735,14 @@ int CPageEditor::PlaceBitmapPictures(const std::vector<std::pair<AnsiString, REC
             break;
         CPageObject* added = AddPicture(std::move(p));
         added->BuildDisplayImage();
+        last = added;
         ++placed;
     }
-    if (placed > 0)
-        view_.StorePage(QCoreApplication::translate("Mobra", "画像のドロップ"));
+    if (!last)
+        return 0;
+    // The last one is chosen, as after a paste.
+    SetSelection(last);
+    view_.StorePage(QCoreApplication::translate("Mobra", "画像のドロップ"));
     return placed;
 }
 

@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "discmaker/disc_sources.h"
-#include "discmaker/photo_date.h"
 #include "imaging/disc_access.h"
+#include "photo/photo_date.h"
 #include "platform/drive_table.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
@@ -365,7 +365,7 @@ void CDiscCommands::LayOutAlbum(const MakeResult& result, const QString& title) 
             if (const std::optional<Trimming> t =
                     view_.GetOverview().GetEntryPhotoTrimming(photo.imageNumber, photo.orientation))
                 photo.photoArea = *t;
-            photo.taken = discmaker::PhotoDateTaken(p.path);
+            photo.taken = PhotoDateTaken(p.path);
             photos.push_back(photo);
         }
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "imaging/disc_overview.h"
 #include "objects/caption_item.h"
 #include "view/dovu_doc.h"
 
@@ -27,28 +28,6 @@ constexpr double kUnevenCost = 0.5;
 // a photo has a page of its own only where the others would not fit it well.
 constexpr double kPageCost = 1.0;
 constexpr qsizetype kTitleChars = 80;
-
-// The trimming that fills a frame of `aspect` (width / height) with the
-// photo of `area` (a trimming that shows exactly the photo of a picture
-// shown in `orientation`): cropped on the side that is too long, centred.
-Trimming FillingTrimming(const Trimming& area, OrientationCode orientation, double aspect) {
-    const bool sideways = QuarterTurns(orientation) % 2 == 1;
-    const double picture = sideways ? 2.0 / 3.0 : 3.0 / 2.0;
-    const double w = area.t0 + area.t2 - 1.0, h = area.t1 + area.t3 - 1.0;
-    if (w <= 0 || h <= 0 || !(aspect > 0))
-        return area;
-    Trimming t = area;
-    if (picture * w / h > aspect) { // wider than the frame: its sides go
-        const double keep = h * aspect / picture, centre = (1.0 - area.t0 + area.t2) / 2;
-        t.t0 = 1.0 - (centre - keep / 2);
-        t.t2 = centre + keep / 2;
-    } else { // taller: its top and bottom go
-        const double keep = w * picture / aspect, centre = (1.0 - area.t1 + area.t3) / 2;
-        t.t1 = 1.0 - (centre - keep / 2);
-        t.t3 = centre + keep / 2;
-    }
-    return t;
-}
 
 // Every way to cut `n` photos into consecutive groups (rows or columns).
 std::vector<std::vector<int>> Compositions(int n) {
@@ -176,7 +155,7 @@ double CPhotoAlbumLayout::Aspect(const AlbumPhoto& photo) {
 }
 
 QString CPhotoAlbumLayout::DateRange(const std::vector<AlbumPhoto>& photos) {
-    std::optional<discmaker::PhotoDate> first, last;
+    std::optional<PhotoDate> first, last;
     for (const AlbumPhoto& p : photos) {
         if (!p.taken)
             continue;
@@ -187,7 +166,7 @@ QString CPhotoAlbumLayout::DateRange(const std::vector<AlbumPhoto>& photos) {
     }
     if (!first)
         return {};
-    auto day = [](const discmaker::PhotoDate& d) {
+    auto day = [](const PhotoDate& d) {
         return QStringLiteral("%1/%2/%3")
             .arg(d.year, 4, 10, QLatin1Char('0'))
             .arg(d.month, 2, 10, QLatin1Char('0'))

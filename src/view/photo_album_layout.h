@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "album/album_records.h"
-#include "discmaker/photo_date.h"
+#include "photo/photo_date.h"
 #include "platform/win_types.h"
 
 // One photo of the disc as the layout takes it.
@@ -27,7 +27,7 @@ struct AlbumPhoto {
     // The photo's part of its stored 3:2 picture, shown in `orientation`
     // (the whole picture when the disc records none).
     Trimming photoArea;
-    std::optional<discmaker::PhotoDate> taken;
+    std::optional<PhotoDate> taken;
 };
 
 struct PhotoAlbumPlan {

@@ -1,6 +1,6 @@
-// Images from outside the album: copied into its bitmap folder under a name
-// that overwrites nothing, and image files dropped on the page as bitmap
-// pictures, one undo step a drop; files that are not images named.
+// Image files dropped on the page: copied into the album's bitmap folder
+// under a name that overwrites nothing (a file of the folder taken as it is),
+// placed where they land in one undo step; files that are not images named.
 #include <QImage>
 #include <csignal>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "album/program_values.h"
 #include "objects/page_object.h"
 #include "support/temp_dir.h"
+#include "view/album_clipboard.h"
 #include "view/outside_images.h"
 #include "view_test_support.h"
 
@@ -50,42 +51,15 @@ std::vector<const CPageObject*> Bitmaps(CDovuView& view) {
 
 } // namespace
 
-TEST(OutsideImages, ACopyNeverOverwritesAndTheSameBytesAreNotCopiedTwice) {
-    TempDir dir;
-    const fs::path folder = dir.path() / "album" / "Image"; // made when missing
-    BitmapFolderIs bitmaps(folder);
-    AnsiString a, b, c, d;
-    std::string error;
-    ASSERT_TRUE(PutImageIntoBitmapFolder(Bytes("one"), "paste.png", a, error)) << error;
-    ASSERT_TRUE(PutImageIntoBitmapFolder(Bytes("two"), "paste.png", b, error)) << error;
-    ASSERT_TRUE(PutImageIntoBitmapFolder(Bytes("one"), "paste.png", c, error)) << error;
-    // A name the album's texts cannot hold, and separators, become '_'.
-    ASSERT_TRUE(
-        PutImageIntoBitmapFolder(Bytes("three"), QStringLiteral("a/b:\U0001F600.png"), d, error))
-        << error;
-    EXPECT_EQ(a.bytes(), "paste.png");
-    EXPECT_EQ(b.bytes(), "paste-2.png");
-    EXPECT_EQ(c.bytes(), "paste.png");
-    EXPECT_EQ(d.bytes(), "a_b__.png");
-    EXPECT_EQ(EntryNames(folder),
-              (std::vector<std::string>{"a_b__.png", "paste-2.png", "paste.png"}));
-    EXPECT_EQ(ReadAllBytes((folder / "paste.png").string()), Bytes("one"));
-
-    // A file of the folder is taken as it is; one from elsewhere is copied.
-    SaveImage(folder / "own.png", 10, 10);
-    SaveImage(dir.path() / "own.png", 12, 10);
-    AnsiString own, outside;
-    ASSERT_TRUE(PutImageFileIntoBitmapFolder((folder / "own.png").string(), own, error));
-    ASSERT_TRUE(PutImageFileIntoBitmapFolder((dir.path() / "own.png").string(), outside, error));
-    EXPECT_EQ(own.bytes(), "own.png");
-    EXPECT_EQ(outside.bytes(), "own-2.png");
-}
-
 TEST(OutsideImages, ACopyThatFillsTheDiskLeavesNothingBehind) {
     TempDir dir;
     const fs::path folder = dir.path() / "Image";
     fs::create_directories(folder);
     BitmapFolderIs bitmaps(folder);
+    SaveImage(dir.path() / "big.png", 200, 200);
+    CannedUi ui;
+    TestView tv;
+    tv.MakeMountAlbum(1, 1, [](uint32_t) { return RGB(200, 200, 200); });
     // A file-size limit makes the write fail part way, like a full disk.
     struct rlimit old;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -93,14 +67,13 @@ TEST(OutsideImages, ACopyThatFillsTheDiskLeavesNothingBehind) {
     small.rlim_cur = 64;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    AnsiString name;
-    std::string error;
-    const bool put = PutImageIntoBitmapFolder(std::vector<uint8_t>(200, 7), "big.png", name, error);
+    const int made = DropImageFiles(tv.view, {(dir.path() / "big.png").string()}, POINT{50, 50});
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(put);
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(ui.Count(clip_msg::kImageNotSaved), 1);
     EXPECT_TRUE(EntryNames(folder).empty());
+    EXPECT_FALSE(tv.view.IsModified());
 }
 
 TEST(OutsideImages, DroppedImagesBecomePicturesWhereTheyAreDroppedInOneUndoStep) {
@@ -162,4 +135,8 @@ TEST(OutsideImages, FilesThatAreNotImagesAreNamedAndNothingIsLeftOfThem) {
     EXPECT_FALSE(ui.boxes[0].text.contains(QStringLiteral("fine.bmp")));
     EXPECT_EQ(EntryNames(folder), std::vector<std::string>{"fine.bmp"});
     EXPECT_EQ(Bitmaps(view).size(), 1u);
+
+    // A file of the bitmap folder is taken as it is: no copy.
+    EXPECT_EQ(DropImageFiles(view, {(folder / "fine.bmp").string()}, POINT{300, 300}), 1);
+    EXPECT_EQ(EntryNames(folder), std::vector<std::string>{"fine.bmp"});
 }

@@ -123,8 +123,8 @@ TEST(PhotoAlbumLayout, FramesKeepThePhotosProportionsAndAreFilledWithoutBands) {
 
 TEST(PhotoAlbumLayout, TheFirstPageIsTitledWithTheFolderAndTheDaysTheyWereTaken) {
     std::vector<AlbumPhoto> photos = Photos({1.5, 1.5, 1.5});
-    photos[0].taken = discmaker::PhotoDate{2023, 7, 8, 10};
-    photos[2].taken = discmaker::PhotoDate{2023, 7, 1, 9};
+    photos[0].taken = PhotoDate{2023, 7, 8, 10};
+    photos[2].taken = PhotoDate{2023, 7, 1, 9};
     const PhotoAlbumPlan plan = CPhotoAlbumLayout(kPage).Lay(QStringLiteral("夏休み"), photos);
     ASSERT_FALSE(plan.pages.empty());
     const CaptionRecord* title = nullptr;
@@ -140,14 +140,13 @@ TEST(PhotoAlbumLayout, TheFirstPageIsTitledWithTheFolderAndTheDaysTheyWereTaken)
     EXPECT_LE(title->rect.right, 1024);
 
     struct Case {
-        std::vector<std::optional<discmaker::PhotoDate>> dates;
+        std::vector<std::optional<PhotoDate>> dates;
         const char* range;
     };
     for (const Case& c :
          {Case{{std::nullopt, std::nullopt}, ""},
-          Case{{discmaker::PhotoDate{2020, 1, 2, 3}, std::nullopt}, "2020/01/02"},
-          Case{{discmaker::PhotoDate{2020, 1, 2, 3}, discmaker::PhotoDate{2020, 1, 2, 23}},
-               "2020/01/02"}}) {
+          Case{{PhotoDate{2020, 1, 2, 3}, std::nullopt}, "2020/01/02"},
+          Case{{PhotoDate{2020, 1, 2, 3}, PhotoDate{2020, 1, 2, 23}}, "2020/01/02"}}) {
         std::vector<AlbumPhoto> dated = Photos(std::vector<double>(c.dates.size(), 1.5));
         for (size_t i = 0; i < dated.size(); ++i)
             dated[i].taken = c.dates[i];

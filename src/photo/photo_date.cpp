@@ -1,13 +1,13 @@
-#include "discmaker/photo_date.h"
+#include "photo/photo_date.h"
 
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
+#include "photo/heif_reader.h"
+#include "photo/photo_reader.h"
 #include "platform/file_io.h"
-
-namespace discmaker {
 
 namespace {
 
@@ -172,6 +172,10 @@ std::optional<PhotoDate> DateOfWebP(const uint8_t* data, size_t size) {
 } // namespace
 
 std::optional<PhotoDate> ExifDateTaken(const uint8_t* data, size_t size) {
+    if (HeifFormatOf(data, size) != PhotoFormat::None) {
+        const std::vector<uint8_t> exif = HeifExif(data, size);
+        return exif.empty() ? std::nullopt : DateOfExifBlock(exif.data(), exif.size());
+    }
     if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8)
         return DateOfJpeg(data, size);
     if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0)
@@ -191,7 +195,12 @@ std::optional<PhotoDate> PhotoDateTaken(const std::string& path) {
     ::close(fd);
     if (!read)
         return std::nullopt;
+    // A HEIF file's Exif item may lie anywhere in it.
+    if (HeifFormatOf(head.data(), got) != PhotoFormat::None) {
+        std::vector<uint8_t> whole;
+        if (ReadPhotoBytes(path, whole) != PhotoFault::None)
+            return std::nullopt;
+        return ExifDateTaken(whole.data(), whole.size());
+    }
     return ExifDateTaken(head.data(), got);
 }
-
-} // namespace discmaker

@@ -1,6 +1,7 @@
 // When a photo was taken, as its EXIF block says: DateTimeOriginal, else
 // DateTimeDigitized, else DateTime. The block is looked for where JPEG
-// (APP1), TIFF (the file itself), PNG (eXIf) and WebP (EXIF) files keep it.
+// (APP1), TIFF (the file itself), PNG (eXIf), WebP (EXIF) and HEIF and AVIF
+// files (their Exif item) keep it.
 #pragma once
 
 #include <compare>
@@ -8,8 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
-namespace discmaker {
 
 struct PhotoDate {
     int year = 0;
@@ -21,10 +20,9 @@ struct PhotoDate {
     friend auto operator<=>(const PhotoDate&, const PhotoDate&) = default;
 };
 
-// The date of the file's bytes (the whole file, or its head); none when the
-// file has no EXIF date or a malformed one.
+// The date of the file's bytes (the whole file, or its head for a JPEG,
+// PNG, WebP or TIFF); none when the file has no EXIF date or a malformed one.
 std::optional<PhotoDate> ExifDateTaken(const uint8_t* data, size_t size);
-// The same for the file at `path`; only its head is read.
+// The same for the file at `path`: only its head is read, but the whole of
+// a HEIF or AVIF file (at most kMaxPhotoFileBytes).
 std::optional<PhotoDate> PhotoDateTaken(const std::string& path);
-
-} // namespace discmaker

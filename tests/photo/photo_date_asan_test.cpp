@@ -1,14 +1,15 @@
 // When a photo was taken: the EXIF dates of JPEG, PNG, WebP and TIFF files,
-// built byte by byte from the TIFF layout, and every cut of them.
+// built byte by byte from the TIFF layout, and every cut of them; the Exif
+// item of a HEIC file.
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "discmaker/photo_date.h"
-
-using namespace discmaker;
+#include "photo/photo_date.h"
+#include "support/photo_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -121,6 +122,19 @@ TEST(PhotoDate, TheOriginalDateOfEveryKindOfFileIsRead) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Of(c.bytes), original);
     }
+}
+
+TEST(PhotoDate, AHeicFileGivesTheDateOfItsExifItem) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const Bytes heic = fixtures::MakeHeif(picture, false, 1, Tiff(nullptr, "2022:12:24 18:30:00"));
+    if (heic.empty())
+        GTEST_SKIP() << "no HEVC encoder here";
+    EXPECT_EQ(Of(heic), (PhotoDate{2022, 12, 24, 18, 30, 0}));
+    TempDir dir;
+    WriteAllBytes(dir.file("phone.heic"), heic);
+    EXPECT_EQ(PhotoDateTaken(dir.file("phone.heic")), (PhotoDate{2022, 12, 24, 18, 30, 0}));
+    EXPECT_EQ(Of(fixtures::MakeHeif(picture, false)), std::nullopt);
 }
 
 TEST(PhotoDate, DateTimeStandsInAndMalformedDatesGiveNone) {
