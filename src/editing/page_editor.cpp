@@ -8,9 +8,9 @@
 #include "album/program_values.h"
 #include "editing/cursor_set.h"
 #include "editing/picture_conversion.h"
-#include "objects/bitmap_picture.h"
+#include "imaging/bitmap_picture.h"
+#include "imaging/picture_item.h"
 #include "objects/caption_item.h"
-#include "objects/picture_item.h"
 #include "objects/ui_services.h"
 #include "view/dovu_view.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "album/program_values.h"
-#include "objects/record_mapping.h"
 #include "objects/ui_services.h"
+#include "render/record_mapping.h"
 #include "view/dovu_view.h"
 
 namespace {

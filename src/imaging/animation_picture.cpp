@@ -1,4 +1,4 @@
-#include "objects/animation_picture.h"
+#include "imaging/animation_picture.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "album/album_records.h"
-#include "objects/picture_item.h"
+#include "imaging/picture_item.h"
 
 class CAnimationPicture;
 

@@ -1,4 +1,4 @@
-#include "objects/bitmap_picture.h"
+#include "imaging/bitmap_picture.h"
 
 #include <QPainter>
 #include <cctype>
@@ -6,11 +6,11 @@
 
 #include "album/album_folders.h"
 #include "album/program_values.h"
+#include "objects/frame_shapes.h"
 #include "objects/page_host.h"
 #include "objects/ui_services.h"
 #include "platform/qt_convert.h"
 #include "platform/win_path.h"
-#include "render/frame_shapes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // scaled instead of decoded, so it has no colour effect.
 #pragma once
 
-#include "objects/picture_item.h"
+#include "imaging/picture_item.h"
 
 class CBitmapPicture : public CPictureItem {
 public:

@@ -1,4 +1,4 @@
-#include "objects/picture_item.h"
+#include "imaging/picture_item.h"
 
 #include <QPaintDevice>
 #include <QPainter>

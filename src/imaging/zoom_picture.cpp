@@ -1,12 +1,12 @@
-#include "objects/zoom_picture.h"
+#include "imaging/zoom_picture.h"
 
 #include <QPainter>
 #include <algorithm>
 
 #include "album/program_values.h"
+#include "objects/frame_shapes.h"
 #include "objects/page_host.h"
 #include "objects/ui_services.h"
-#include "render/frame_shapes.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "objects/bitmap_picture.h"
-#include "objects/picture_item.h"
+#include "imaging/bitmap_picture.h"
+#include "imaging/picture_item.h"
 
 // What both kinds share; `Picture` is the kind of the picture and of its copy.
 // Most operations depend on the zoom percent z: at 0 the object is its base

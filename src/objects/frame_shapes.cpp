@@ -1,4 +1,4 @@
-#include "render/frame_shapes.h"
+#include "objects/frame_shapes.h"
 
 #include <QPainter>
 #include <QPoint>

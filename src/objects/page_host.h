@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "album/album_types.h"
-#include "imaging/image_types.h"
+#include "objects/image_types.h"
 #include "platform/tick_count.h"
 #include "platform/win_types.h"
 #include "render/page_compositor.h"

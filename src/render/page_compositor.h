@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "objects/frame_shapes.h"
 #include "platform/win_types.h"
-#include "render/frame_shapes.h"
 
 class CPageObject;
 class QPainter;

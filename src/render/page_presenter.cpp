@@ -1,4 +1,4 @@
-#include "objects/page_presenter.h"
+#include "render/page_presenter.h"
 
 #include <algorithm>
 #include <new>

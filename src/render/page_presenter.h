@@ -9,8 +9,8 @@
 
 #include "album/album_records.h"
 #include "objects/page_object.h"
-#include "objects/record_mapping.h"
 #include "render/page_effects.h"
+#include "render/record_mapping.h"
 
 class CAlbumPage;
 

@@ -1,15 +1,15 @@
-#include "objects/record_mapping.h"
+#include "render/record_mapping.h"
 
 #include <new>
 #include <vector>
 
-#include "objects/animation_picture.h"
-#include "objects/bitmap_picture.h"
+#include "imaging/animation_picture.h"
+#include "imaging/bitmap_picture.h"
+#include "imaging/picture_item.h"
+#include "imaging/zoom_picture.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
-#include "objects/picture_item.h"
 #include "objects/record_geometry.h"
-#include "objects/zoom_picture.h"
 
 // ---- the factory --------------------------------------------------------
 

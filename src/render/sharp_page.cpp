@@ -9,13 +9,13 @@
 
 #include "album/album_records.h"
 #include "album/program_values.h"
+#include "imaging/bitmap_picture.h"
 #include "imaging/disc_access.h"
 #include "imaging/image_object.h"
-#include "objects/bitmap_picture.h"
-#include "objects/picture_item.h"
-#include "objects/record_mapping.h"
+#include "imaging/picture_item.h"
 #include "platform/qt_convert.h"
 #include "render/page_compositor.h"
+#include "render/record_mapping.h"
 
 namespace {
 

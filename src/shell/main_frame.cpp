@@ -20,8 +20,8 @@
 #include "platform/qt_convert.h"
 #include "platform/string_table.h"
 #include "render/page_effects.h"
-#include "shell/command_ids.h"
 #include "shell/help.h"
+#include "ui/command_ids.h"
 #include "view/dovu_view.h"
 
 // Resources of a static library are pulled in by name, once.

@@ -2,12 +2,12 @@
 
 #include <QUndoStack>
 
-#include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "sidewindows/bitmap_window.h"
 #include "sidewindows/contents_window.h"
 #include "sidewindows/disc_window.h"
 #include "ui/album_view_widget.h"
+#include "ui/command_ids.h"
 #include "view/dovu_view.h"
 #include "view/page_miniatures.h"
 

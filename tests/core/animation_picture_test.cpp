@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/motion_support.h"
-#include "objects/animation_picture.h"
-#include "objects/record_mapping.h"
+#include "imaging/animation_picture.h"
+#include "render/record_mapping.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/view_test_support.h"
-#include "objects/bitmap_picture.h"
+#include "imaging/bitmap_picture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "album/album_records.h"
 #include "objects/caption_item.h"
 #include "objects/record_geometry.h"
-#include "objects/record_mapping.h"
 #include "platform/font_map.h"
 #include "platform/qt_convert.h"
+#include "render/record_mapping.h"
 #include "support/canned_ui.h"
 #include "view/dovu_view.h"
 

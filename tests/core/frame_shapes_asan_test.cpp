@@ -3,8 +3,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "objects/frame_shapes.h"
 #include "platform/qt_convert.h"
-#include "render/frame_shapes.h"
 
 namespace {
 

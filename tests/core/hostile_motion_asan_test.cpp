@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/motion_support.h"
-#include "objects/animation_picture.h"
+#include "imaging/animation_picture.h"
 
 namespace {
 

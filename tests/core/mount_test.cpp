@@ -5,8 +5,8 @@
 #include "album/album_records.h"
 #include "objects/mount_pattern.h"
 #include "objects/page_mount.h"
-#include "objects/record_mapping.h"
 #include "platform/qt_convert.h"
+#include "render/record_mapping.h"
 #include "support/canned_ui.h"
 #include "view/dovu_view.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/motion_support.h"
-#include "objects/animation_picture.h"
+#include "imaging/animation_picture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/view_test_support.h"
 #include "objects/caption_item.h"
-#include "objects/page_presenter.h"
+#include "render/page_presenter.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "core/view_test_support.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
-#include "objects/page_presenter.h"
 #include "objects/placeholder_picture.h"
 #include "platform/qt_convert.h"
 #include "platform/string_table.h"
+#include "render/page_presenter.h"
 
 namespace {
 

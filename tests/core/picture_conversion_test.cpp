@@ -6,7 +6,7 @@
 
 #include "core/motion_support.h"
 #include "editing/picture_conversion.h"
-#include "objects/record_mapping.h"
+#include "render/record_mapping.h"
 
 namespace {
 

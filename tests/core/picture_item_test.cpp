@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/view_test_support.h"
+#include "imaging/bitmap_picture.h"
 #include "imaging/disc_access.h"
-#include "objects/bitmap_picture.h"
+#include "imaging/picture_item.h"
 #include "objects/object_list.h"
-#include "objects/picture_item.h"
 #include "platform/drive_table.h"
 #include "platform/file_io.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include "album/support/album_fixture.h"
 #include "objects/page_object.h"
-#include "objects/record_mapping.h"
+#include "render/record_mapping.h"
 
 namespace {
 

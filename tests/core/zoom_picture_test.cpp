@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/motion_support.h"
-#include "objects/zoom_picture.h"
+#include "imaging/zoom_picture.h"
 #include "platform/qt_convert.h"
 
 namespace {

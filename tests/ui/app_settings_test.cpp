@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/app_settings.h"
-#include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "support/temp_dir.h"
+#include "ui/command_ids.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt_convert.h"
-#include "shell/command_ids.h"
 #include "shell/help.h"
 #include "shell/main_frame.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
+#include "ui/command_ids.h"
 #include "view/dovu_view.h"
 
 namespace {

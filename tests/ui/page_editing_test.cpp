@@ -9,7 +9,7 @@
 
 #include "core/edit_page_support.h"
 #include "objects/placeholder_picture.h"
-#include "objects/record_mapping.h"
+#include "render/record_mapping.h"
 #include "support/canned_ui.h"
 #include "ui/album_view_widget.h"
 

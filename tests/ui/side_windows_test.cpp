@@ -10,7 +10,6 @@
 
 #include "core/edit_page_support.h"
 #include "core/support/disc_fixture.h"
-#include "shell/drag_window.h"
 #include "sidewindows/bitmap_window.h"
 #include "sidewindows/browser_window.h"
 #include "sidewindows/contents_window.h"
@@ -18,6 +17,7 @@
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "ui/album_view_widget.h"
+#include "ui/drag_window.h"
 #include "view/dovu_view.h"
 #include "view/page_miniatures.h"
 
