@@ -9,10 +9,10 @@
 #include "editing/cursor_set.h"
 #include "editing/picture_conversion.h"
 #include "imaging/bitmap_picture.h"
+#include "imaging/disc_overview.h"
 #include "imaging/picture_item.h"
 #include "objects/caption_item.h"
 #include "objects/ui_services.h"
-#include "view/dovu_view.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool IsZoomKind(int kind) {
 
 } // namespace
 
-CPageEditor::CPageEditor(CDovuView& view)
+CPageEditor::CPageEditor(IEditHost& view)
     : view_(view), tracker_(view, *this), captionFont_(CCaptionItem::DefaultFont(36)) {}
 
 CPageEditor::~CPageEditor() = default;
@@ -78,7 +78,7 @@ QString CPageEditor::ToolText(EditTool t) {
     case tool::Zoom:
         return QCoreApplication::translate("Mobra", "ズーム設定");
     default:
-        return CDovuView::DefaultEditText();
+        return IEditHost::DefaultEditText();
     }
 }
 
@@ -471,7 +471,7 @@ template <typename T> std::unique_ptr<CPageObject> MakeObject() {
     }
 }
 
-std::unique_ptr<CPageObject> MakeDiscPicture(CDovuView& view, int16_t imageNumber, const RECT& r,
+std::unique_ptr<CPageObject> MakeDiscPicture(IEditHost& view, int16_t imageNumber, const RECT& r,
                                              int32_t orientation) {
     std::unique_ptr<CPageObject> p = MakeObject<CPictureItem>();
     if (!p)

@@ -1,6 +1,5 @@
 #include "view/dovu_view.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <new>
@@ -219,10 +218,6 @@ bool CDovuView::MakePageRecord(CAlbumPage& page) const {
             page.records.push_back(std::move(*record));
     }
     return allMade;
-}
-
-QString CDovuView::DefaultEditText() {
-    return QCoreApplication::translate("Mobra", "ページの編集");
 }
 
 int CDovuView::StorePage(const QString& editText) {
