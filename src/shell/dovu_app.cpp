@@ -314,7 +314,7 @@ bool CDovuApp::CreateView() {
     view_->Playback().SetScreenSaver(screenSaver_.get());
     if (!sideWindowFactory_) {
         sideWindowFactory_ = [this] {
-            sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *viewWidget_);
+            sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *frame_, *viewWidget_);
             return sideWindows_->Create();
         };
         sideWindowHider_ = [this] {

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "shell/main_frame.h"
+#include "ui/bitmap_push_button.h"
 #include "view/dovu_view.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "shell/main_frame.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
+#include "ui/bitmap_push_button.h"
 #include "ui/command_ids.h"
 #include "view/dovu_view.h"
 

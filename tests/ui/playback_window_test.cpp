@@ -18,6 +18,7 @@
 #include "support/canned_ui.h"
 #include "support/manual_clock.h"
 #include "support/temp_dir.h"
+#include "ui/bitmap_push_button.h"
 #include "ui/command_ids.h"
 #include "ui/playback_window.h"
 #include "ui/screen_saver_hold.h"
