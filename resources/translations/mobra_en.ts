@@ -264,7 +264,7 @@
     </message>
     <message>
         <source>情報(&amp;Iｼ)</source>
-        <translation>Status Bar (&amp;I)</translation>
+        <translation>Status B&amp;ar</translation>
     </message>
     <message>
         <source>大きいアイコン</source>
@@ -689,6 +689,18 @@
     <message>
         <source>ストップ</source>
         <translation>Stop</translation>
+    </message>
+    <message>
+        <source>参照...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>サウンドファイルのフォルダの選択</source>
+        <translation>Choose the Folder of the Sound Files</translation>
+    </message>
+    <message>
+        <source>ビットマップファイルのフォルダの選択</source>
+        <translation>Choose the Folder of the Bitmap Files</translation>
     </message>
 </context>
 <context>
@@ -1367,6 +1379,18 @@ Export as PDF</translation>
         <source>指定したビットマップはサイズが不適切なため、使用できません。</source>
         <comment>2033</comment>
         <translation>The bitmap cannot be used: its size is not suitable.</translation>
+    </message>
+    <message>
+        <source>フォルダ「%1」はありません。
+作成しますか？</source>
+        <comment>3040</comment>
+        <translation>The folder &quot;%1&quot; does not exist.
+Create it?</translation>
+    </message>
+    <message>
+        <source>フォルダを作成できませんでした。</source>
+        <comment>3041</comment>
+        <translation>The folder could not be created.</translation>
     </message>
 </context>
 </TS>

@@ -161,19 +161,19 @@ void CItemTracker::ResizeCorner(int32_t x, int32_t y) {
     const int32_t oh = O.bottom - O.top;
     const bool movesRight = hit_ == Hit::BottomRight || hit_ == Hit::TopRight;
     const bool movesBottom = hit_ == Hit::BottomRight || hit_ == Hit::BottomLeft;
-    // How far the pointer lies beyond the current corner, outward, along
-    // each axis: the axis it is further out along leads.
-    const int32_t outX = movesRight ? x - current_.right : current_.left - x;
-    const int32_t outY = movesBottom ? y - current_.bottom : current_.top - y;
+    // The axis the pointer moved further along since the press leads,
+    // outward or inward: a shrink follows the pointer as a growth does.
+    const int32_t dx = x - downX_;
+    const int32_t dy = y - downY_;
 
     int32_t w = 0;
     int32_t h = 0;
-    if (outY < outX) { // the width leads
-        const int32_t edge = (movesRight ? O.right : O.left) + (x - downX_);
+    if (std::abs(dy) < std::abs(dx)) { // the width leads
+        const int32_t edge = (movesRight ? O.right : O.left) + dx;
         w = movesRight ? edge - O.left : O.right - edge;
         h = Follow(w, ow, oh);
     } else {
-        const int32_t edge = (movesBottom ? O.bottom : O.top) + (y - downY_);
+        const int32_t edge = (movesBottom ? O.bottom : O.top) + dy;
         h = movesBottom ? edge - O.top : O.bottom - edge;
         w = Follow(h, oh, ow);
     }

@@ -578,11 +578,15 @@ CPageObject* CPageEditor::CreateCaption(int32_t x, int32_t y) {
     caption->SetLogFont(values.font);
     caption->SetText(values.text);
     const int16_t size = static_cast<CCaptionItem&>(*caption).GetFontSize();
-    // Sized to the text at the point, then centred on it and sized again.
+    // Sized to the text at the point, then centred on it, moved in where a
+    // click near the edge would put it off the page, and sized again.
     const RECT sized = CCaptionItem::LayoutBox(values.text, values.font, size, x, y);
     const int32_t w = sized.right - sized.left;
     const int32_t h = sized.bottom - sized.top;
-    caption->SetRect(CCaptionItem::LayoutBox(values.text, values.font, size, x - w / 2, y - h / 2));
+    const RECT& page = view_.EditRect();
+    const int32_t left = std::max(std::min(x - w / 2, page.right - w), page.left);
+    const int32_t top = std::max(std::min(y - h / 2, page.bottom - h), page.top);
+    caption->SetRect(CCaptionItem::LayoutBox(values.text, values.font, size, left, top));
     caption->SetColor(values.textColor);
     caption->SetBackColor(values.backColor);
     caption->SetBackgroundOn(values.backgroundOn);

@@ -34,6 +34,8 @@ struct FileDialogOptions {
     QString defaultSuffix; // "alb": added to a name typed without one
     // Open: the chosen file must exist. Save: ask before overwriting one.
     bool save = false;
+    // Open: an existing folder is chosen rather than a file.
+    bool chooseFolder = false;
 };
 
 // The values the caption dialog carries.

@@ -1,23 +1,31 @@
 #include "shell/help.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QPointer>
+#include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "objects/ui_services.h"
+#include "shell/language.h"
 
 namespace {
 constexpr int kHelpMissingMessage = 2099;
 constexpr int kNoBrowserMessage = 2098;
 constexpr const char* kContentsPage = "index.html";
+// The English pages, in a folder of the same names below the Japanese ones.
+constexpr const char* kEnglishFolder = "en";
 
 std::function<bool(const QUrl&)>& Opener() {
     static std::function<bool(const QUrl&)> opener;
@@ -46,7 +54,7 @@ class CHelpWindow : public QWidget {
 public:
     explicit CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         setObjectName(QStringLiteral("help-window"));
-        setAttribute(Qt::WA_DeleteOnClose);
+        // Closing hides it; it goes with the main window.
         browser_ = new QTextBrowser(this);
         browser_->setOpenExternalLinks(true);
         auto* bar = new QToolBar(this);
@@ -71,16 +79,50 @@ public:
         layout->addWidget(bar);
         layout->addWidget(browser_);
         resize(760, 600);
+        // Without a window manager these are the only way to close it.
+        for (const QKeySequence& key :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+            connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
     }
 
     void ShowPage(const QUrl& url) {
         browser_->setSource(url);
+        if (!isVisible())
+            PlaceOverParent();
         show();
         raise();
         activateWindow();
     }
 
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        QWidget::closeEvent(event);
+        // Without a window manager nobody else gives the main window the
+        // keys back.
+        if (event->isAccepted() && parentWidget())
+            parentWidget()->activateWindow();
+    }
+
 private:
+    // Centred over the main window and within its screen: without a window
+    // manager nothing else places it, and at the screen's corner it covered
+    // the main window's menus.
+    void PlaceOverParent() {
+        const QWidget* over = parentWidget();
+        if (!over)
+            return;
+        QRect r(QPoint(0, 0), size());
+        if (const QScreen* screen = over->screen())
+            r.setSize(r.size().boundedTo(screen->availableGeometry().size()));
+        r.moveCenter(over->geometry().center());
+        if (const QScreen* screen = over->screen()) {
+            const QRect area = screen->availableGeometry();
+            r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+            r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
+        }
+        setGeometry(r);
+    }
+
     void OpenInBrowser() {
         const QUrl url = browser_->source();
         const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
@@ -122,7 +164,14 @@ QUrl HelpUrl(HelpCommand command) {
     const QString dir = HelpFolder();
     if (dir.isEmpty())
         return QUrl();
-    return QUrl::fromLocalFile(QDir(dir).filePath(PageOf(command)));
+    const QString page = PageOf(command);
+    if (CurrentLanguage() == UiLanguage::English) {
+        const QString english =
+            QDir(dir).filePath(QString::fromLatin1(kEnglishFolder) + '/' + page);
+        if (QFileInfo(english).isFile())
+            return QUrl::fromLocalFile(english);
+    }
+    return QUrl::fromLocalFile(QDir(dir).filePath(page));
 }
 
 bool OpenHelp(HelpCommand command, QWidget* parent) {

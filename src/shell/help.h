@@ -20,7 +20,9 @@ enum class HelpCommand {
 // installed share folder and in the source tree the program was built from.
 QString HelpFolder();
 
-// The page a help command opens; empty when the help folder is missing.
+// The page a help command opens, from the English pages (the folder "en"
+// below) when the interface speaks English; empty when the help folder is
+// missing.
 QUrl HelpUrl(HelpCommand command);
 
 // Shows the page of `command` in the help window, one for the program, that

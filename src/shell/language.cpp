@@ -9,6 +9,7 @@ namespace {
 // The program's texts and Qt's own (file, colour and font dialogs).
 std::unique_ptr<QTranslator> g_program;
 std::unique_ptr<QTranslator> g_qt;
+UiLanguage g_current = UiLanguage::Japanese;
 
 void Replace(std::unique_ptr<QTranslator>& slot, std::unique_ptr<QTranslator> next) {
     if (slot)
@@ -41,9 +42,15 @@ bool InstallLanguage(UiLanguage language) {
         Replace(g_program, std::move(program));
         // Qt's own texts are English without a translation.
         Replace(g_qt, loaded ? nullptr : Load(QStringLiteral("qtbase_ja"), qtFolder));
+        g_current = loaded ? UiLanguage::English : UiLanguage::Japanese;
         return loaded;
     }
     Replace(g_program, nullptr);
     Replace(g_qt, Load(QStringLiteral("qtbase_ja"), qtFolder));
+    g_current = UiLanguage::Japanese;
     return true;
+}
+
+UiLanguage CurrentLanguage() {
+    return g_current;
 }

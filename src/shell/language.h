@@ -16,3 +16,6 @@ UiLanguage ChooseLanguage(const QString& option, const QLocale& desktop);
 // dialogs included; a second call replaces the first. False when the English
 // texts could not be loaded (the interface then stays Japanese).
 bool InstallLanguage(UiLanguage language);
+
+// The language the interface speaks now (Japanese until English is installed).
+UiLanguage CurrentLanguage();

@@ -378,9 +378,11 @@ void CContentsWindow::EditSound(uint32_t page) {
         return;
     ChangeMount(page, QCoreApplication::translate("Mobra", "サウンド設定"),
                 [&name](MountRecord& m) {
-                    if (m.soundFile == name)
+                    if (m.soundFile == name && m.soundOn == 1)
                         return false;
-                    m.soundFile = name; // its on and loop flags stay
+                    // A sound chosen is one to hear; whether it loops stays.
+                    m.soundFile = name;
+                    m.soundOn = 1;
                     return true;
                 });
 }

@@ -277,7 +277,7 @@ bool CDiscWindow::DropPlace(QPoint screen, RECT& pageRect, POINT& pagePoint) con
     const QRect start = ToQRect(startRect_);
     if (!area.contains(screen) || start.contains(screen) || View().IsBusy())
         return false;
-    const RECT r = GetDragWindowRect();
+    const RECT r = DragWindowRectAt(screen);
     const QPoint scroll = target_->ScrollPosition();
     const int32_t dx = scroll.x() - origin.x(), dy = scroll.y() - origin.y();
     pageRect = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};

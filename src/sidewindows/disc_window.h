@@ -71,8 +71,9 @@ protected:
     void BeginDrag(int32_t item, const RECT& thumb, const RECT& big, int steps, int32_t x,
                    int32_t y);
     // Where a drop at `screen` lands on the page: the drag window's
-    // rectangle in page pixels and the drop point; false when the point is
-    // outside the view, on the start rectangle, or the view is busy.
+    // rectangle with the pointer at `screen`, in page pixels, and the drop
+    // point; false when the point is outside the view, on the start
+    // rectangle, or the view is busy.
     bool DropPlace(QPoint screen, RECT& pageRect, POINT& pagePoint) const;
     // The drag image flies back to its thumbnail and goes.
     void FlyBack();

@@ -274,6 +274,8 @@ CCaptionDialog::CCaptionDialog(QWidget* parent) : QDialog(parent) {
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setTabChangesFocus(true);
     text_->setMinimumHeight(text_->fontMetrics().lineSpacing() * 4 + 12);
+    // What is typed at once goes into the text (see SetValues).
+    text_->setFocus();
 
     auto button = [this](int id, const QString& label) {
         auto* b = new QPushButton(label, this);
@@ -342,6 +344,8 @@ void CCaptionDialog::SetValues(const CaptionDialogValues& values) {
     SetText(ShownForm(values.text));
     // Compared with what the box gives back, which has its own line breaks.
     presetShown_ = text_->toPlainText();
+    // All of it selected: typing replaces the preset text.
+    text_->selectAll();
     backgroundOn_->setChecked(values.backgroundOn != 0);
     ShowColors();
 }

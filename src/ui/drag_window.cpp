@@ -62,6 +62,7 @@ struct DragState {
     int32_t mode = 0;
     QPointer<CDragWindowWidget> window;
     QPoint offset;
+    // The pointer's last screen position handled.
     QPoint last{-65535, -65535};
     bool gliding = false;
 };
@@ -103,12 +104,12 @@ protected:
         DragState& d = Drag();
         if (d.gliding)
             return;
-        const QPoint local = event->position().toPoint();
-        const QPoint point(static_cast<int16_t>(local.x()), static_cast<int16_t>(local.y()));
-        if (point == d.last)
+        // The pointer's screen position: while the window moves under it, the
+        // position within the window may be reckoned from where it was.
+        const QPoint screen = event->globalPosition().toPoint();
+        if (screen == d.last)
             return;
-        d.last = point;
-        const QPoint screen = mapToGlobal(point);
+        d.last = screen;
         if (d.view)
             d.view->ServiceSound(2);
         move(screen + d.offset);
@@ -117,7 +118,7 @@ protected:
         DragState& d = Drag();
         if (d.gliding || event->button() != Qt::LeftButton)
             return;
-        const QPoint screen = mapToGlobal(event->position().toPoint());
+        const QPoint screen = event->globalPosition().toPoint();
         releaseMouse();
         const uint32_t flags = CAlbumViewWidget::FlagsOf(event->buttons(), event->modifiers());
         // Told once this handler is done: the owner destroys the window.
@@ -201,6 +202,13 @@ void StartDragWindow(QPoint press) {
 RECT GetDragWindowRect() {
     DragState& d = Drag();
     return d.window ? ToRECT(d.window->geometry()) : RECT{};
+}
+
+RECT DragWindowRectAt(QPoint screen) {
+    DragState& d = Drag();
+    if (!d.window)
+        return RECT{};
+    return ToRECT(QRect(screen + d.offset, d.window->size()));
 }
 
 void FlyDragWindow(const RECT& from, const RECT& to, int steps) {

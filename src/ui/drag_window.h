@@ -51,6 +51,10 @@ int CreateDragWindow(CDovuView& view, IDragOwner* owner, const RECT& screenRect,
 void StartDragWindow(QPoint press);
 // The window's rectangle in screen coordinates (empty without a window).
 RECT GetDragWindowRect();
+// The rectangle the window has with the pointer at `screen`, keeping its
+// offset to the pointer: where a drop released there lands, wherever the
+// window itself last got to (empty without a window).
+RECT DragWindowRectAt(QPoint screen);
 // Glides from `from` to `to` in `steps` steps and ends exactly on `to`;
 // pointer input is not handled until the next StartDragWindow.
 void FlyDragWindow(const RECT& from, const RECT& to, int steps);

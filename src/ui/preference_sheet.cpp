@@ -12,9 +12,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "album/program_values.h"
+#include "platform/native_path.h"
 #include "view/preferences.h"
 
 namespace {
@@ -102,27 +104,61 @@ CDirectoryProperty::CDirectoryProperty(QWidget* parent) : QWidget(parent) {
     bitmap_ = new QLineEdit(this);
     sound_->setObjectName(ControlName(kSoundEditId));
     bitmap_->setObjectName(ControlName(kBitmapEditId));
+    soundBrowse_ = new QPushButton(QCoreApplication::translate("Mobra", "参照..."), this);
+    bitmapBrowse_ = new QPushButton(QCoreApplication::translate("Mobra", "参照..."), this);
     int row = 0;
-    for (auto [edit, name] : {std::pair{sound_, QT_TRANSLATE_NOOP("Mobra", "サウンド")},
-                              std::pair{bitmap_, QT_TRANSLATE_NOOP("Mobra", "ビットマップ")}}) {
+    for (auto [edit, browse, name] :
+         {std::tuple{sound_, soundBrowse_, QT_TRANSLATE_NOOP("Mobra", "サウンド")},
+          std::tuple{bitmap_, bitmapBrowse_, QT_TRANSLATE_NOOP("Mobra", "ビットマップ")}}) {
         edit->setMaxLength(prefs::kFolderChars);
         auto* label = new QLabel(QCoreApplication::translate("Mobra", name), this);
         label->setBuddy(edit);
+        browse->setObjectName(edit->objectName() + QStringLiteral("-browse"));
+        browse->setAutoDefault(false);
+        const bool sound = edit == sound_;
+        connect(browse, &QPushButton::clicked, this,
+                [this, edit = edit, sound] { Browse(edit, sound); });
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
+        grid->addWidget(browse, row, 2);
         ++row;
     }
     layout->addLayout(grid);
     layout->addStretch();
 }
 
+void CDirectoryProperty::Browse(QLineEdit* edit, bool sound) {
+    const AnsiString& album = Program().albumFolder;
+    const prefs::FolderTest now = prefs::TestFolder(edit->text(), sound, album);
+    FileDialogOptions o;
+    o.title = sound ? QCoreApplication::translate("Mobra", "サウンドファイルのフォルダの選択")
+                    : QCoreApplication::translate("Mobra", "ビットマップファイルのフォルダの選択");
+    o.chooseFolder = true;
+    // In the folder the edit names, else in the album's folder.
+    o.folder = QString::fromStdString(now.ok ? now.native : ToNativePath(album));
+    QString chosen;
+    if (!Ui().GetOpenFileName(o, chosen))
+        return;
+    edit->setText(prefs::FolderTextOf(chosen, album));
+    edit->setFocus();
+}
+
+bool CDirectoryProperty::FoldersFound() const {
+    const AnsiString& album = Program().albumFolder;
+    return prefs::TestFolder(sound_->text(), true, album).ok &&
+           prefs::TestFolder(bitmap_->text(), false, album).ok;
+}
+
 bool CDirectoryProperty::Leave() {
     // Relative folders are found from the album's folder.
     for (auto [edit, sound] : {std::pair{sound_, true}, std::pair{bitmap_, false}}) {
-        const prefs::FolderTest test =
-            prefs::TestFolder(edit->text(), sound, Program().albumFolder);
+        prefs::FolderTest test = prefs::TestFolder(edit->text(), sound, Program().albumFolder);
+        if (test.missing && prefs::OfferToMakeFolder(test))
+            test = prefs::TestFolder(edit->text(), sound, Program().albumFolder);
         if (!test.ok) {
-            prefs::ShowFolderMessage(test);
+            // A missing folder has been asked about already.
+            if (!test.missing)
+                prefs::ShowFolderMessage(test);
             edit->setFocus();
             edit->selectAll();
             return false;
@@ -311,6 +347,10 @@ void CPreferenceSheet::accept() {
     for (CNumberSpin* spin : {autoplay_->NextPage(), autoplay_->Animation(), autoplay_->Zoom(),
                               size_->Width(), size_->Height()})
         spin->interpretText();
+    // The folders must be found whichever page is shown; the folder page
+    // comes forward when one is not.
+    if (tabs_->currentWidget() != directory_ && !directory_->FoldersFound())
+        tabs_->setCurrentWidget(directory_);
     if (tabs_->currentWidget() == directory_ && !directory_->Leave())
         return;
     QDialog::accept();

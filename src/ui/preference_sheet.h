@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 
 // A number edit with its up-down: any text up to its length may be typed, and
@@ -49,13 +50,22 @@ public:
     explicit CDirectoryProperty(QWidget* parent = nullptr);
     QLineEdit* SoundEdit() const { return sound_; }
     QLineEdit* BitmapEdit() const { return bitmap_; }
-    // The page is left: both folders must be found; else the message, the
-    // focus on that edit, and false.
+    QPushButton* SoundBrowse() const { return soundBrowse_; }
+    QPushButton* BitmapBrowse() const { return bitmapBrowse_; }
+    // Both folders are found as they stand.
+    bool FoldersFound() const;
+    // The page is left: both folders must be found. A missing one is offered
+    // to be made; else the message, the focus on that edit, and false.
     bool Leave();
 
 private:
+    // The folder dialog for one edit, which takes the folder chosen.
+    void Browse(QLineEdit* edit, bool sound);
+
     QLineEdit* sound_ = nullptr;
     QLineEdit* bitmap_ = nullptr;
+    QPushButton* soundBrowse_ = nullptr;
+    QPushButton* bitmapBrowse_ = nullptr;
 };
 
 class CAutoplayProperty : public QWidget {

@@ -169,7 +169,10 @@ bool CWidgetUiServices::RunFileDialog(const FileDialogOptions& o, QString& path)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setAcceptMode(o.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(o.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(o.save           ? QFileDialog::AnyFile
+                       : o.chooseFolder ? QFileDialog::Directory
+                                        : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, o.chooseFolder);
     if (!o.filter.isEmpty())
         dialog.setNameFilters(o.filter.split(QStringLiteral(";;")));
     if (!o.defaultSuffix.isEmpty())

@@ -91,13 +91,64 @@ FolderTest TestFolder(const QString& text, bool sound, const AnsiString& albumFo
         return test;
     }
     const AnsiString rebuilt = WithoutTrailingSeparator(folder);
-    if (!IsFolderOnDisk(ResolveFolder(rebuilt, albumFolder))) {
+    const AnsiString resolved = ResolveFolder(rebuilt, albumFolder);
+    test.native = ToNativePath(resolved);
+    if (!IsFolderOnDisk(resolved)) {
         test.message = notFound;
+        // A folder on a drive that is not there cannot be made.
+        test.missing = !test.native.empty();
         return test;
     }
     test.ok = true;
     test.folder = WithTrailingSeparator(rebuilt);
     return test;
+}
+
+bool OfferToMakeFolder(const FolderTest& test) {
+    if (!test.missing)
+        return false;
+    std::error_code ec;
+    const QString shown =
+        QString::fromStdString(std::filesystem::absolute(test.native, ec).lexically_normal());
+    if (Ui().MessageBox(LoadString(kMakeFolderQuestion).arg(shown), MsgButtons::YesNo,
+                        MsgIcon::Question) != MsgResult::Yes)
+        return false;
+    std::filesystem::create_directories(test.native, ec);
+    if (ec || !std::filesystem::is_directory(test.native, ec)) {
+        ShowFileMessage(kMakeFolderFailedMessage, ec ? ec.message() : std::string(), MsgButtons::Ok,
+                        MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+QString FolderTextOf(const QString& chosen, const AnsiString& albumFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::path(chosen.toStdString()), ec);
+    if (ec)
+        return chosen;
+    fs::path album(ToNativePath(albumFolder));
+    if (!album.has_filename()) // a trailing separator
+        album = album.parent_path();
+    album = fs::weakly_canonical(album, ec);
+    if (!ec && !album.empty()) {
+        const fs::path inside = folder.lexically_relative(album);
+        if (!inside.empty() && *inside.begin() != "..") {
+            QString text = QStringLiteral(".\\");
+            for (const fs::path& part : inside)
+                if (part != "." && !part.empty())
+                    text += QString::fromStdString(part.string()) + u'\\';
+            return text;
+        }
+    }
+    AnsiString windows;
+    if (!NativeToWindowsPath(folder.string(), windows))
+        return chosen;
+    // A POSIX path ends as it is written, with '/'.
+    if (!StartsWithDrive(windows) && !EndsWithSeparator(windows))
+        windows = windows + AnsiString::Ascii("/");
+    return WithTrailingSeparator(windows).ToQString();
 }
 
 void ShowFolderMessage(const FolderTest& test) {

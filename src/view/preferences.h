@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <string>
 
 #include "album/album_file.h"
 #include "objects/ui_services.h"
@@ -29,6 +30,9 @@ inline QString SheetTitle() {
 constexpr int kSoundFolderMessage = 2009;
 constexpr int kBitmapFolderMessage = 2010;
 constexpr int kFolderCharMessage = 3013;
+// "フォルダ「%1」はありません。作成しますか？" and "フォルダを作成できませんでした。"
+constexpr int kMakeFolderQuestion = 3040;
+constexpr int kMakeFolderFailedMessage = 3041;
 
 // The ranges of the pages.
 constexpr int kMaxWait = 180;
@@ -72,10 +76,22 @@ struct FolderTest {
     int message = 0;   // on failure: 2009, 2010, or 3013 for a character
     QString badChar;   // 3013: the character that code page 932 cannot hold
     AnsiString folder; // on success: the folder to keep
+    // A well-formed folder that is not on disk and could be made there.
+    bool missing = false;
+    std::string native; // on success or when missing: the folder on disk
 };
 FolderTest TestFolder(const QString& text, bool sound, const AnsiString& albumFolder);
 // The message of a failed test in a message box.
 void ShowFolderMessage(const FolderTest& test);
+// For a missing folder: asks whether to make it and makes it, with the
+// folders above it, on yes. True when the folder is there now; a folder that
+// cannot be made is reported with the system's reason.
+bool OfferToMakeFolder(const FolderTest& test);
+// The text of a folder chosen in a folder dialog (a native path): relative
+// to the album's folder when it lies within it (".\Sound\"), else in the
+// album's path form, with one separator at its end. A name that code page
+// 932 cannot hold comes back as it was chosen, for the test to refuse.
+QString FolderTextOf(const QString& chosen, const AnsiString& albumFolder);
 
 // The sheet's values from the album's settings.
 PreferenceValues ValuesOf(const AlbumSettingsSnapshot& settings);

@@ -16,6 +16,7 @@ id=org.mobra.Mobra
 expected=(
   bin/mobra bin/albumtool bin/mkvelkon
   share/mobra/help/index.html share/mobra/help/keywords.html share/mobra/help/style.css
+  share/mobra/help/en/index.html
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml
 )
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -28,11 +29,11 @@ done
 for f in mobra albumtool mkvelkon; do
   [ -x "$prefix/bin/$f" ] || fail "not executable: bin/$f"
 done
-# Every help page of the tree is installed.
+# Every help page of the tree is installed, the English ones in their folder.
 src_help="$(dirname "$0")/../../docs/help"
-for f in "$src_help"/*; do
-  cmp -s "$f" "$prefix/share/mobra/help/$(basename "$f")" || fail "help page differs: $(basename "$f")"
-done
+while IFS= read -r f; do
+  cmp -s "$src_help/$f" "$prefix/share/mobra/help/$f" || fail "help page differs: $f"
+done < <(cd "$src_help" && find . -type f | sed 's|^\./||')
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||

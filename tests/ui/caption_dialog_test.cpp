@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <functional>
@@ -112,6 +113,15 @@ TEST_F(CaptionDialogTest, OpeningOffersTheFirstEventAndKeepsThePresetText) {
     EXPECT_EQ(dialog.CaptionList()->currentText(), QStringLiteral("赤ちゃんができた"));
     EXPECT_EQ(Text()->toPlainText(), QStringLiteral("まえ"));
     EXPECT_EQ(Accepted(), Cp932("まえ"));
+}
+
+TEST_F(CaptionDialogTest, OpensWithTheWholeTextSelectedSoThatTypingReplacesIt) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, Text());
+    EXPECT_EQ(Text()->textCursor().selectedText(), QStringLiteral("まえ"));
+    Type(focus, QStringLiteral("ゆき"));
+    EXPECT_EQ(Accepted(), Cp932("ゆき"));
 }
 
 TEST_F(CaptionDialogTest, TheCatalogueHoldsEighteenEventsAndTheirCaptionsInOrder) {
@@ -220,6 +230,7 @@ TEST_F(CaptionDialogTest, TheTextHoldsAtMost240BytesHoweverItIsEntered) {
 }
 
 TEST_F(CaptionDialogTest, TheInputMethodComposesAndCommitsAsUsual) {
+    Text()->moveCursor(QTextCursor::End);
     QInputMethodEvent preedit(QStringLiteral("ゆき"), {});
     QApplication::sendEvent(Text(), &preedit);
     EXPECT_EQ(PreeditShown(Text()), QStringLiteral("ゆき"));
@@ -260,6 +271,7 @@ TEST_F(CaptionDialogTest, APresetsBytesComeBackAsTheyAreUntilTheTextIsEdited) {
     EXPECT_EQ(Accepted(), odd);
 
     dialog.SetValues(v);
+    Text()->moveCursor(QTextCursor::End);
     Type(Text(), QStringLiteral("b"));
     dialog.setResult(QDialog::Rejected);
     dialog.accept();

@@ -2,13 +2,17 @@
 // of the menus and messages, Japanese for the album texts and for any text
 // without English, and the list of interface texts still without English.
 #include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
 #include "platform/string_table.h"
 #include "shell/app_settings.h"
 #include "shell/dovu_app.h"
+#include "shell/help.h"
 #include "shell/language.h"
 #include "shell/main_frame.h"
 #include "support/temp_dir.h"
@@ -73,6 +77,45 @@ TEST_F(LanguageTest, EnglishMenusAndMessagesJapaneseAlbumTexts) {
     CMainFrame f(settings);
     EXPECT_EQ(MenuTitles(f).front(), "ﾌｧｲﾙ(&Fﾌ)");
     EXPECT_EQ(LoadString(2029), "このページを削除してよろしいですか？");
+}
+
+// English menus mark their keyboard letter inside the word, never as the
+// Japanese "(&X)" after it, and no two entries of a menu share one.
+TEST_F(LanguageTest, EnglishMenuEntriesCarryTheirLetterInTheWordAndEachMenuItsOwn) {
+    ASSERT_TRUE(InstallLanguage(UiLanguage::English));
+    TempDir dir;
+    CAppSettings settings{QString::fromStdString(dir.file("profile.ini"))};
+    CMainFrame f(settings);
+    const QRegularExpression bracketed(QStringLiteral(R"(\(&.\))"));
+    std::vector<const QMenu*> menus;
+    for (const QAction* a : f.menuBar()->actions())
+        menus.push_back(a->menu());
+    for (size_t i = 0; i < menus.size(); ++i) {
+        QStringList letters;
+        for (const QAction* a : menus[i]->actions()) {
+            if (a->menu())
+                menus.push_back(a->menu());
+            const QString text = a->text();
+            EXPECT_FALSE(bracketed.match(text).hasMatch()) << text.toStdString();
+            const qsizetype amp = text.indexOf(u'&');
+            if (amp < 0 || amp + 1 >= text.size())
+                continue;
+            const QString letter = text.mid(amp + 1, 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+            letters << letter;
+        }
+    }
+}
+
+TEST_F(LanguageTest, TheHelpPagesSpeakTheLanguageOfTheInterface) {
+    auto shown = [] {
+        QFile page(HelpUrl(HelpCommand::Contents).toLocalFile());
+        return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+    };
+    ASSERT_TRUE(InstallLanguage(UiLanguage::English));
+    EXPECT_TRUE(shown().contains(R"(<html lang="en">)"));
+    InstallLanguage(UiLanguage::Japanese);
+    EXPECT_TRUE(shown().contains(R"(<html lang="ja">)"));
 }
 
 TEST_F(LanguageTest, TextWithoutEnglishStaysJapanese) {

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -478,25 +479,74 @@ TEST_F(MainFrameTest, HelpShowsItsPagesInAWindowOfItsOwnAndOffersTheBrowser) {
     ShownHelpWindow()->close();
 }
 
+TEST_F(MainFrameTest, TheHelpWindowOpensOverTheMainWindowAndEscapeOrCtrlWClosesIt) {
+    CannedUi ui;
+    CMainFrame f(settings);
+    f.setGeometry(40, 100, 700, 600);
+    f.show();
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence("Ctrl+W")}) {
+        f.DispatchCommand(cmd::HelpContents);
+        QWidget* help = ShownHelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_LE((help->frameGeometry().center() - f.frameGeometry().center()).manhattanLength(),
+                  2);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        QTest::keySequence(QApplication::focusWidget(), key);
+        EXPECT_EQ(ShownHelpWindow(), nullptr) << key.toString().toStdString();
+        // The keys go to the main window again.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f, 1000));
+    }
+}
+
+namespace {
+
+// The Japanese pages and the English ones (the same names in "en").
+std::vector<QDir> HelpFolders() {
+    const QDir japanese(HelpFolder());
+    return {japanese, QDir(japanese.filePath("en"))};
+}
+
+QString ReadPage(const QDir& folder, const QString& name) {
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
 TEST_F(MainFrameTest, HelpPagesLinkOnlyToPagesAndAnchorsThatExist) {
-    const QDir help(HelpFolder());
-    ASSERT_TRUE(help.exists());
+    const std::vector<QDir> folders = HelpFolders();
+    for (const QDir& help : folders)
+        ASSERT_TRUE(help.exists()) << help.path().toStdString();
+    // Each page in both languages.
+    EXPECT_EQ(folders[0].entryList({"*.html"}), folders[1].entryList({"*.html"}));
     const QRegularExpression link(R"(href="([^"#]*)(?:#([^"]*))?")");
-    for (const QString& name : help.entryList({"*.html"})) {
-        QFile file(help.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        for (const QRegularExpressionMatch& m : link.globalMatch(text)) {
-            const QString target = m.captured(1).isEmpty() ? name : m.captured(1);
-            QFile page(help.filePath(target));
-            ASSERT_TRUE(page.open(QIODevice::ReadOnly))
-                << name.toStdString() << " -> " << target.toStdString();
-            const QString anchor = m.captured(2);
-            if (!anchor.isEmpty()) {
-                EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains("id=\"" + anchor + "\""))
-                    << name.toStdString() << " -> " << target.toStdString() << "#"
-                    << anchor.toStdString();
+    for (const QDir& help : folders) {
+        for (const QString& name : help.entryList({"*.html"})) {
+            const QString text = ReadPage(help, name);
+            for (const QRegularExpressionMatch& m : link.globalMatch(text)) {
+                const QString target = m.captured(1).isEmpty() ? name : m.captured(1);
+                const std::string from = help.filePath(name).toStdString();
+                ASSERT_TRUE(QFileInfo(help.filePath(target)).isFile())
+                    << from << " -> " << target.toStdString();
+                const QString anchor = m.captured(2);
+                if (!anchor.isEmpty()) {
+                    EXPECT_TRUE(ReadPage(help, target).contains("id=\"" + anchor + "\""))
+                        << from << " -> " << target.toStdString() << "#" << anchor.toStdString();
+                }
             }
+        }
+    }
+}
+
+TEST_F(MainFrameTest, TheKeyPageNamesEveryShortcutInBothLanguages) {
+    CMainFrame f(settings);
+    for (const QDir& help : HelpFolders()) {
+        const QString keys = ReadPage(help, "keys.html");
+        ASSERT_FALSE(keys.isEmpty()) << help.path().toStdString();
+        for (const QAction* a : f.findChildren<QAction*>()) {
+            const QString key = a->shortcut().toString(QKeySequence::PortableText);
+            EXPECT_TRUE(key.isEmpty() || keys.contains("<kbd>" + key + "</kbd>"))
+                << help.path().toStdString() << ": " << key.toStdString();
         }
     }
 }

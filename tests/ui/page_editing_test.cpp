@@ -164,14 +164,21 @@ TEST_F(PageEditingTest, ACornerDragKeepsTheProportionsAndTheOppositeCorner) {
         {{495, 395}, {90, 20}, {200, 200, 590, 460}},   // bottom right: the width leads
         {{205, 205}, {-60, -10}, {140, 160, 500, 400}}, // top left
         {{495, 395}, {10, 60}, {200, 200, 590, 460}},   // the height leads
+        // Shrinking follows the larger movement too: 40 left and 6 up is 40
+        // narrower, not the 9 that the 6 would give.
+        {{495, 395}, {-40, -6}, {200, 200, 460, 373}},
+        {{205, 205}, {40, 6}, {240, 227, 500, 400}},
+        {{495, 395}, {-5, -30}, {200, 200, 455, 370}}, // the height leads
+        // Growing one way and shrinking the other: the larger one leads.
+        {{495, 395}, {-12, 30}, {200, 200, 545, 430}},
     };
     for (const Case& c : cases) {
         const RECT r{200, 200, 500, 400};
         Show({Picture(r)});
         Drag(c.grab, c.grab + c.travel);
         const RECT now = At(1)->GetRect();
-        EXPECT_EQ(now, c.expected);
-        EXPECT_EQ((now.right - now.left) * 2, (now.bottom - now.top) * 3);
+        EXPECT_EQ(now, c.expected) << c.travel.x() << "," << c.travel.y();
+        EXPECT_EQ((now.right - now.left) * 2 / 3, now.bottom - now.top);
         EXPECT_EQ(Steps(), 1);
     }
 }
@@ -333,6 +340,26 @@ TEST_F(PageEditingTest, TheCaptionToolPlacesACaptionCentredOnTheClick) {
     EXPECT_EQ(At(1)->GetText(), AnsiString::Ascii("Sports day"));
     EXPECT_EQ(view.CountCaptions(), 1);
     EXPECT_EQ(Steps(), 2);
+}
+
+TEST_F(PageEditingTest, ACaptionMadeByAClickNearTheEdgeIsKeptOnThePage) {
+    ui.captionAnswer = [](CaptionDialogValues&) { return true; };
+    const RECT page = view.EditRect();
+    for (const QPoint at : {QPoint(3, 3), QPoint(page.right - 3, 3), QPoint(3, page.bottom - 3),
+                            QPoint(page.right - 3, page.bottom - 3)}) {
+        Show({});
+        view.Editor().SetTool(tool::Caption);
+        Click(at);
+        ASSERT_EQ(view.CountCaptions(), 1);
+        const RECT box = At(1)->GetRect();
+        EXPECT_TRUE(box.left >= page.left && box.top >= page.top && box.right <= page.right &&
+                    box.bottom <= page.bottom)
+            << at.x() << "," << at.y() << ": " << box.left << "," << box.top << " " << box.right
+            << "," << box.bottom;
+        // Against the edge it was made at, not further in.
+        EXPECT_TRUE(box.left == page.left || box.right == page.right) << at.x();
+        EXPECT_TRUE(box.top == page.top || box.bottom == page.bottom) << at.y();
+    }
 }
 
 TEST_F(PageEditingTest, ARefusedCaptionChangesNothingAndUndoStillWorks) {

@@ -255,6 +255,40 @@ TEST_F(DiscWindowTest, AThumbnailDroppedOnThePageBecomesAPictureInOneUndoStep) {
     EXPECT_EQ(view.PageObjects().size(), before);
 }
 
+TEST_F(DiscWindowTest, ADropLandsWhereTheButtonWentUpWhereverTheThumbnailLastWas) {
+    const QPoint press = ThumbCentre(0);
+    window.OnMouseDown(mouse_flags::kLButton, press.x(), press.y());
+    ASSERT_NE(DragWindow(), nullptr);
+    // The gliding thumbnail still lags behind the pointer somewhere else.
+    DragWindow()->move(OnPage({700, 500}));
+    // Pressed at the thumbnail's centre: the 192 x 128 picture is centred on
+    // the release point.
+    window.OnDragReleased(0, OnPage({300, 300}));
+    const RECT r = view.PageObjects().back()->GetRect();
+    EXPECT_EQ(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), QPoint(300, 300));
+}
+
+TEST_F(DiscWindowTest, TheDragWindowFollowsAndDropsAtThePointersScreenPosition) {
+    const QPoint press = ThumbCentre(0);
+    window.OnMouseDown(mouse_flags::kLButton, press.x(), press.y());
+    QWidget* drag = DragWindow();
+    ASSERT_NE(drag, nullptr);
+    // Events that arrive while the window is being moved carry a position in
+    // the window that no longer matches where it is; the screen one holds.
+    auto send = [drag](QEvent::Type type, QPoint screen, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(5, 5), QPointF(screen), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(drag, &e);
+    };
+    send(QEvent::MouseMove, OnPage({500, 400}), Qt::LeftButton);
+    // Pressed at the thumbnail's centre: the 192 x 128 window is centred on it.
+    EXPECT_EQ(drag->geometry().topLeft() + QPoint(96, 64), OnPage({500, 400}));
+    send(QEvent::MouseButtonRelease, OnPage({300, 300}), Qt::NoButton);
+    QApplication::processEvents(); // the owner is told from the event loop
+    EXPECT_EQ(DragWindow(), nullptr);
+    const RECT r = view.PageObjects().back()->GetRect();
+    EXPECT_EQ(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), QPoint(300, 300));
+}
+
 TEST_F(DiscWindowTest, ADropOutsideTheViewOrOnTheThumbnailFliesBackAndMakesNothing) {
     const size_t before = view.PageObjects().size();
     const QPoint press = ThumbCentre(1);
@@ -397,6 +431,22 @@ TEST_F(ContentsWindowTest, AfterAnEditOnlyTheChangedPageIsComposedAgain) {
     view.MovePageTo(1, 5);
     window.Redraw();
     EXPECT_EQ(window.Miniatures().ComposedCount(), first + 1);
+}
+
+TEST_F(ContentsWindowTest, ASoundChosenInTheSoundRowIsSwitchedOnAndKeepsItsLoop) {
+    MountRecord& mount = *view.Document().Album().FindPage(3)->records[0].Get<MountRecord>();
+    mount.soundLoop = 0;
+    ASSERT_EQ(mount.soundOn, 0);
+    TempDir sounds;
+    ui.openPaths.push_back(QString::fromStdString(sounds.file("wave01.wav")));
+    const RECT row = CContentsWindow::SoundRow(2);
+    const QPoint at((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    Drag(at, at);
+    const MountRecord& now = *view.Document().Album().FindPage(3)->records[0].Get<MountRecord>();
+    EXPECT_EQ(CContentsWindow::SoundName(now.soundFile), QStringLiteral("wave01"));
+    EXPECT_EQ(now.soundOn, 1);
+    EXPECT_EQ(now.soundLoop, 0);
+    EXPECT_EQ(view.Document().Undo().count(), 1);
 }
 
 TEST_F(ContentsWindowTest, TheRowsNameTheSoundAndTheEffect) {
