@@ -8,7 +8,7 @@
 
 #include "editing/cursor_set.h"
 #include "support/canned_ui.h"
-#include "view_test_support.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // middle of a drag or a press, a pressed object deleted by its tool.
 #include <gtest/gtest.h>
 
-#include "core/edit_page_support.h"
-#include "core/view_test_support.h"
 #include "objects/placeholder_picture.h"
+#include "view/support/edit_page_support.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

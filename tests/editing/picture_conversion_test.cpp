@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/motion_support.h"
 #include "editing/picture_conversion.h"
 #include "render/record_mapping.h"
+#include "view/support/motion_support.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/motion_support.h"
 #include "imaging/animation_picture.h"
 #include "render/record_mapping.h"
+#include "view/support/motion_support.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "core/view_test_support.h"
 #include "imaging/bitmap_picture.h"
 #include "support/temp_dir.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

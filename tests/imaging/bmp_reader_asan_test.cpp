@@ -5,7 +5,7 @@
 #include <string>
 
 #include "imaging/bmp_reader.h"
-#include "support/bmp_builder.h"
+#include "imaging/support/bmp_builder.h"
 
 using bmp_builder::Bmp;
 using bmp_builder::Rows;

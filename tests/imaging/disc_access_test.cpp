@@ -7,11 +7,11 @@
 
 #include "imaging/disc_access.h"
 #include "imaging/disc_services.h"
+#include "imaging/support/disc_fixture.h"
 #include "objects/page_object.h"
 #include "objects/ui_services.h"
 #include "platform/string_table.h"
 #include "support/canned_ui.h"
-#include "support/disc_fixture.h"
 #include "support/temp_dir.h"
 #include "view/dovu_view.h"
 

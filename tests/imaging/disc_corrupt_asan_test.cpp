@@ -10,8 +10,8 @@
 #include "imaging/disc_overview.h"
 #include "imaging/disc_services.h"
 #include "imaging/image_base.h"
+#include "imaging/support/disc_fixture.h"
 #include "platform/dib.h"
-#include "support/disc_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

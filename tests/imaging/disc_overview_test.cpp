@@ -6,7 +6,7 @@
 #include "imaging/disc_access.h"
 #include "imaging/disc_overview.h"
 #include "imaging/disc_services.h"
-#include "support/disc_fixture.h"
+#include "imaging/support/disc_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "core/motion_support.h"
 #include "imaging/animation_picture.h"
+#include "view/support/motion_support.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "imaging/disc_access.h"
 #include "imaging/image_object.h"
 #include "imaging/resource_bitmaps.h"
-#include "support/bmp_builder.h"
+#include "imaging/support/bmp_builder.h"
+#include "imaging/support/disc_fixture.h"
 #include "support/canned_ui.h"
-#include "support/disc_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

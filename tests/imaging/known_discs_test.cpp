@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "core/support/disc_fixture.h"
 #include "imaging/disc_access.h"
 #include "imaging/known_discs.h"
+#include "imaging/support/disc_fixture.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "core/view_test_support.h"
 #include "imaging/bitmap_picture.h"
 #include "imaging/disc_access.h"
 #include "imaging/picture_item.h"
@@ -13,6 +12,7 @@
 #include "platform/drive_table.h"
 #include "platform/file_io.h"
 #include "support/temp_dir.h"
+#include "view/support/view_test_support.h"
 #include "vkd/vkd_jpeg.h"
 #include "vkd/vkd_writer.h"
 

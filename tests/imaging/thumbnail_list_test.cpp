@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "imaging/support/bmp_builder.h"
+#include "imaging/support/disc_fixture.h"
 #include "imaging/thumbnail_list.h"
-#include "support/bmp_builder.h"
 #include "support/canned_ui.h"
-#include "support/disc_fixture.h"
 #include "support/temp_dir.h"
 #include "view/dovu_view.h"
 

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <vector>
 
-#include "core/motion_support.h"
 #include "imaging/zoom_picture.h"
 #include "platform/qt_convert.h"
+#include "view/support/motion_support.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/view_test_support.h"
 #include "objects/object_list.h"
 #include "objects/page_object.h"
 #include "platform/string_table.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

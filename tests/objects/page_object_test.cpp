@@ -3,10 +3,10 @@
 #include <climits>
 #include <gtest/gtest.h>
 
-#include "core/view_test_support.h"
 #include "objects/page_object.h"
 #include "platform/qt_convert.h"
 #include "platform/string_table.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <memory>
 
-#include "core/view_test_support.h"
 #include "objects/caption_item.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/view_test_support.h"
 #include "platform/qt_convert.h"
 #include "platform/string_table.h"
 #include "render/effect_pacing.h"
 #include "view/page_operations.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

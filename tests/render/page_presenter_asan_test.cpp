@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/view_test_support.h"
 #include "objects/caption_item.h"
 #include "render/page_presenter.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/view_test_support.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
 #include "objects/placeholder_picture.h"
 #include "platform/qt_convert.h"
 #include "platform/string_table.h"
 #include "render/page_presenter.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

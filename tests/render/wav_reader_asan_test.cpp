@@ -6,7 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "core/support/wave_fixture.h"
+#include "render/support/wave_fixture.h"
 #include "render/wave_player.h"
 
 using namespace wave_fixture;

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "core/support/wave_fixture.h"
-#include "core/view_test_support.h"
 #include "platform/native_path.h"
+#include "render/support/wave_fixture.h"
 #include "render/wave_player.h"
 #include "support/temp_dir.h"
 #include "view/page_sound.h"
+#include "view/support/view_test_support.h"
 
 using namespace wave_fixture;
 

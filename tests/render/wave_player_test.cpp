@@ -3,7 +3,7 @@
 // moves only when the player waits.
 #include <gtest/gtest.h>
 
-#include "core/support/wave_fixture.h"
+#include "render/support/wave_fixture.h"
 #include "render/wave_player.h"
 #include "support/temp_dir.h"
 

@@ -16,11 +16,11 @@
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
-#include "core/support/disc_fixture.h"
-#include "core/support/wave_fixture.h"
 #include "editing/page_editor.h"
+#include "imaging/support/disc_fixture.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
+#include "render/support/wave_fixture.h"
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
 #include "sidewindows/disc_window.h"

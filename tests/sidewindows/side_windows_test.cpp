@@ -8,8 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/edit_page_support.h"
-#include "core/support/disc_fixture.h"
+#include "imaging/support/disc_fixture.h"
 #include "sidewindows/bitmap_window.h"
 #include "sidewindows/browser_window.h"
 #include "sidewindows/contents_window.h"
@@ -20,6 +19,7 @@
 #include "ui/drag_window.h"
 #include "view/dovu_view.h"
 #include "view/page_miniatures.h"
+#include "view/support/edit_page_support.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/edit_page_support.h"
 #include "objects/placeholder_picture.h"
 #include "render/record_mapping.h"
 #include "support/canned_ui.h"
 #include "ui/album_view_widget.h"
+#include "view/support/edit_page_support.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
-#include "core/edit_page_support.h"
-#include "core/view_test_support.h"
 #include "editing/page_window.h"
 #include "platform/native_path.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/autosave.h"
 #include "view/document_commands.h"
+#include "view/support/edit_page_support.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

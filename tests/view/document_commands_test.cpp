@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "album/album_folders.h"
-#include "core/support/disc_fixture.h"
-#include "core/view_test_support.h"
 #include "imaging/disc_access.h"
 #include "imaging/known_discs.h"
+#include "imaging/support/disc_fixture.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
 #include "platform/native_path.h"
@@ -19,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "view/document_commands.h"
 #include "view/page_operations.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

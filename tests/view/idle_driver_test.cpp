@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/view_test_support.h"
 #include "view/idle_driver.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

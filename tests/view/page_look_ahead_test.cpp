@@ -4,12 +4,12 @@
 #include <chrono>
 #include <thread>
 
-#include "core/support/disc_fixture.h"
-#include "core/view_test_support.h"
 #include "imaging/disc_access.h"
+#include "imaging/support/disc_fixture.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/page_look_ahead.h"
+#include "view/support/view_test_support.h"
 #include "vkd/look_ahead.h"
 #include "vkd/vkdlib.h"
 

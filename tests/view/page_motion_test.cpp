@@ -2,8 +2,8 @@
 // has any, start and stop them, and whether every zoom has reached 100 %.
 #include <gtest/gtest.h>
 
-#include "core/motion_support.h"
 #include "imaging/animation_picture.h"
+#include "view/support/motion_support.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/view_test_support.h"
 #include "objects/page_mount.h"
 #include "support/canned_ui.h"
 #include "view/page_navigation.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

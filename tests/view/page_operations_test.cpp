@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "album/album_limits.h"
-#include "core/view_test_support.h"
 #include "objects/page_mount.h"
 #include "platform/string_table.h"
 #include "support/canned_ui.h"
 #include "view/document_commands.h"
 #include "view/page_operations.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "core/support/wave_fixture.h"
-#include "core/view_test_support.h"
 #include "platform/native_path.h"
+#include "render/support/wave_fixture.h"
 #include "render/wave_player.h"
 #include "support/temp_dir.h"
 #include "view/page_operations.h"
 #include "view/page_sound.h"
 #include "view/playback_controller.h"
+#include "view/support/view_test_support.h"
 
 using namespace wave_fixture;
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 // state of the pictures back after playback.
 #include <gtest/gtest.h>
 
-#include "core/motion_support.h"
 #include "view/playback_controller.h"
+#include "view/support/motion_support.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/support/disc_fixture.h"
-#include "core/view_test_support.h"
 #include "imaging/disc_access.h"
+#include "imaging/support/disc_fixture.h"
 #include "objects/caption_item.h"
 #include "objects/page_mount.h"
 #include "objects/placeholder_picture.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/playback_controller.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "album/album_folders.h"
 #include "album/program_values.h"
-#include "core/view_test_support.h"
 #include "platform/native_path.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/preferences.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/support/disc_fixture.h"
-#include "core/view_test_support.h"
+#include "imaging/support/disc_fixture.h"
 #include "render/page_effects.h"
 #include "render/page_print.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/print_commands.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/edit_page_support.h"
-#include "core/view_test_support.h"
 #include "platform/native_path.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"
 #include "view/page_operations.h"
+#include "view/support/edit_page_support.h"
+#include "view/support/view_test_support.h"
 
 namespace {
 

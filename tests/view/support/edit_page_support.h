@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/support/disc_fixture.h"
 #include "editing/page_editor.h"
+#include "imaging/support/disc_fixture.h"
 #include "objects/caption_item.h"
 #include "support/temp_dir.h"
 #include "view/dovu_view.h"

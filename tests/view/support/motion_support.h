@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/support/disc_fixture.h"
-#include "core/view_test_support.h"
 #include "imaging/disc_access.h"
+#include "imaging/support/disc_fixture.h"
 #include "support/temp_dir.h"
+#include "view/support/view_test_support.h"
 
 class MotionTest : public ::testing::Test {
 protected:
