@@ -691,6 +691,116 @@
         <translation>Stop</translation>
     </message>
     <message>
+        <source>ビデオとして書き出す...</source>
+        <translation>Export as Video...</translation>
+    </message>
+    <message>
+        <source>ビデオとして書き出す</source>
+        <translation>Export as Video</translation>
+    </message>
+    <message>
+        <source>720p (1280×720)</source>
+        <translation>720p (1280×720)</translation>
+    </message>
+    <message>
+        <source>1080p (1920×1080)</source>
+        <translation>1080p (1920×1080)</translation>
+    </message>
+    <message>
+        <source>4K (3840×2160)</source>
+        <translation>4K (3840×2160)</translation>
+    </message>
+    <message>
+        <source>ページの大きさ (%1×%2)</source>
+        <translation>The page&apos;s own size (%1×%2)</translation>
+    </message>
+    <message>
+        <source>高画質 (ファイルが大きい)</source>
+        <translation>High (a larger file)</translation>
+    </message>
+    <message>
+        <source>小さいファイル</source>
+        <translation>Small file</translation>
+    </message>
+    <message>
+        <source>大きさ:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>コマ数 (毎秒):</source>
+        <translation>Frames per second:</translation>
+    </message>
+    <message>
+        <source>画質:</source>
+        <translation>Quality:</translation>
+    </message>
+    <message>
+        <source>ビデオを書き出しています...</source>
+        <translation>Writing the video...</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>取り消しています...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>ビデオを書き出しています... %1 / 約 %2</source>
+        <translation>Writing the video... %1 of about %2</translation>
+    </message>
+    <message>
+        <source>残り時間: 約 %1</source>
+        <translation>Time left: about %1</translation>
+    </message>
+    <message>
+        <source>ビデオを書き出しました: %1</source>
+        <translation>The video was written: %1</translation>
+    </message>
+    <message>
+        <source>ビデオを書き出せませんでした。ファイルは作られていません。</source>
+        <translation>The video could not be written. No file was made.</translation>
+    </message>
+    <message>
+        <source>MP4 ビデオ (*.mp4)</source>
+        <translation>MP4 video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>WebM ビデオ (*.webm)</source>
+        <translation>WebM video (*.webm)</translation>
+    </message>
+    <message>
+        <source>この設定では書き出せません。</source>
+        <translation>A video cannot be written with these settings.</translation>
+    </message>
+    <message>
+        <source>イメージディスク (%1) が見つかりません: そのピクチャーは空の枠で書き出されます</source>
+        <translation>The image disc (%1) was not found: its pictures are written as empty frames</translation>
+    </message>
+    <message>
+        <source>ディスクのピクチャー %1 が読めません: 空の枠で書き出されます</source>
+        <translation>Disc picture %1 cannot be read: it is written as an empty frame</translation>
+    </message>
+    <message>
+        <source>ビットマップ %1 が読めません: 空の枠で書き出されます</source>
+        <translation>Bitmap %1 cannot be read: it is written as an empty frame</translation>
+    </message>
+    <message>
+        <source>サウンド %1 が読めません: そこは無音です</source>
+        <translation>Sound %1 cannot be read: silence there</translation>
+    </message>
+    <message>
+        <source>ページ %1: </source>
+        <translation>Page %1: </translation>
+    </message>
+    <message>
+        <source>ビデオを書き出しています。
+書き出しをやめて終了しますか？</source>
+        <translation>A video is being exported.
+Stop the export and quit?</translation>
+    </message>
+    <message>
         <source>参照...</source>
         <translation>Browse...</translation>
     </message>
@@ -1379,6 +1489,13 @@ Export as PDF</translation>
         <source>指定したビットマップはサイズが不適切なため、使用できません。</source>
         <comment>2033</comment>
         <translation>The bitmap cannot be used: its size is not suitable.</translation>
+    </message>
+    <message>
+        <source>アルバムの自動再生をビデオファイルに書き出します
+ビデオとして書き出す</source>
+        <comment>32853</comment>
+        <translation>Writes the album&apos;s automatic playback to a video file
+Export as Video</translation>
     </message>
     <message>
         <source>フォルダ「%1」はありません。

@@ -28,4 +28,21 @@ struct ProgramValues {
         return c;
     }
 };
+// The program's values; on a thread that holds a ScopedProgramValues, that
+// thread's own.
 ProgramValues& Program();
+
+// Work that runs a second view beside the program's (a video export on a
+// thread of its own) gives that thread values of its own, so that its
+// playback flag and switches never reach the program's view.
+class ScopedProgramValues {
+public:
+    explicit ScopedProgramValues(ProgramValues values);
+    ~ScopedProgramValues();
+    ScopedProgramValues(const ScopedProgramValues&) = delete;
+    ScopedProgramValues& operator=(const ScopedProgramValues&) = delete;
+
+private:
+    ProgramValues values_;
+    ProgramValues* previous_;
+};

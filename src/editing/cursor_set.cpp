@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QThread>
 #include <algorithm>
 #include <iterator>
 
@@ -145,8 +146,10 @@ CCursorSet::~CCursorSet() {
 QCursor CCursorSet::Pointer(int resource) {
     const HotSpot* hot = FindHotSpot(resource);
     // A pixmap needs the application object (tools that draw pages headless
-    // may have only a core one).
-    if (!hot || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    // may have only a core one) and its thread (a view of a video export
+    // runs on a thread of its own and shows no pointers).
+    if (!hot || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
         return QCursor(Qt::ArrowCursor);
     InitCursorResources();
     const QPixmap image(QStringLiteral(":/cursors/cursor_%1.png").arg(resource));

@@ -9,14 +9,25 @@
 #include "platform/drive_table.h"
 #include "vkd/vkdlib.h"
 
+thread_local ScopedDiscState::State* ScopedDiscState::current_ = nullptr;
+
+ScopedDiscState::ScopedDiscState(AnsiString drive, AnsiString identity)
+    : state_{std::move(drive), std::move(identity)}, previous_(current_) {
+    current_ = &state_;
+}
+
+ScopedDiscState::~ScopedDiscState() {
+    current_ = previous_;
+}
+
 AnsiString& DiscDrive() {
     static AnsiString drive;
-    return drive;
+    return ScopedDiscState::current_ ? ScopedDiscState::current_->drive : drive;
 }
 
 AnsiString& DiscIdentity() {
     static AnsiString identity;
-    return identity;
+    return ScopedDiscState::current_ ? ScopedDiscState::current_->identity : identity;
 }
 
 ImageStatus FindDiscDrive(AnsiString& drive) {

@@ -16,6 +16,27 @@ AnsiString& DiscDrive();
 // characters); empty when none is known. Album headers store it.
 AnsiString& DiscIdentity();
 
+// The disc drive and identity of one thread for as long as it lives (see
+// ScopedProgramValues), starting from `drive` and `identity`.
+class ScopedDiscState {
+public:
+    ScopedDiscState(AnsiString drive, AnsiString identity);
+    ~ScopedDiscState();
+    ScopedDiscState(const ScopedDiscState&) = delete;
+    ScopedDiscState& operator=(const ScopedDiscState&) = delete;
+
+private:
+    struct State {
+        AnsiString drive;
+        AnsiString identity;
+    };
+    State state_;
+    State* previous_;
+    friend AnsiString& DiscDrive();
+    friend AnsiString& DiscIdentity();
+    static thread_local State* current_;
+};
+
 constexpr int kDiscIdentityMax = 34;
 
 // The drive of the image disc into `drive`: the kept DiscDrive, else the

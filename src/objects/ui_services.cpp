@@ -10,54 +10,85 @@ public:
     bool Step(int) override { return true; }
 };
 
-// Nobody to ask: the first (default) answer, every dialog cancelled.
-class SilentUi final : public IUiServices {
-public:
-    MsgResult MessageBox(const QString&, MsgButtons buttons, MsgIcon) override {
-        switch (buttons) {
-        case MsgButtons::YesNo:
-        case MsgButtons::YesNoCancel:
-            return MsgResult::Yes;
-        case MsgButtons::RetryCancel:
-            return MsgResult::Cancel; // nobody can insert a disc
-        default:
-            return MsgResult::Ok;
-        }
-    }
-    void SetWaitCursor(bool) override {}
-    bool GetOpenFileName(const FileDialogOptions&, QString&) override { return false; }
-    bool GetSaveFileName(const FileDialogOptions&, QString&) override { return false; }
-    // A program without a user discards rather than blocking on a question.
-    SaveChoice AskSaveChanges(const QString&) override { return SaveChoice::Discard; }
-    // Kept work is for a person to decide on: it stays for the next start.
-    RecoveryChoice AskRestoreAutosave(const QString&) override { return RecoveryChoice::Later; }
-    bool GoToPageDialog(uint32_t, uint32_t&) override { return false; }
-    bool MountDialog(int32_t&) override { return false; }
-    bool PageEffectDialog(int16_t&) override { return false; }
-    bool PictureEffectDialog(int16_t&) override { return false; }
-    bool AnimationSpeedDialog(int16_t&) override { return false; }
-    bool ZoomSpeedDialog(int16_t&) override { return false; }
-    bool CaptionDialog(CaptionDialogValues&) override { return false; }
-    bool PreferencesDialog(PreferenceValues&) override { return false; }
-    PrintOutcome PrintDialog(const PrintRequest&, std::string&) override {
-        return PrintOutcome::Cancelled;
-    }
-    void PrintPreview(const PrintRequest&) override {}
-    void PrinterSetup() override {}
-    std::unique_ptr<IProgress> BeginProgress(const QString&, int) override {
-        return std::make_unique<SilentProgress>();
-    }
-    bool SoundDialog(SoundDialogValues&) override { return false; }
-    void DeviceErrorBox(const QString&) override {}
-};
-
-SilentUi g_silent;
+CSilentUi g_silent;
 IUiServices* g_ui = &g_silent;
+thread_local IUiServices* t_ui = nullptr;
 
 } // namespace
 
+MsgResult CSilentUi::MessageBox(const QString&, MsgButtons buttons, MsgIcon) {
+    switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgResult::Cancel; // nobody can insert a disc
+    default:
+        return MsgResult::Ok;
+    }
+}
+void CSilentUi::SetWaitCursor(bool) {}
+bool CSilentUi::GetOpenFileName(const FileDialogOptions&, QString&) {
+    return false;
+}
+bool CSilentUi::GetSaveFileName(const FileDialogOptions&, QString&) {
+    return false;
+}
+// A program without a user discards rather than blocking on a question.
+SaveChoice CSilentUi::AskSaveChanges(const QString&) {
+    return SaveChoice::Discard;
+}
+// Kept work is for a person to decide on: it stays for the next start.
+RecoveryChoice CSilentUi::AskRestoreAutosave(const QString&) {
+    return RecoveryChoice::Later;
+}
+bool CSilentUi::GoToPageDialog(uint32_t, uint32_t&) {
+    return false;
+}
+bool CSilentUi::MountDialog(int32_t&) {
+    return false;
+}
+bool CSilentUi::PageEffectDialog(int16_t&) {
+    return false;
+}
+bool CSilentUi::PictureEffectDialog(int16_t&) {
+    return false;
+}
+bool CSilentUi::AnimationSpeedDialog(int16_t&) {
+    return false;
+}
+bool CSilentUi::ZoomSpeedDialog(int16_t&) {
+    return false;
+}
+bool CSilentUi::CaptionDialog(CaptionDialogValues&) {
+    return false;
+}
+bool CSilentUi::PreferencesDialog(PreferenceValues&) {
+    return false;
+}
+PrintOutcome CSilentUi::PrintDialog(const PrintRequest&, std::string&) {
+    return PrintOutcome::Cancelled;
+}
+void CSilentUi::PrintPreview(const PrintRequest&) {}
+void CSilentUi::PrinterSetup() {}
+std::unique_ptr<IProgress> CSilentUi::BeginProgress(const QString&, int) {
+    return std::make_unique<SilentProgress>();
+}
+bool CSilentUi::SoundDialog(SoundDialogValues&) {
+    return false;
+}
+void CSilentUi::DeviceErrorBox(const QString&) {}
+
 IUiServices& Ui() {
-    return *g_ui;
+    return t_ui ? *t_ui : *g_ui;
+}
+
+ScopedThreadUi::ScopedThreadUi(IUiServices& services) : previous_(t_ui) {
+    t_ui = &services;
+}
+
+ScopedThreadUi::~ScopedThreadUi() {
+    t_ui = previous_;
 }
 
 void SetUi(IUiServices* services) {

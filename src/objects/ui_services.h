@@ -148,10 +148,50 @@ public:
     virtual void DeviceErrorBox(const QString& text) = 0;
 };
 
+// Nobody to ask: the first (default) answer, every dialog cancelled. Tools
+// and work without a person derive from it and answer what they must.
+class CSilentUi : public IUiServices {
+public:
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
+    void SetWaitCursor(bool on) override;
+    bool GetOpenFileName(const FileDialogOptions& options, QString& path) override;
+    bool GetSaveFileName(const FileDialogOptions& options, QString& path) override;
+    SaveChoice AskSaveChanges(const QString& text) override;
+    RecoveryChoice AskRestoreAutosave(const QString& text) override;
+    bool GoToPageDialog(uint32_t last, uint32_t& page) override;
+    bool MountDialog(int32_t& pattern) override;
+    bool PageEffectDialog(int16_t& effect) override;
+    bool PictureEffectDialog(int16_t& effect) override;
+    bool AnimationSpeedDialog(int16_t& speed) override;
+    bool ZoomSpeedDialog(int16_t& speed) override;
+    bool CaptionDialog(CaptionDialogValues& values) override;
+    bool PreferencesDialog(PreferenceValues& values) override;
+    PrintOutcome PrintDialog(const PrintRequest& request, std::string& reason) override;
+    void PrintPreview(const PrintRequest& request) override;
+    void PrinterSetup() override;
+    std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) override;
+    bool SoundDialog(SoundDialogValues& values) override;
+    void DeviceErrorBox(const QString& text) override;
+};
+
 // The program-wide services; never null (the silent default until one is set).
 IUiServices& Ui();
 // Installs `services` (not owned); nullptr restores the silent default.
 void SetUi(IUiServices* services);
+
+// The services of one thread while the object lives: work on a thread of its
+// own (a video export) never reaches the widgets, which live on the window's
+// thread; Ui() there answers with `services` (not owned).
+class ScopedThreadUi {
+public:
+    explicit ScopedThreadUi(IUiServices& services);
+    ~ScopedThreadUi();
+    ScopedThreadUi(const ScopedThreadUi&) = delete;
+    ScopedThreadUi& operator=(const ScopedThreadUi&) = delete;
+
+private:
+    IUiServices* previous_;
+};
 
 // Message `id` of the string table with the given buttons and icon. Most
 // messages carry no icon; the few that warn say so.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/ansi_string.h"
 
@@ -113,7 +114,10 @@ QString MapFaceNameUncached(const QString& face) {
 QString MapFaceName(const QString& face) {
     // Captions are laid out and drawn often; the font database is asked once
     // per face name.
+    // A video export draws captions on a thread of its own.
+    static std::mutex mutex;
     static QHash<QString, QString> cache;
+    const std::lock_guard<std::mutex> lock(mutex);
     auto it = cache.constFind(face);
     if (it == cache.constEnd())
         it = cache.insert(face, MapFaceNameUncached(face));

@@ -24,6 +24,26 @@ int32_t Scaled(int32_t sample, uint32_t volume) {
 
 } // namespace
 
+void ScaleByVolume(const WaveFormat& format, uint8_t* out, size_t len, uint32_t volume) {
+    const uint32_t left = volume & 0xFFFF;
+    const uint32_t right = volume >> 16;
+    const bool stereo = format.channels == 2;
+    if (format.bitsPerSample == 8) {
+        for (size_t i = 0; i < len; ++i) {
+            const uint32_t v = stereo && (i & 1) ? right : left;
+            out[i] = static_cast<uint8_t>(Scaled(out[i] - 128, v) + 128);
+        }
+        return;
+    }
+    for (size_t i = 0; i + 1 < len; i += 2) {
+        const uint32_t v = stereo && ((i / 2) & 1) ? right : left;
+        const auto s = static_cast<int16_t>(out[i] | (out[i + 1] << 8));
+        const auto scaled = static_cast<uint16_t>(static_cast<int16_t>(Scaled(s, v)));
+        out[i] = static_cast<uint8_t>(scaled & 0xFF);
+        out[i + 1] = static_cast<uint8_t>(scaled >> 8);
+    }
+}
+
 CSdlWaveOut& ProgramWaveOut() {
     static CSdlWaveOut device;
     return device;
@@ -55,31 +75,11 @@ void CSdlWaveOut::Fill(uint8_t* out, size_t len) {
         }
         const uint32_t volume = volume_.load(std::memory_order_relaxed);
         if (volume != kFullVolume)
-            Scale(out, done, volume);
+            ScaleByVolume(format_, out, done, volume);
         played_.store(played, std::memory_order_release);
     }
     std::memset(out + done, format_.SilenceByte(), len - done);
     stream_.fetch_add(len, std::memory_order_release);
-}
-
-void CSdlWaveOut::Scale(uint8_t* out, size_t len, uint32_t volume) const {
-    const uint32_t left = volume & 0xFFFF;
-    const uint32_t right = volume >> 16;
-    const bool stereo = format_.channels == 2;
-    if (format_.bitsPerSample == 8) {
-        for (size_t i = 0; i < len; ++i) {
-            const uint32_t v = stereo && (i & 1) ? right : left;
-            out[i] = static_cast<uint8_t>(Scaled(out[i] - 128, v) + 128);
-        }
-        return;
-    }
-    for (size_t i = 0; i + 1 < len; i += 2) {
-        const uint32_t v = stereo && ((i / 2) & 1) ? right : left;
-        const auto s = static_cast<int16_t>(out[i] | (out[i + 1] << 8));
-        const auto scaled = static_cast<uint16_t>(static_cast<int16_t>(Scaled(s, v)));
-        out[i] = static_cast<uint8_t>(scaled & 0xFF);
-        out[i + 1] = static_cast<uint8_t>(scaled >> 8);
-    }
 }
 
 #if MOBRA_HAVE_SDL2

@@ -26,6 +26,10 @@ struct WaveFormat {
     uint8_t SilenceByte() const { return bitsPerSample == 8 ? 0x80 : 0x00; }
 };
 
+// Scales `len` bytes of samples in `format` by a device volume (left in the
+// low 16 bits, right in the high; 0xFFFF leaves a channel as it is).
+void ScaleByVolume(const WaveFormat& format, uint8_t* bytes, size_t len, uint32_t volume);
+
 class IWaveOut {
 public:
     // Both channels at full volume: left in the low 16 bits, right in the high.
@@ -72,7 +76,6 @@ public:
 private:
     static void Callback(void* self, uint8_t* stream, int len);
     void Fill(uint8_t* out, size_t len);
-    void Scale(uint8_t* out, size_t len, uint32_t volume) const;
 
     uint32_t device_ = 0;
     bool subsystem_ = false; // SDL's audio is started for this device

@@ -27,6 +27,8 @@ public:
     // Blocks of `blockSize` over width x height. 1 when prepared; 0 for an
     // empty area or when the sequences cannot be had (nothing is kept then).
     int Prepare(int32_t width, int32_t height, int32_t blockSize);
+    // Starts the shuffles' generator afresh (it starts from the tick count).
+    void Seed(uint32_t seed) { random_.seed(seed); }
     bool IsPrepared() const { return !x_.elements.empty(); }
     int32_t CurrentX() const { return x_.elements[x_.cursor]; }
     int32_t CurrentY() const { return y_.elements[y_.cursor]; }
@@ -70,6 +72,7 @@ public:
     // revealing the pixels of `r` that lie on a page of `pageSize`. 1 or 0
     // (nothing could be prepared).
     int Prepare(const RECT& r, int32_t blockSize, int16_t steps, QSize pageSize);
+    void Seed(uint32_t seed) { order_.Seed(seed); }
     void Reset();
     // Reveals one step's share of blocks, copying their pixels from the page
     // to the target at the same place; the page sound is serviced after every

@@ -95,7 +95,12 @@ IEffectClock& SystemEffectClock();
 class CPageEffect {
 public:
     CPageEffect(ICompositorHost& host, IEffectClock& clock) : host_(&host), clock_(&clock) {}
-    void SetClock(IEffectClock& clock) { clock_ = &clock; }
+    // The dissolves' shuffles start from the clock's time too, so that a
+    // clock that runs the same way (a video's) gives the same dissolves.
+    void SetClock(IEffectClock& clock) {
+        clock_ = &clock;
+        dissolver_.Seed(static_cast<uint32_t>(clock.NowUs() / 1000));
+    }
 
     // Sweeps `r` onto the target column by column, from the right (kind 0) or
     // from the left (any other kind), paced and shown frame by frame; returns

@@ -9,10 +9,12 @@
 
 #include "album/album_records.h"
 #include "album/program_values.h"
+#include "imaging/animation_picture.h"
 #include "imaging/bitmap_picture.h"
 #include "imaging/disc_access.h"
 #include "imaging/image_object.h"
 #include "imaging/picture_item.h"
+#include "imaging/zoom_picture.h"
 #include "platform/qt_convert.h"
 #include "render/page_compositor.h"
 #include "render/record_mapping.h"
@@ -32,7 +34,87 @@ AnsiString DiscPictureFolder() {
     return PictureFolderOf(drive);
 }
 
+// The picture a framed record of another kind shows, as a plain picture of
+// the same look: `image` and `orientation` in the frame of `frame`.
+CObjectRecord PlainPicture(const FrameAttributes& frame, int16_t image,
+                           OrientationCode orientation) {
+    PictureRecord p;
+    p.frame = frame;
+    p.imageNumber = image;
+    p.orientation = orientation;
+    return CObjectRecord(p);
+}
+
+// What an animation or a zoom picture shows now, as a record of a kind whose
+// record holds its look; none for a zoom on its way.
+std::optional<CObjectRecord> ShownLook(const CPageObject& object) {
+    const int kind = object.GetKind();
+    if (kind == kObjectAnimation) {
+        const std::optional<CObjectRecord> own = MakeObjectRecord(object);
+        const AnimationRecord* a = own ? own->Get<AnimationRecord>() : nullptr;
+        if (!a)
+            return std::nullopt;
+        const auto* animation = dynamic_cast<const CAnimationPicture*>(&object);
+        if (const CAnimationFrame* shown = animation ? animation->CurrentFrame() : nullptr)
+            return PlainPicture(a->frame, shown->GetImageNumber(),
+                                static_cast<OrientationCode>(shown->GetOrientation()));
+        return PlainPicture(a->frame, a->imageNumber, a->orientation);
+    }
+    if (kind != kObjectZoomPicture && kind != kObjectZoomBitmapPicture)
+        return std::nullopt;
+    const int16_t percent = object.GetZoomPercent();
+    if (percent != 0 && percent != 100)
+        return std::nullopt;
+    if (kind == kObjectZoomPicture) {
+        const auto* zoom = dynamic_cast<const CZoomPicture*>(&object);
+        if (!zoom)
+            return std::nullopt;
+        if (percent == 100)
+            return MakeObjectRecord(zoom->ZoomedCopy());
+        const std::optional<CObjectRecord> own = MakeObjectRecord(object);
+        const ZoomPictureRecord* z = own ? own->Get<ZoomPictureRecord>() : nullptr;
+        if (!z)
+            return std::nullopt;
+        return PlainPicture(z->frame, z->imageNumber, z->orientation);
+    }
+    const auto* zoom = dynamic_cast<const CZoomBitmapPicture*>(&object);
+    if (!zoom)
+        return std::nullopt;
+    if (percent == 100)
+        return MakeObjectRecord(zoom->ZoomedCopy());
+    const std::optional<CObjectRecord> own = MakeObjectRecord(object);
+    const ZoomBitmapPictureRecord* z = own ? own->Get<ZoomBitmapPictureRecord>() : nullptr;
+    if (!z)
+        return std::nullopt;
+    BitmapPictureRecord b;
+    b.frame = z->frame;
+    b.path = z->path;
+    b.orientation = z->orientation;
+    b.extent = z->extent;
+    return CObjectRecord(b);
+}
+
 } // namespace
+
+const QImage* CFinerDecodes::Find(const std::string& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->key == key) {
+            entries_.splice(entries_.begin(), entries_, it);
+            return &entries_.front().image;
+        }
+    }
+    return nullptr;
+}
+
+void CFinerDecodes::Put(const std::string& key, QImage image) {
+    const size_t bytes = static_cast<size_t>(image.sizeInBytes());
+    entries_.push_front(Entry{key, std::move(image)});
+    bytes_ += bytes;
+    while (bytes_ > maxBytes_ && entries_.size() > 1) {
+        bytes_ -= static_cast<size_t>(entries_.back().image.sizeInBytes());
+        entries_.pop_back();
+    }
+}
 
 CSharpPage::CSharpPage(const RECT& page) : page_(page) {}
 
@@ -85,6 +167,22 @@ void CSharpPage::AddShownObjects(const std::vector<CPageObject*>& objects) {
     }
 }
 
+void CSharpPage::AddShownLooks(const std::vector<CPageObject*>& objects) {
+    for (CPageObject* object : objects) {
+        if (!object)
+            continue;
+        const std::optional<CObjectRecord> look = ShownLook(*object);
+        if (!look) {
+            AddShownObjects({object});
+            continue;
+        }
+        const size_t before = drawn_.size();
+        AddCopy(*look, false);
+        if (drawn_.size() == before)
+            drawn_.push_back(object);
+    }
+}
+
 bool CSharpPage::LoadFiner(CPageObject& copy, double density) const {
     auto* image = dynamic_cast<CImageObject*>(&copy);
     if (!image || !copy.IsPicture())
@@ -104,13 +202,24 @@ bool CSharpPage::LoadFiner(CPageObject& copy, double density) const {
     if (w <= 0 || h <= 0)
         return false;
     const double k = std::min(density, static_cast<double>(kFinestSide) / std::max(w, h));
-    if (k <= 1.0)
+    if (k <= 1.0 && !deviceSize_)
         return false; // no finer than the screen's own decode
     const int W = static_cast<int>(std::lround(w * k));
     const int H = static_cast<int>(std::lround(h * k));
     if (int64_t{W} * H > kMaxBitmapPixels)
         return false;
 
+    std::string key;
+    if (decodes_) {
+        key = std::to_string(copy.GetKind()) + '|' + std::to_string(copy.GetImageNumber()) + '|' +
+              (bitmapPicture ? bitmapPicture->FullPath().bytes() : std::string()) + '|' +
+              std::to_string(orientation) + '|' + std::to_string(copy.GetEffect()) + '|' +
+              std::to_string(W) + 'x' + std::to_string(H) + (editingLimit_ ? "|l" : "");
+        if (const QImage* kept = decodes_->Find(key)) {
+            image->SetFinerImage(*kept, bmpFile && quarter ? QSize(h, w) : QSize(w, h));
+            return true;
+        }
+    }
     QImage bitmap;
     Palette palette;
     ImageStatus status = Img::Failed;
@@ -141,6 +250,9 @@ bool CSharpPage::LoadFiner(CPageObject& copy, double density) const {
     if (status != Img::Ok || bitmap.isNull())
         return false;
     image->SetFinerImage(std::move(bitmap), bmpFile && quarter ? QSize(h, w) : QSize(w, h));
+    // Kept as set: a later drawing takes it without touching its pixels.
+    if (decodes_)
+        decodes_->Put(key, image->DisplayBitmap());
     return true;
 }
 

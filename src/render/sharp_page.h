@@ -13,7 +13,9 @@
 #include <QRectF>
 #include <QSize>
 #include <functional>
+#include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "objects/page_host.h"
@@ -23,6 +25,27 @@ class CAlbumPage;
 class CObjectRecord;
 class CPageObject;
 class QPainter;
+
+// Pictures decoded finer than the page, kept between drawings of pages that
+// change often (the frames of a video): the least recently used go first
+// once they take more than `maxBytes`.
+class CFinerDecodes {
+public:
+    explicit CFinerDecodes(size_t maxBytes) : maxBytes_(maxBytes) {}
+    // The decode of `key`, or nullptr.
+    const QImage* Find(const std::string& key);
+    void Put(const std::string& key, QImage image);
+    size_t Bytes() const { return bytes_; }
+
+private:
+    struct Entry {
+        std::string key;
+        QImage image;
+    };
+    size_t maxBytes_;
+    size_t bytes_ = 0;
+    std::list<Entry> entries_; // the most recently used first
+};
 
 class CSharpPage final : public IPageHost {
 public:
@@ -46,6 +69,18 @@ public:
     // selection marks, animation and zoom pictures as they are (not owned;
     // they must outlive the drawing).
     void AddShownObjects(const std::vector<CPageObject*>& objects);
+    // The same, with animation and zoom pictures at rest drawn as copies of
+    // what they show (an animation's current image, a zoom at its normal or
+    // its zoom rectangle), so that they are as sharp as the rest; a zoom on
+    // its way draws itself (its outline).
+    void AddShownLooks(const std::vector<CPageObject*>& objects);
+    // Decodes are looked up in and kept in `decodes` (not owned); nullptr:
+    // every drawing decodes afresh.
+    void SetDecodeCache(CFinerDecodes* decodes) { decodes_ = decodes; }
+    // Pictures are decoded at the size they land on the device also where
+    // that is coarser than the page's (a frame of a video smaller than the
+    // page): the page's own loading keeps to the screen's rules.
+    void SetDecodeAtDeviceSize(bool always) { deviceSize_ = always; }
     // Pictures are read no finer than the disc resolution limit of editing
     // (a screen); prints are not limited.
     void SetEditingLimit(bool limited) { editingLimit_ = limited; }
@@ -71,6 +106,8 @@ private:
 
     RECT page_;
     bool editingLimit_ = false;
+    CFinerDecodes* decodes_ = nullptr;
+    bool deviceSize_ = false;
     ImageAllocator allocator_;
     std::vector<std::unique_ptr<CPageObject>> copies_;
     // In drawing order: copies and shown objects.

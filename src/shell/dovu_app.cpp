@@ -27,6 +27,7 @@
 #include "ui/playback_window.h"
 #include "ui/screen_saver_hold.h"
 #include "ui/splash_window.h"
+#include "ui/video_export_dialog.h"
 #include "ui/widget_ui_services.h"
 #include "view/autosave.h"
 #include "view/document_commands.h"
@@ -448,6 +449,7 @@ void CDovuApp::RegisterCommands() {
     f.RegisterCommand(
         cmd::PrintSetup, [&v] { v.FilePrintSetup(); }, always);
     f.RegisterCommand(cmd::ExportPdf, ViewCommand([&v] { v.ExportPdf(); }), always);
+    f.RegisterCommand(cmd::ExportVideo, ViewCommand([this] { VideoExport().Run(); }), always);
     f.RegisterCommand(cmd::Preferences, ViewCommand([&v] { v.EditPreferences(); }), always);
 
     // Undo and redo name the step they take.
@@ -539,7 +541,17 @@ void CDovuApp::RegisterCommands() {
         cmd::About, [this] { OnAbout(); }, always);
 }
 
+CVideoExportCommand& CDovuApp::VideoExport() {
+    if (!videoExport_)
+        videoExport_ = std::make_unique<CVideoExportCommand>(*view_, frame_);
+    return *videoExport_;
+}
+
 bool CDovuApp::CloseRequested() {
+    // An export running is not dropped without asking; it stops only once
+    // the album may close too.
+    if (videoExport_ && !videoExport_->MayClose())
+        return false;
     if (view_ && !outOfMemory_) {
         // A modified album is not lost without asking.
         if (!view_->CanCloseAlbum())
@@ -550,6 +562,8 @@ bool CDovuApp::CloseRequested() {
         view_->StopPageSound();
         view_->ClearObjects();
     }
+    if (videoExport_)
+        videoExport_->Stop();
     if (idle_)
         idle_->Stop();
     if (splash_)

@@ -26,6 +26,7 @@ class CPlaybackScreen;
 class CScreenSaverHold;
 class CSideWindows;
 class CSplashWindow;
+class CVideoExportCommand;
 class CWidgetUiServices;
 
 // What the command line asks for.
@@ -70,6 +71,8 @@ QString VersionText();
 class CDovuApp : public QObject, public IViewObserver {
     Q_OBJECT
 public:
+    // Export as Video (made at its first use).
+    CVideoExportCommand& VideoExport();
     static constexpr unsigned kSplashMinimumMs = 2000;
     static constexpr unsigned kStartDelayMs = 4000;
     static constexpr unsigned kAboutDelayMs = 1800000;
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<CPlaybackScreen> playbackScreen_;
     std::unique_ptr<CScreenSaverHold> screenSaver_;
     std::unique_ptr<CSideWindows> sideWindows_;
+    std::unique_ptr<CVideoExportCommand> videoExport_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;
 

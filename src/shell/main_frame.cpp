@@ -51,6 +51,7 @@ const std::vector<TopMenu>& MenuResource() {
           {cmd::PrintPreview, QT_TRANSLATE_NOOP("Mobra", "印刷プレビュー(&Vﾌ)"), nullptr},
           {cmd::PrintSetup, QT_TRANSLATE_NOOP("Mobra", "プリンタの設定(&Rｾ)..."), nullptr},
           {cmd::ExportPdf, QT_TRANSLATE_NOOP("Mobra", "PDFに書き出し(&Eﾋﾟ)..."), nullptr},
+          {cmd::ExportVideo, QT_TRANSLATE_NOOP("Mobra", "ビデオとして書き出す..."), nullptr},
           {kSeparator, nullptr, nullptr},
           {cmd::Preferences, QT_TRANSLATE_NOOP("Mobra", "環境設定(&Fｶ)..."), nullptr},
           {kSeparator, nullptr, nullptr},

@@ -14,6 +14,7 @@ constexpr int Print = 57607;
 constexpr int PrintPreview = 57609;
 constexpr int PrintSetup = 32840;
 constexpr int ExportPdf = 32852;
+constexpr int ExportVideo = 32853;
 constexpr int Preferences = 32796;
 constexpr int Exit = 57665;
 

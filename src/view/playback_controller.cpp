@@ -66,7 +66,7 @@ void CPlaybackController::StartPlayback() {
     view_.StopPageSound();
     if (!wasPlaying) {
         view_.StorePage();
-        if (AlbumUsesDisc() && view_.EnsureDisc() == Img::Failed)
+        if (discRequired_ && AlbumUsesDisc() && view_.EnsureDisc() == Img::Failed)
             return;
         if (screenSaver_)
             screenSaver_->Hold();

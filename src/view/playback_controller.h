@@ -96,6 +96,10 @@ public:
     // 1, and `ended` is told (a script's single run); empty: round and round.
     void SetEndAfterLastPage(std::function<void()> ended) { endedAfterLast_ = std::move(ended); }
 
+    // False: playback starts without asking for the image disc, its pictures
+    // shown as placeholders (a video of an album whose disc is not there).
+    void SetDiscRequired(bool required) { discRequired_ = required; }
+
     // Pages 1 to the page count hold a disc picture, an animation or a zoom
     // picture; false when a page is missing or none is found.
     bool AlbumUsesDisc() const;
@@ -136,4 +140,5 @@ private:
     int32_t savedAnimationHold_ = 0;
     IScreenTarget* savedPlaybackTarget_ = nullptr;
     std::function<void()> endedAfterLast_;
+    bool discRequired_ = true;
 };

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
@@ -31,6 +33,7 @@
 #include "ui/album_view_widget.h"
 #include "ui/command_ids.h"
 #include "ui/splash_window.h"
+#include "ui/video_export_dialog.h"
 #include "view/autosave.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
@@ -428,6 +431,76 @@ TEST_F(AppTest, AModifiedAlbumAsksBeforeTheProgramCloses) {
     ui.saveChoice = SaveChoice::Discard;
     EXPECT_TRUE(app->Frame()->close());
     EXPECT_EQ(ui.saveQuestions, 2);
+}
+
+// Runs the events until the export has ended (at most 30 s).
+bool ExportEnds(CVideoExportCommand& exporter) {
+    QElapsedTimer timer;
+    timer.start();
+    while (exporter.IsRunning() && timer.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return !exporter.IsRunning();
+}
+
+TEST_F(AppTest, AVideoExportRunsBesideTheWindowAndSaysWhenWrittenOrNothingWhenCancelled) {
+    auto app = Start(SampleAlbum());
+    app->View()->Document().Waits().nextPage = 500;
+    CVideoExportCommand& exporter = app->VideoExport();
+    const std::string written = dir.file("show.mp4");
+    exporter.Start(QSize(160, 120), 10, -1, QString::fromStdString(written));
+    EXPECT_TRUE(exporter.IsRunning());
+    ASSERT_TRUE(ExportEnds(exporter));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes[0].text.startsWith(QStringLiteral("ビデオを書き出しました: ") +
+                                            QString::fromStdString(written)))
+        << ui.boxes[0].text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_regular_file(written));
+
+    // An hour a page: still running when its Cancel is pressed.
+    app->View()->Document().Waits().nextPage = 3600000;
+    exporter.Start(QSize(160, 120), 10, -1, QString::fromStdString(dir.file("long.mp4")));
+    auto* progress = app->Frame()->findChild<QProgressDialog*>();
+    ASSERT_NE(progress, nullptr);
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(ExportEnds(exporter));
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_FALSE(progress->isVisible());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("long"), std::string::npos) << e.path();
+}
+
+TEST_F(AppTest, ClosingDuringAVideoExportAsksAndStopsItOnlyWhenTheProgramCloses) {
+    auto app = Start(SampleAlbum());
+    app->View()->Document().Waits().nextPage = 3600000; // still running when the program closes
+    CVideoExportCommand& exporter = app->VideoExport();
+    exporter.Start(QSize(160, 120), 10, -1, QString::fromStdString(dir.file("show.mp4")));
+    ASSERT_TRUE(exporter.IsRunning());
+    const QString question =
+        QStringLiteral("ビデオを書き出しています。\n書き出しをやめて終了しますか？");
+
+    ui.answers = {MsgResult::No};
+    EXPECT_FALSE(app->Frame()->close());
+    EXPECT_TRUE(exporter.IsRunning());
+    // Yes, then Cancel at the album's own question: the export goes on.
+    app->View()->SetModified();
+    ui.answers = {MsgResult::Yes};
+    ui.saveChoice = SaveChoice::Cancel;
+    EXPECT_FALSE(app->Frame()->close());
+    EXPECT_TRUE(exporter.IsRunning());
+    ui.answers = {MsgResult::Yes};
+    ui.saveChoice = SaveChoice::Discard;
+    EXPECT_TRUE(app->Frame()->close());
+    EXPECT_FALSE(exporter.IsRunning());
+
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    for (const CannedUi::Box& b : ui.boxes) {
+        EXPECT_EQ(b.text, question);
+        EXPECT_EQ(b.buttons, MsgButtons::YesNo);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("show"), std::string::npos) << e.path();
 }
 
 TEST_F(AppTest, WorkOfAProgramKilledAfterAnEditComesBackAsItWouldHaveBeenSaved) {

@@ -19,7 +19,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitFailure = 2;
 
-// `args` are the arguments after the command name; there are exactly `argCount`.
+// `args` are the arguments after the command name; there are exactly `argCount`
+// (a negative one: at least -argCount).
 using CommandFunction = int (*)(const std::vector<std::string>& args);
 
 struct Command {

@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(c.name, argv[1]) != 0)
             continue;
         const std::vector<std::string> args(argv + 2, argv + argc);
-        if (static_cast<int>(args.size()) != c.argCount) {
+        // A negative count: at least that many, options after them.
+        const int n = static_cast<int>(args.size());
+        if (c.argCount >= 0 ? n != c.argCount : n < -c.argCount) {
             std::fprintf(stderr, "usage: albumtool %s %s\n", c.name, c.argsHelp);
             return kExitUsage;
         }
