@@ -812,6 +812,26 @@ Stop the export and quit?</translation>
         <source>ビットマップファイルのフォルダの選択</source>
         <translation>Choose the Folder of the Bitmap Files</translation>
     </message>
+    <message>
+        <source> [読み取り専用]</source>
+        <translation> [read-only]</translation>
+    </message>
+    <message>
+        <source>読み取り専用で開く(&amp;R)</source>
+        <translation>Open &amp;Read-Only</translation>
+    </message>
+    <message>
+        <source>かまわず開く(&amp;O)</source>
+        <translation>&amp;Open Anyway</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>上書きする(&amp;O)</source>
+        <translation>&amp;Overwrite</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -1508,6 +1528,26 @@ Create it?</translation>
         <source>フォルダを作成できませんでした。</source>
         <comment>3041</comment>
         <translation>The folder could not be created.</translation>
+    </message>
+    <message>
+        <source>アルバム「%1」は他のプログラムで開かれています。
+使用者: %2（%3、プロセス %4）
+開いた日時: %5
+
+読み取り専用で開きますか？</source>
+        <comment>3060</comment>
+        <translation>The album &quot;%1&quot; is open in another program.
+User: %2 (%3, process %4)
+Open since: %5
+
+Open it read-only?</translation>
+    </message>
+    <message>
+        <source>アルバム「%1」は、開いた後または前回の保存の後に、他のプログラムによって変更されています。
+上書きすると、その変更は失われます。</source>
+        <comment>3061</comment>
+        <translation>The album &quot;%1&quot; was changed by another program after it was opened or last saved.
+Overwriting it loses those changes.</translation>
     </message>
 </context>
 </TS>

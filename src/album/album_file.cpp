@@ -29,6 +29,12 @@ LoadResult Failed(std::string* reason, const char* why) {
     return kLoadCannotRead;
 }
 
+// The folder a native file path lies in ("." for a bare name).
+std::string FolderOf(const std::string& native) {
+    const size_t slash = native.rfind('/');
+    return slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
+}
+
 } // namespace
 
 CAlbumFile::CAlbumFile() : formatTag_(AnsiString::Ascii(kFormatTag)) {}
@@ -49,7 +55,7 @@ LoadResult CAlbumFile::ReadFromBytes(std::span<const uint8_t> bytes) {
     return kLoadOk;
 }
 
-LoadResult CAlbumFile::Read(std::string* reason) {
+LoadResult CAlbumFile::Read(std::string* reason, FileIdentity* identity) {
     const std::string native = ToNativePath(filePath_);
     if (native.empty())
         return kLoadCannotRead;
@@ -83,7 +89,14 @@ LoadResult CAlbumFile::Read(std::string* reason) {
     std::memcpy(bytes.get(), tag, kTagLength);
     if (!ReadAt(file.fd, kTagLength, bytes.get() + kTagLength, total - kTagLength, &got))
         return Failed(reason, std::strerror(errno));
-    return ReadFromBytes(std::span<const uint8_t>(bytes.get(), kTagLength + got));
+    const std::span<const uint8_t> content(bytes.get(), kTagLength + got);
+    const LoadResult result = ReadFromBytes(content);
+    if (result == kLoadOk) {
+        if (identity)
+            *identity = FileIdentity::Of(file.fd, content);
+        SweepStaleTemporaryFiles(FolderOf(native));
+    }
+    return result;
 }
 
 bool CAlbumFile::WriteToBytes(std::vector<uint8_t>& out) const {
@@ -96,7 +109,7 @@ bool CAlbumFile::WriteToBytes(std::vector<uint8_t>& out) const {
     }
 }
 
-int CAlbumFile::Write(std::string* reason) const {
+int CAlbumFile::Write(std::string* reason, FileIdentity* identity) const {
     std::vector<uint8_t> bytes;
     if (!WriteToBytes(bytes)) {
         Failed(reason, "the album does not fit the file layout, or memory ran out");
@@ -107,7 +120,12 @@ int CAlbumFile::Write(std::string* reason) const {
         Failed(reason, "no file name");
         return -2;
     }
-    return WriteFileAtomically(native, bytes, reason) ? 0 : -2;
+    if (!WriteFileAtomically(native, bytes, reason))
+        return -2;
+    if (identity)
+        *identity = FileIdentity::Of(native, bytes);
+    SweepStaleTemporaryFiles(FolderOf(native));
+    return 0;
 }
 
 CAlbumPage* CAlbumFile::FindPage(uint32_t number) {

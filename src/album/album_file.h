@@ -15,6 +15,7 @@
 
 #include "album/album_records.h"
 #include "album/album_types.h"
+#include "album/file_identity.h"
 #include "platform/ansi_string.h"
 #include "platform/win_types.h"
 
@@ -92,15 +93,18 @@ public:
     // Reads the file at FilePath(): kLoadOk, kLoadCannotRead (cannot be opened,
     // damaged or truncated), kLoadNotAlbum. The album changes only on success.
     // The file is taken into memory whole once its tag has been checked.
-    // `reason` (when given) gets the system's reason of a failed open or read.
-    LoadResult Read(std::string* reason = nullptr);
+    // `reason` (when given) gets the system's reason of a failed open or read;
+    // `identity` (when given) what the file read was. Stale temporary files
+    // of writers that are gone are swept from the album's folder.
+    LoadResult Read(std::string* reason = nullptr, FileIdentity* identity = nullptr);
     // The same over a file's whole content held in memory.
     LoadResult ReadFromBytes(std::span<const uint8_t> bytes);
 
     // Writes the album in the current layout to FilePath(), through a temporary
     // file in the same folder that replaces the target. 0 or -2; `reason`
-    // (when given) says why a write failed.
-    int Write(std::string* reason = nullptr) const;
+    // (when given) says why a write failed; `identity` (when given) gets what
+    // the file written is. Stale temporary files are swept from the folder.
+    int Write(std::string* reason = nullptr, FileIdentity* identity = nullptr) const;
     // The bytes Write would put in the file; false when the album cannot be
     // expressed in the file layout (a text or a list too long) or memory runs out.
     bool WriteToBytes(std::vector<uint8_t>& out) const;

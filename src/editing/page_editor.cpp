@@ -434,7 +434,7 @@ CPageObject* CPageEditor::ConvertToZoom(CPageObject* picture) {
 }
 
 void CPageEditor::ShowLimitMessage(AlbumLimit limit) {
-    Ui().MessageBox(AlbumLimitMessage(limit), MsgButtons::Ok, MsgIcon::None);
+    ShowMessageText(AlbumLimitMessage(limit));
 }
 
 // ---- new objects -----------------------------------------------------------

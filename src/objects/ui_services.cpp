@@ -1,5 +1,6 @@
 #include "objects/ui_services.h"
 
+#include "album/program_values.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -10,6 +11,20 @@ public:
     bool Step(int) override { return true; }
 };
 
+// The answer of a box that nobody sees: its first button, but Cancel of
+// Retry (nobody can insert a disc).
+MsgResult DefaultAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgResult::Cancel;
+    default:
+        return MsgResult::Ok;
+    }
+}
+
 CSilentUi g_silent;
 IUiServices* g_ui = &g_silent;
 thread_local IUiServices* t_ui = nullptr;
@@ -17,15 +32,7 @@ thread_local IUiServices* t_ui = nullptr;
 } // namespace
 
 MsgResult CSilentUi::MessageBox(const QString&, MsgButtons buttons, MsgIcon) {
-    switch (buttons) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel:
-        return MsgResult::Yes;
-    case MsgButtons::RetryCancel:
-        return MsgResult::Cancel; // nobody can insert a disc
-    default:
-        return MsgResult::Ok;
-    }
+    return DefaultAnswer(buttons);
 }
 void CSilentUi::SetWaitCursor(bool) {}
 bool CSilentUi::GetOpenFileName(const FileDialogOptions&, QString&) {
@@ -41,6 +48,14 @@ SaveChoice CSilentUi::AskSaveChanges(const QString&) {
 // Kept work is for a person to decide on: it stays for the next start.
 RecoveryChoice CSilentUi::AskRestoreAutosave(const QString&) {
     return RecoveryChoice::Later;
+}
+// Another program's album is only looked at, and a changed file never
+// overwritten without a person to say so.
+InUseChoice CSilentUi::AskAlbumInUse(const QString&) {
+    return InUseChoice::ReadOnly;
+}
+ChangedFileChoice CSilentUi::AskOverwriteChanged(const QString&) {
+    return ChangedFileChoice::Cancel;
 }
 bool CSilentUi::GoToPageDialog(uint32_t, uint32_t&) {
     return false;
@@ -77,7 +92,7 @@ std::unique_ptr<IProgress> CSilentUi::BeginProgress(const QString&, int) {
 bool CSilentUi::SoundDialog(SoundDialogValues&) {
     return false;
 }
-void CSilentUi::DeviceErrorBox(const QString&) {}
+void CSilentUi::Notice(const QString&) {}
 
 IUiServices& Ui() {
     return t_ui ? *t_ui : *g_ui;
@@ -95,13 +110,21 @@ void SetUi(IUiServices* services) {
     g_ui = services ? services : &g_silent;
 }
 
+MsgResult ShowMessageText(const QString& text, MsgButtons buttons, MsgIcon icon) {
+    if (Program().playback != 0) {
+        Ui().Notice(text);
+        return DefaultAnswer(buttons);
+    }
+    return Ui().MessageBox(text, buttons, icon);
+}
+
 MsgResult ShowStringMessage(int id, MsgButtons buttons, MsgIcon icon) {
-    return Ui().MessageBox(LoadString(id), buttons, icon);
+    return ShowMessageText(LoadString(id), buttons, icon);
 }
 
 MsgResult ShowFileMessage(int id, const std::string& reason, MsgButtons buttons, MsgIcon icon) {
     QString text = LoadString(id);
     if (!reason.empty())
         text += QStringLiteral("\n\n(") + QString::fromLocal8Bit(reason) + QLatin1Char(')');
-    return Ui().MessageBox(text, buttons, icon);
+    return ShowMessageText(text, buttons, icon);
 }

@@ -25,6 +25,13 @@ enum class SaveChoice { Save, Discard, Cancel };
 // The answer to "an earlier run ended without saving its album: take it back?".
 enum class RecoveryChoice { Restore, Discard, Later };
 
+// The answer to "another program has the album open since ...".
+enum class InUseChoice { ReadOnly, OpenAnyway, Cancel };
+
+// The answer to "the album file was changed by another program since it was
+// opened or last saved".
+enum class ChangedFileChoice { Overwrite, SaveAs, Cancel };
+
 // What a file dialog for an album shows.
 struct FileDialogOptions {
     QString title;         // caption of the dialog
@@ -114,6 +121,12 @@ public:
     // Offers the album kept by a run that ended without saving it: restore
     // it, discard it, or ask again at the next start; `text` is the question.
     virtual RecoveryChoice AskRestoreAutosave(const QString& text) = 0;
+    // Another program has the album open: open it read-only, open it anyway,
+    // or not at all; `text` says who holds it since when.
+    virtual InUseChoice AskAlbumInUse(const QString& text) = 0;
+    // The album file changed on disk since it was opened or last saved:
+    // overwrite it, save under another name, or do not save; `text` says so.
+    virtual ChangedFileChoice AskOverwriteChanged(const QString& text) = 0;
 
     // The dialogs of page objects and page commands. Each is preset with the
     // caller's values and gives true on OK with the choice written back.
@@ -143,9 +156,10 @@ public:
     virtual std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) = 0;
     // The page-sound dialog: the sound file, sound on and loop.
     virtual bool SoundDialog(SoundDialogValues& values) = 0;
-    // The sound device's own reason why it cannot play, in a box titled
-    // "Error" with an OK button.
-    virtual void DeviceErrorBox(const QString& text) = 0;
+    // A message nobody waits to answer, while automatic playback runs: shown
+    // on the playback screen for a few seconds and written to standard
+    // error; playback goes on.
+    virtual void Notice(const QString& text) = 0;
 };
 
 // Nobody to ask: the first (default) answer, every dialog cancelled. Tools
@@ -158,6 +172,8 @@ public:
     bool GetSaveFileName(const FileDialogOptions& options, QString& path) override;
     SaveChoice AskSaveChanges(const QString& text) override;
     RecoveryChoice AskRestoreAutosave(const QString& text) override;
+    InUseChoice AskAlbumInUse(const QString& text) override;
+    ChangedFileChoice AskOverwriteChanged(const QString& text) override;
     bool GoToPageDialog(uint32_t last, uint32_t& page) override;
     bool MountDialog(int32_t& pattern) override;
     bool PageEffectDialog(int16_t& effect) override;
@@ -171,7 +187,7 @@ public:
     void PrinterSetup() override;
     std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) override;
     bool SoundDialog(SoundDialogValues& values) override;
-    void DeviceErrorBox(const QString& text) override;
+    void Notice(const QString& text) override;
 };
 
 // The program-wide services; never null (the silent default until one is set).
@@ -194,9 +210,14 @@ private:
 };
 
 // Message `id` of the string table with the given buttons and icon. Most
-// messages carry no icon; the few that warn say so.
+// messages carry no icon; the few that warn say so. While automatic
+// playback runs, no message waits for a person: the text becomes a Notice
+// and the default answer (Ok, Yes, Cancel of Retry) is taken.
 MsgResult ShowStringMessage(int id, MsgButtons buttons = MsgButtons::Ok,
                             MsgIcon icon = MsgIcon::None);
+// The same for a text of its own.
+MsgResult ShowMessageText(const QString& text, MsgButtons buttons = MsgButtons::Ok,
+                          MsgIcon icon = MsgIcon::None);
 
 // The same for a failed file operation: the system's reason below the text.
 MsgResult ShowFileMessage(int id, const std::string& reason, MsgButtons buttons = MsgButtons::Ok,

@@ -31,6 +31,11 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
 // TempPath() by name), and Commit() puts it in place whole. Destroyed without
 // a commit, or after a failed one, it leaves the old file as it was and no
 // temporary file.
+//
+// The temporary file is named ".NAME.tmp-HOST-PID-XXXXXX" after the target,
+// the writer's host and process, and is locked (flock) by its writer while
+// it lives, so that what a killed writer leaves behind can be told from work
+// in progress and swept (SweepStaleTemporaryFiles).
 class AtomicFile {
 public:
     explicit AtomicFile(std::string path);
@@ -54,3 +59,28 @@ private:
     std::string temp_;
     int fd_ = -1;
 };
+
+// Creates the file `path` with `bytes` only when no file of that name exists
+// (errno EEXIST then): it appears whole, or not at all. False (with `error`)
+// on failure.
+bool CreateFileExclusively(const std::string& path, std::span<const uint8_t> bytes,
+                           std::string* error = nullptr);
+
+// The parts of a temporary file's name (the file name, no folder) as
+// AtomicFile makes it; false for any other name.
+struct TemporaryFileName {
+    std::string host; // as it stands in the name (letters, digits, '-', '_')
+    long pid = 0;
+};
+bool ParseTemporaryFileName(const std::string& name, TemporaryFileName& parts);
+// This machine's host name as temporary file names carry it.
+std::string TemporaryFileHost();
+
+// The process `pid` runs on this machine (or may: one we may not signal).
+bool ProcessIsRunning(long pid);
+
+// Removes the temporary files in `folder` whose writer is gone: one of this
+// host whose process has ended and whose lock nobody holds, or one of another
+// host whose lock nobody holds and that has not been written for a day.
+// Work in progress and every other file stay. The number removed.
+int SweepStaleTemporaryFiles(const std::string& folder);

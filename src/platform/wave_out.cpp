@@ -87,6 +87,9 @@ void CSdlWaveOut::Fill(uint8_t* out, size_t len) {
 bool CSdlWaveOut::Open(const WaveFormat& format, std::string& error) {
     Close();
     if (!subsystem_) {
+        // SDL would turn SIGTERM and SIGINT into events that nobody reads:
+        // the program handles them itself.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;

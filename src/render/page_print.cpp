@@ -104,7 +104,11 @@ PdfResult DrawPdf(const PdfSheet& sheet, const QString& title, int sheets,
 bool WritePdfFile(const std::string& path, const QByteArray& bytes, std::string* reason) {
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                         static_cast<size_t>(bytes.size()));
-    return WriteFileAtomically(path, data, reason);
+    const bool written = WriteFileAtomically(path, data, reason);
+    // What an export killed half way left in the folder goes now.
+    const size_t slash = path.rfind('/');
+    SweepStaleTemporaryFiles(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
+    return written;
 }
 
 PdfResult WriteAlbumPdf(const CAlbumFile& album, uint32_t pageCount, const RECT& pageArea,

@@ -59,6 +59,7 @@ using PdfSheetDrawer = std::function<PdfResult(QPainter& painter, int n, const Q
 PdfResult DrawPdf(const PdfSheet& sheet, const QString& title, int sheets,
                   const PdfSheetDrawer& draw, QByteArray& out);
 // Writes a PDF's bytes at `path` whole or not at all; `reason` says why not.
+// Stale temporary files of writers that are gone are swept from the folder.
 bool WritePdfFile(const std::string& path, const QByteArray& bytes, std::string* reason);
 
 // Every page of the album (numbers 1 to `pageCount`) drawn over `pageArea`

@@ -192,6 +192,11 @@ bool CDovuApp::InitInstance() {
     ui_ = std::make_unique<CWidgetUiServices>();
     if (options_.installUi)
         SetUi(ui_.get());
+    // What playback has to say goes on its screen; nobody has to answer it.
+    ui_->SetNoticeShower([this](const QString& text) {
+        if (playbackScreen_)
+            playbackScreen_->ShowNotice(text);
+    });
 
     frame_ = new CMainFrame(*settings_);
     ui_->SetParent(frame_);
@@ -223,13 +228,19 @@ bool CDovuApp::InitInstance() {
 
     if (created && !options_.albumPath.isEmpty()) {
         AnsiString path;
+        // Played unattended, an album another program has open is only read.
+        view_->DocumentCommands().Guard().SetUnattended(options_.play);
         if (NativeToWindowsPath(options_.albumPath.toStdString(), path))
             view_->OpenAlbumFile(path);
         else
             ShowStringMessage(2018);
+        view_->DocumentCommands().Guard().SetUnattended(false);
     }
-    // Work that a crash or a power loss kept from being saved is offered back.
-    if (created)
+    // Work that a crash or a power loss kept from being saved is offered
+    // back, at the next start a person attends (--play plays unattended).
+    if (created && options_.play)
+        autosave_->RemoveIncomplete();
+    else if (created)
         autosave_->OfferRecovery();
 
     idle_ =
@@ -438,8 +449,10 @@ void CDovuApp::RegisterCommands() {
     // The file commands.
     f.RegisterCommand(cmd::FileNew, ViewCommand([&v] { v.NewAlbum(); }), always);
     f.RegisterCommand(cmd::FileOpen, ViewCommand([&v] { v.OpenAlbum(); }), always);
-    f.RegisterCommand(cmd::FileSave, ViewCommand([&v] { v.SaveAlbum(); }),
-                      rule([&v] { return v.IsModified(); }));
+    // A read-only album is saved under another name only.
+    f.RegisterCommand(cmd::FileSave, ViewCommand([&v] { v.SaveAlbum(); }), rule([&v] {
+                          return v.IsModified() && !v.DocumentCommands().Guard().IsReadOnly();
+                      }));
     f.RegisterCommand(cmd::FileSaveAs, ViewCommand([&v] { v.SaveAlbumAs(true); }), always);
 
     // Printing the shown page, the album as a PDF, and the album's preferences.
@@ -545,6 +558,34 @@ CVideoExportCommand& CDovuApp::VideoExport() {
     if (!videoExport_)
         videoExport_ = std::make_unique<CVideoExportCommand>(*view_, frame_);
     return *videoExport_;
+}
+
+void CDovuApp::EndWithoutQuestions() {
+    if (ending_)
+        return;
+    ending_ = true;
+    if (view_ && autosave_ && !outOfMemory_) {
+        // Under a dialog a command may be half done: the album goes as its
+        // last stored state, without the shown page's open edit.
+        if (view_->IsModified())
+            autosave_->KeepNow(!QApplication::activeModalWidget());
+        else
+            autosave_->Discard();
+    }
+    if (screenSaver_)
+        screenSaver_->Release();
+    if (view_)
+        view_->DocumentCommands().Guard().Closed();
+    // A video being written is stopped: it leaves no file.
+    if (videoExport_)
+        videoExport_->Stop();
+    if (idle_)
+        idle_->Stop();
+    autosaveTimer_.stop();
+    if (quit_)
+        quit_();
+    else
+        QCoreApplication::exit(0); // every event loop, an open dialog's too
 }
 
 bool CDovuApp::CloseRequested() {
@@ -702,7 +743,10 @@ void CDovuApp::CloseSplash() {
 void CDovuApp::UpdateTitle() {
     if (!frame_ || !view_)
         return;
-    frame_->setWindowTitle(view_->Document().Title() + QStringLiteral(" - ") +
+    QString title = view_->Document().Title();
+    if (view_->DocumentCommands().Guard().IsReadOnly())
+        title += QCoreApplication::translate("Mobra", " [読み取り専用]");
+    frame_->setWindowTitle(title + QStringLiteral(" - ") +
                            QCoreApplication::translate("Mobra", "モブラ"));
 }
 

@@ -125,6 +125,15 @@ public:
     // A click in the view ended the logo: it goes at once.
     void EndLogo();
 
+    // A signal to end (SIGTERM, SIGINT, SIGHUP) or the desktop's logout:
+    // unsaved work is kept as the copy offered at the next start, the screen
+    // saver and the album's lock are let go, and the program ends without a
+    // question, also from under an open dialog.
+    void EndWithoutQuestions();
+    bool IsEnding() const { return ending_; }
+    // How the program ends (tests); QCoreApplication::exit by default.
+    void SetQuit(std::function<void()> quit) { quit_ = std::move(quit); }
+
     // The frame's title and status panes from the view's state.
     void UpdateTitle();
     void UpdatePanes();
@@ -188,6 +197,8 @@ private:
     bool sideWindowsCreated_ = false;
     bool playStarted_ = false; // --play has been carried out
     bool outOfMemory_ = false;
+    bool ending_ = false;
+    std::function<void()> quit_;
 
     // What the panes show, to set them only on a change.
     unsigned shownPage_ = 0, shownCount_ = 0;

@@ -4,7 +4,10 @@
 #include <QLocale>
 #include <cstdio>
 
+#include <QSessionManager>
+
 #include "shell/dovu_app.h"
+#include "shell/end_signals.h"
 #include "shell/help.h"
 #include "shell/language.h"
 
@@ -47,6 +50,15 @@ int main(int argc, char** argv) {
     InstallLanguage(ChooseLanguage(options.language, QLocale::system()));
 
     CDovuApp mobra(std::move(options));
+    // A kill, Ctrl+C or the end of the session: the work is kept and the
+    // program ends without asking, from wherever it is (the start included).
+    CEndSignals endSignals;
+    QObject::connect(&endSignals, &CEndSignals::Received, &mobra,
+                     [&mobra] { mobra.EndWithoutQuestions(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mobra,
+                     [&mobra](QSessionManager&) { mobra.EndWithoutQuestions(); });
     mobra.InitInstance();
+    if (mobra.IsEnding())
+        return 0;
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
@@ -184,6 +185,36 @@ CPlaybackWindow::CPlaybackWindow(CDovuView& view, QRect screen, std::function<vo
     pointerTimer_.setSingleShot(true);
     QObject::connect(&pointerTimer_, &QTimer::timeout, this,
                      [this] { setCursor(Qt::BlankCursor); });
+    noticeTimer_.setSingleShot(true);
+    QObject::connect(&noticeTimer_, &QTimer::timeout, this, [this] {
+        if (notice_)
+            notice_->hide();
+    });
+}
+
+void CPlaybackWindow::ShowNotice(const QString& text) {
+    if (!notice_) {
+        notice_ = new QLabel(this);
+        notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice_->setAlignment(Qt::AlignCenter);
+        notice_->setWordWrap(true);
+        notice_->setMargin(12);
+        notice_->setStyleSheet(QStringLiteral(
+            "QLabel { color: white; background-color: rgba(40, 40, 40, 220); border-radius: 6px; "
+            "font-size: 18px; }"));
+    }
+    notice_->setText(text);
+    const int w = std::min(width() - 40, 720);
+    notice_->setFixedWidth(std::max(w, 100));
+    notice_->adjustSize();
+    notice_->move((width() - notice_->width()) / 2, height() - notice_->height() - 40);
+    notice_->show();
+    notice_->raise();
+    noticeTimer_.start(kNoticeMs);
+}
+
+QString CPlaybackWindow::NoticeText() const {
+    return notice_ && !notice_->isHidden() ? notice_->text() : QString();
 }
 
 void CPlaybackWindow::paintEvent(QPaintEvent* event) {
@@ -290,6 +321,11 @@ void CPlaybackScreen::Destroy() {
     window_ = nullptr;
     if (QWidget* owner = screenOf_ ? screenOf_() : nullptr)
         owner->activateWindow();
+}
+
+void CPlaybackScreen::ShowNotice(const QString& text) {
+    if (window_)
+        window_->ShowNotice(text);
 }
 
 bool CPlaybackScreen::IsActive() const {

@@ -17,6 +17,7 @@
 
 class CDovuView;
 class CBitmapPushButton;
+class QLabel;
 
 // The page: as large as the edit rectangle less 2 pixels each way, scaled
 // down smoothly (keeping its proportions) when the screen is smaller.
@@ -74,6 +75,11 @@ public:
     CPlaybackPageWindow* PageWindow() const { return page_; }
     CPlaybackPanel* Panel() const { return panel_; }
     void TogglePanel();
+    // A message over the bottom of the screen for kNoticeMs; playback goes on.
+    void ShowNotice(const QString& text);
+    // The message shown now; empty when none.
+    QString NoticeText() const;
+    static constexpr int kNoticeMs = 5000;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -91,6 +97,8 @@ private:
     std::function<void()> afterCommand_;
     CPlaybackPageWindow* page_ = nullptr;
     QPointer<CPlaybackPanel> panel_;
+    QLabel* notice_ = nullptr;
+    QTimer noticeTimer_;
     QTimer pointerTimer_;
     bool pressed_ = false;
 };
@@ -106,6 +114,8 @@ public:
     bool IsActive() const override;
 
     CPlaybackWindow* Window() const { return window_; }
+    // A message on the playback screen, when it is up.
+    void ShowNotice(const QString& text);
     // Told after each command of the panel or the keys (the idle passes
     // carry a new page on).
     void SetAfterCommand(std::function<void()> hook) { afterCommand_ = std::move(hook); }

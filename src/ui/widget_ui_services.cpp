@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <cstdio>
 
 #include "album/program_values.h"
 #include "render/page_print.h"
@@ -289,14 +290,6 @@ bool CWidgetUiServices::SoundDialog(SoundDialogValues& values) {
     return true;
 }
 
-void CWidgetUiServices::DeviceErrorBox(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), text, QMessageBox::NoButton,
-                    parent_);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-    ModalScope modal(*this);
-    box.exec();
-}
-
 SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
     switch (MessageBox(text, MsgButtons::YesNoCancel, MsgIcon::None)) {
     case MsgResult::Yes:
@@ -308,26 +301,72 @@ SaveChoice CWidgetUiServices::AskSaveChanges(const QString& text) {
     }
 }
 
-RecoveryChoice CWidgetUiServices::AskRestoreAutosave(const QString& text) {
+int CWidgetUiServices::Ask(const QString& text, std::initializer_list<Answer> answers, int escape) {
     QMessageBox box(QMessageBox::Question, Title(), text, QMessageBox::NoButton, parent_);
-    QPushButton* restore = box.addButton(QCoreApplication::translate("Mobra", "復元する(&R)"),
-                                         QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QCoreApplication::translate("Mobra", "破棄する(&D)"),
-                                         QMessageBox::DestructiveRole);
-    QPushButton* later =
-        box.addButton(QCoreApplication::translate("Mobra", "後で(&L)"), QMessageBox::RejectRole);
-    box.setDefaultButton(restore);
-    // Escape or the close box decide nothing: the work is offered again.
-    box.setEscapeButton(later);
+    std::vector<QPushButton*> buttons;
+    for (const Answer& a : answers)
+        buttons.push_back(box.addButton(QCoreApplication::translate("Mobra", a.label), a.role));
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons[static_cast<size_t>(escape)]);
     {
         ModalScope modal(*this);
         box.exec();
     }
-    if (box.clickedButton() == restore)
-        return RecoveryChoice::Restore;
-    if (box.clickedButton() == discard)
-        return RecoveryChoice::Discard;
-    return RecoveryChoice::Later;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return static_cast<int>(i);
+    // Closed without a choice (the program is ending): as Escape.
+    return escape;
+}
+
+RecoveryChoice CWidgetUiServices::AskRestoreAutosave(const QString& text) {
+    // Escape or the close box decide nothing: the work is offered again.
+    const RecoveryChoice choices[] = {RecoveryChoice::Restore, RecoveryChoice::Discard,
+                                      RecoveryChoice::Later};
+    return choices[Ask(text,
+                       {{QT_TRANSLATE_NOOP("Mobra", "復元する(&R)"), QMessageBox::AcceptRole},
+                        {QT_TRANSLATE_NOOP("Mobra", "破棄する(&D)"), QMessageBox::DestructiveRole},
+                        {QT_TRANSLATE_NOOP("Mobra", "後で(&L)"), QMessageBox::RejectRole}},
+                       2)];
+}
+
+InUseChoice CWidgetUiServices::AskAlbumInUse(const QString& text) {
+    const InUseChoice choices[] = {InUseChoice::ReadOnly, InUseChoice::OpenAnyway,
+                                   InUseChoice::Cancel};
+    return choices[Ask(
+        text,
+        {{QT_TRANSLATE_NOOP("Mobra", "読み取り専用で開く(&R)"), QMessageBox::AcceptRole},
+         {QT_TRANSLATE_NOOP("Mobra", "かまわず開く(&O)"), QMessageBox::DestructiveRole},
+         {QT_TRANSLATE_NOOP("Mobra", "ｷｬﾝｾﾙ"), QMessageBox::RejectRole}},
+        2)];
+}
+
+ChangedFileChoice CWidgetUiServices::AskOverwriteChanged(const QString& text) {
+    const ChangedFileChoice choices[] = {ChangedFileChoice::SaveAs, ChangedFileChoice::Overwrite,
+                                         ChangedFileChoice::Cancel};
+    // The choice that loses nothing comes first.
+    return choices[Ask(
+        text,
+        {{QT_TRANSLATE_NOOP("Mobra", "名前を付けて保存(&A)..."), QMessageBox::AcceptRole},
+         {QT_TRANSLATE_NOOP("Mobra", "上書きする(&O)"), QMessageBox::DestructiveRole},
+         {QT_TRANSLATE_NOOP("Mobra", "ｷｬﾝｾﾙ"), QMessageBox::RejectRole}},
+        2)];
+}
+
+void CWidgetUiServices::Notice(const QString& text) {
+    // The same words again while they are still shown (every picture of a
+    // page without its disc) are said once.
+    if (text == lastNotice_ && lastNoticeShown_.isValid() &&
+        lastNoticeShown_.elapsed() < kNoticeRepeatMs)
+        return;
+    lastNotice_ = text;
+    lastNoticeShown_.start();
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "mobra: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (noticeShower_)
+        noticeShower_(text);
 }
 
 bool CWidgetUiServices::PreferencesDialog(PreferenceValues& values) {

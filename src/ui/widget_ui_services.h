@@ -4,8 +4,12 @@
 // widgets.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "objects/ui_services.h"
@@ -37,9 +41,16 @@ public:
     bool ZoomSpeedDialog(int16_t& speed) override;
     bool CaptionDialog(CaptionDialogValues& values) override;
     bool SoundDialog(SoundDialogValues& values) override;
-    void DeviceErrorBox(const QString& text) override;
     SaveChoice AskSaveChanges(const QString& text) override;
     RecoveryChoice AskRestoreAutosave(const QString& text) override;
+    InUseChoice AskAlbumInUse(const QString& text) override;
+    ChangedFileChoice AskOverwriteChanged(const QString& text) override;
+    // Written to standard error, and shown where SetNoticeShower says.
+    void Notice(const QString& text) override;
+    // Shows a notice on the playback screen; empty: standard error only.
+    void SetNoticeShower(std::function<void(const QString&)> shower) {
+        noticeShower_ = std::move(shower);
+    }
     bool PreferencesDialog(PreferenceValues& values) override;
 
     // Printing: one printer for the program's run, at
@@ -56,6 +67,13 @@ public:
 
 private:
     class ModalScope;
+    struct Answer {
+        const char* label; // translated when shown
+        QMessageBox::ButtonRole role;
+    };
+    // A question with its own buttons, the first the default: the index of
+    // the one chosen, `escape` for Escape or a box closed without a choice.
+    int Ask(const QString& text, std::initializer_list<Answer> answers, int escape);
     bool RunFileDialog(const FileDialogOptions& options, QString& path);
     // A choice dialog preset with `index`; true on OK with a button checked.
     bool RunChoice(const struct ChoiceTemplate& choices, int& index);
@@ -65,4 +83,8 @@ private:
     QPointer<QWidget> logo_;
     int waitDepth_ = 0;
     std::unique_ptr<QPrinter> printer_;
+    std::function<void(const QString&)> noticeShower_;
+    static constexpr qint64 kNoticeRepeatMs = 5000;
+    QString lastNotice_;
+    QElapsedTimer lastNoticeShown_;
 };

@@ -49,7 +49,7 @@ public:
         Add(text);
         return CSilentUi::MessageBox(text, buttons, icon);
     }
-    void DeviceErrorBox(const QString& text) override { Add(text); }
+    void Notice(const QString& text) override { Add(text); }
 
 private:
     void Add(const QString& text) {

@@ -1,6 +1,7 @@
 #include "video/video_export.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "encode/video_encoder.h"
 #include "platform/file_io.h"
@@ -84,6 +85,9 @@ VideoExportResult CVideoExport::Run(const VideoAlbum& album, const VideoExportSe
     AtomicFile file(settings.path);
     if (!file.Open(&error_))
         return VideoExportResult::Failed;
+    // What an export killed half way left in the folder goes now.
+    const std::string folder = std::filesystem::path(settings.path).parent_path().string();
+    SweepStaleTemporaryFiles(folder.empty() ? std::string(".") : folder);
     CVideoEncoder encoder;
     if (!encoder.Open(file.TempPath(), EncodeSettingsOf(settings, container), error_))
         return VideoExportResult::Failed;

@@ -24,12 +24,14 @@
 
 namespace {
 
-constexpr std::string_view kInfoTag = "MOBRA-AUTOSAVE 1\n";
+constexpr std::string_view kInfoTag = "MOBRA-AUTOSAVE 1\n"; // the earlier layout's .info
+constexpr std::string_view kCopyTag = "MOBRA-AUTOSAVE 2\n";
 constexpr std::string_view kNamed[2] = {"named 0\n", "named 1\n"};
 constexpr std::string_view kPathKey = "path ";
 // An album of every page full of objects stays far below this.
 constexpr size_t kMaxAlbumBytes = 64u << 20;
 constexpr size_t kMaxInfoBytes = 64u << 10;
+constexpr const char* kCopySuffix = ".autosave";
 
 int64_t SteadyMs() {
     using namespace std::chrono;
@@ -83,40 +85,86 @@ AnsiString WherePathLeads(const AnsiString& path) {
     return AnsiString(GetCurrentFolder().bytes() + b);
 }
 
-std::vector<uint8_t> InfoBytes(const AnsiString& albumPath, bool hasFileName, uint32_t page) {
-    std::string text(kInfoTag);
+std::vector<uint8_t> CopyBytes(const AnsiString& albumPath, bool hasFileName, uint32_t page,
+                               const FileIdentity& identity, std::span<const uint8_t> album) {
+    const std::string path = WherePathLeads(albumPath).bytes();
+    std::string text(kCopyTag);
     text += kNamed[hasFileName ? 1 : 0];
     text += "page " + std::to_string(page) + "\n";
-    text += kPathKey;
-    text += WherePathLeads(albumPath).bytes();
-    return std::vector<uint8_t>(text.begin(), text.end());
+    text += "file " + identity.ToText() + "\n";
+    text += std::string(kPathKey) + std::to_string(path.size()) + "\n" + path + "\n";
+    text += "album " + std::to_string(album.size()) + "\n";
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    bytes.insert(bytes.end(), album.begin(), album.end());
+    return bytes;
 }
 
+// Takes "KEY" then a decimal number of at most `maxDigits` and "\n" off the
+// front of `text`.
+bool TakeNumber(std::string_view& text, std::string_view key, uint64_t& value,
+                size_t maxDigits = 9) {
+    if (!text.starts_with(key))
+        return false;
+    text.remove_prefix(key.size());
+    size_t digits = 0;
+    value = 0;
+    while (digits < text.size() && digits < maxDigits && text[digits] >= '0' && text[digits] <= '9')
+        value = value * 10 + static_cast<uint64_t>(text[digits++] - '0');
+    if (digits == 0 || digits >= text.size() || text[digits] != '\n')
+        return false;
+    text.remove_prefix(digits + 1);
+    return true;
+}
+
+// "named N\n" and "page N\n", the start of both layouts.
+bool TakeNamedAndPage(std::string_view& text, KeptAlbum& kept) {
+    if (!text.starts_with(kNamed[0]) && !text.starts_with(kNamed[1]))
+        return false;
+    kept.hasFileName = text.starts_with(kNamed[1]);
+    text.remove_prefix(kNamed[0].size());
+    uint64_t page = 0;
+    if (!TakeNumber(text, "page ", page, 6) || page == 0)
+        return false;
+    kept.page = static_cast<uint32_t>(page);
+    return true;
+}
+
+// The earlier layout's .info file.
 bool ParseInfo(std::span<const uint8_t> bytes, KeptAlbum& kept) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!text.starts_with(kInfoTag))
         return false;
     text.remove_prefix(kInfoTag.size());
-    if (text.starts_with(kNamed[0]) || text.starts_with(kNamed[1]))
-        kept.hasFileName = text.starts_with(kNamed[1]);
-    else
-        return false;
-    text.remove_prefix(kNamed[0].size());
-    if (!text.starts_with("page "))
-        return false;
-    text.remove_prefix(5);
-    uint32_t page = 0;
-    size_t digits = 0;
-    while (digits < text.size() && digits < 6 && text[digits] >= '0' && text[digits] <= '9')
-        page = page * 10 + static_cast<uint32_t>(text[digits++] - '0');
-    if (digits == 0 || page == 0 || digits >= text.size() || text[digits] != '\n')
-        return false;
-    kept.page = page;
-    text.remove_prefix(digits + 1);
-    if (!text.starts_with(kPathKey) || text.size() == kPathKey.size())
+    if (!TakeNamedAndPage(text, kept) || !text.starts_with(kPathKey) ||
+        text.size() == kPathKey.size())
         return false;
     text.remove_prefix(kPathKey.size());
     kept.albumPath = AnsiString(std::string(text));
+    return true;
+}
+
+// A copy file: complete only when the album's bytes reach exactly to its end.
+bool ParseCopy(std::span<const uint8_t> bytes, KeptAlbum& kept) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!text.starts_with(kCopyTag))
+        return false;
+    text.remove_prefix(kCopyTag.size());
+    if (!TakeNamedAndPage(text, kept) || !text.starts_with("file "))
+        return false;
+    const size_t end = text.find('\n');
+    if (end == std::string_view::npos)
+        return false;
+    kept.fileIdentity = FileIdentity::Parse(std::string(text.substr(5, end - 5)));
+    text.remove_prefix(end + 1);
+    uint64_t length = 0;
+    if (!TakeNumber(text, kPathKey, length) || length == 0 || length + 1 > text.size() ||
+        text[length] != '\n')
+        return false;
+    kept.albumPath = AnsiString(std::string(text.substr(0, length)));
+    text.remove_prefix(length + 1);
+    if (!TakeNumber(text, "album ", length) || length != text.size())
+        return false;
+    kept.albumOffset = bytes.size() - text.size();
     return true;
 }
 
@@ -228,8 +276,9 @@ bool CAutosave::HoldLock(std::string& reason) {
     return true;
 }
 
-bool CAutosave::Write(std::string& reason) {
-    view_.StorePage();
+bool CAutosave::Write(std::string& reason, bool storePage) {
+    if (storePage)
+        view_.StorePage();
     std::vector<uint8_t> bytes;
     if (!view_.DocumentCommands().SavedBytes(bytes)) {
         reason = "the album does not fit the file layout, or memory ran out";
@@ -238,20 +287,38 @@ bool CAutosave::Write(std::string& reason) {
     if (!HoldLock(reason))
         return false;
     const CDovuDoc& doc = view_.Document();
-    // The album first: a copy is only offered once its name file exists.
-    if (!WriteFileAtomically(FileOf(id_, ".alb"), bytes, &reason) ||
-        !WriteFileAtomically(
-            FileOf(id_, ".info"),
-            InfoBytes(doc.AlbumPath(), doc.HasFileName(), view_.Document().CurrentPage()), &reason))
+    if (!WriteFileAtomically(FileOf(id_, kCopySuffix),
+                             CopyBytes(doc.AlbumPath(), doc.HasFileName(), doc.CurrentPage(),
+                                       view_.DocumentCommands().Guard().Identity(), bytes),
+                             &reason))
         return false;
     written_ = true;
     keptRevision_ = doc.Revision();
     return true;
 }
 
+bool CAutosave::KeepNow(bool storePage) {
+    if (!view_.IsModified())
+        return true;
+    if (written_ && view_.Document().Revision() == keptRevision_ && !storePage)
+        return true;
+    std::string reason;
+    return Write(reason, storePage && view_.CanStorePage());
+}
+
+bool CAutosave::ReadCopy(std::vector<uint8_t>& album) const {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    KeptAlbum kept;
+    if (!ReadSmallFile(CopyFile(), kMaxAlbumBytes + kMaxInfoBytes, bytes, reason) ||
+        !ParseCopy(bytes, kept))
+        return false;
+    album.assign(bytes.begin() + static_cast<std::ptrdiff_t>(kept.albumOffset), bytes.end());
+    return true;
+}
+
 void CAutosave::RemoveOwnCopy() {
-    ::unlink(FileOf(id_, ".info").c_str());
-    ::unlink(FileOf(id_, ".alb").c_str());
+    ::unlink(FileOf(id_, kCopySuffix).c_str());
     written_ = false;
 }
 
@@ -273,18 +340,35 @@ std::vector<KeptAlbum> CAutosave::FindKeptAlbums() const {
         return found;
     for (const std::filesystem::directory_entry& entry : it) {
         const std::filesystem::path& name = entry.path();
-        if (name.extension() != ".info")
-            continue;
+        const bool copy = name.extension() == kCopySuffix;
         KeptAlbum kept;
         kept.id = name.stem().string();
-        kept.albumFile = FileOf(kept.id, ".alb");
+        // The earlier layout wrote the album before its .info: an album
+        // without one is whole, only its name is unknown.
+        const bool nameless =
+            name.extension() == ".alb" && !std::filesystem::exists(FileOf(kept.id, ".info"), ec);
+        if (!copy && !nameless && name.extension() != ".info")
+            continue;
         if (kept.id == id_ || IsLockHeld(FileOf(kept.id, ".lock")))
             continue;
-        std::vector<uint8_t> info;
+        std::vector<uint8_t> bytes;
         std::string reason;
         struct stat st;
-        if (!ReadSmallFile(name.string(), kMaxInfoBytes, info, reason) || !ParseInfo(info, kept) ||
-            ::stat(kept.albumFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (nameless) {
+            kept.albumFile = name.string();
+            kept.albumPath = CDovuDoc::NewAlbumPath();
+        } else if (copy) {
+            kept.albumFile = name.string();
+            if (!ReadSmallFile(kept.albumFile, kMaxAlbumBytes + kMaxInfoBytes, bytes, reason) ||
+                !ParseCopy(bytes, kept))
+                continue;
+        } else {
+            kept.albumFile = FileOf(kept.id, ".alb");
+            if (!ReadSmallFile(name.string(), kMaxInfoBytes, bytes, reason) ||
+                !ParseInfo(bytes, kept))
+                continue;
+        }
+        if (::stat(kept.albumFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         kept.writtenSeconds = st.st_mtime;
         found.push_back(std::move(kept));
@@ -295,28 +379,58 @@ std::vector<KeptAlbum> CAutosave::FindKeptAlbums() const {
     return found;
 }
 
-void CAutosave::RemoveKept(const KeptAlbum& kept) const {
-    ::unlink(FileOf(kept.id, ".info").c_str());
-    ::unlink(kept.albumFile.c_str());
-    ::unlink(FileOf(kept.id, ".lock").c_str());
+bool CAutosave::ReadKept(const KeptAlbum& kept, std::vector<uint8_t>& album, std::string& reason) {
+    if (!ReadSmallFile(kept.albumFile, kMaxAlbumBytes + kMaxInfoBytes, album, reason))
+        return false;
+    if (kept.albumOffset > album.size()) {
+        reason = "the copy changed while it was read";
+        return false;
+    }
+    album.erase(album.begin(), album.begin() + static_cast<std::ptrdiff_t>(kept.albumOffset));
+    return true;
 }
 
-void CAutosave::RemoveStaleLocks() const {
+void CAutosave::RemoveKept(const KeptAlbum& kept) const {
+    for (const char* suffix : {kCopySuffix, ".info", ".alb", ".lock"})
+        ::unlink(FileOf(kept.id, suffix).c_str());
+}
+
+void CAutosave::RemoveIncomplete() const {
+    // What a write killed half way left: its temporary file.
+    SweepStaleTemporaryFiles(folder_);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
         const std::filesystem::path& name = entry.path();
         const std::string id = name.stem().string();
-        // The lock of a program that ended with nothing kept (a crash after
-        // a save): no copy to offer, and nobody holds it.
-        if (name.extension() == ".lock" && id != id_ &&
-            !std::filesystem::exists(FileOf(id, ".info"), ec) &&
-            !std::filesystem::exists(FileOf(id, ".alb"), ec) && !IsLockHeld(name.string()))
+        const std::string ext = name.extension().string();
+        if (id == id_ ||
+            (ext != ".lock" && ext != kCopySuffix && ext != ".info" && ext != ".alb") ||
+            IsLockHeld(FileOf(id, ".lock")))
+            continue;
+        auto exists = [&](const char* suffix) {
+            return std::filesystem::exists(FileOf(id, suffix), ec);
+        };
+        bool incomplete = false;
+        if (ext == ".lock") {
+            // A program that ended with nothing kept (a crash after a save).
+            incomplete = !exists(kCopySuffix) && !exists(".info") && !exists(".alb");
+        } else if (ext == kCopySuffix) {
+            std::vector<uint8_t> bytes;
+            std::string reason;
+            KeptAlbum kept;
+            incomplete =
+                ReadSmallFile(name.string(), kMaxAlbumBytes + kMaxInfoBytes, bytes, reason) &&
+                !ParseCopy(bytes, kept);
+        } else if (ext == ".info") {
+            incomplete = !exists(".alb"); // its album was never written
+        }
+        if (incomplete)
             ::unlink(name.c_str());
     }
 }
 
 bool CAutosave::OfferRecovery() {
-    RemoveStaleLocks();
+    RemoveIncomplete();
     for (const KeptAlbum& kept : FindKeptAlbums()) {
         // Its lock while it is offered: a program starting meanwhile does
         // not offer it too.
@@ -329,9 +443,9 @@ bool CAutosave::OfferRecovery() {
         } closer{fd};
         std::vector<uint8_t> bytes;
         std::string reason;
-        if (!ReadSmallFile(kept.albumFile, kMaxAlbumBytes, bytes, reason)) {
+        if (!ReadKept(kept, bytes, reason)) {
             ShowFileMessage(doc_msg::kCannotRead, reason);
-            return false;
+            continue;
         }
         const QString name = kept.hasFileName ? kept.albumPath.ToQString() : CDovuDoc::NewTitle();
         const QString when = QDateTime::fromSecsSinceEpoch(kept.writtenSeconds)
@@ -339,7 +453,7 @@ bool CAutosave::OfferRecovery() {
         switch (Ui().AskRestoreAutosave(LoadString(autosave_msg::kOfferRestore).arg(name, when))) {
         case RecoveryChoice::Restore:
             if (!view_.DocumentCommands().RestoreAlbum(bytes, kept.albumPath, kept.hasFileName,
-                                                       kept.page))
+                                                       kept.page, kept.fileIdentity))
                 return false; // the copy stays for the next start
             // This program keeps it from now on; the old copy goes only once
             // the new one is written.
@@ -353,11 +467,10 @@ bool CAutosave::OfferRecovery() {
             return true;
         case RecoveryChoice::Discard:
             RemoveKept(kept);
-            return false;
+            break;
         case RecoveryChoice::Later:
-            return false;
+            break; // offered again at the next start
         }
-        return false;
     }
     return false;
 }

@@ -10,13 +10,18 @@
 // (or removes) the work of one that is still running. A crash releases the
 // lock; the files stay.
 //
-// The files of id X in the folder:
-//   X.alb   the album file's bytes, exactly as Save writes them
-//   X.info  "MOBRA-AUTOSAVE 1\n", "named 0\n" or "named 1\n" (whether the
-//           album has a file name), "page N\n" (the page shown, decimal),
-//           then "path " and the album path (Windows form, CP932 bytes) up
-//           to the end of the file
-//   X.lock  empty; locked (flock) by the program that keeps X
+// A copy is one file, written whole or not at all (a killed write leaves
+// the earlier copy and a temporary file that the next start sweeps), so a
+// copy that is listed is always complete. The files of id X in the folder:
+//   X.autosave  "MOBRA-AUTOSAVE 2\n", "named 0\n" or "named 1\n" (whether
+//               the album has a file name), "page N\n" (the page shown,
+//               decimal), "file " and what the album file was when last read
+//               or written (FileIdentity's text) and "\n", "path N\n" and the
+//               album path's N bytes (Windows form, CP932) and "\n", then
+//               "album N\n" and the N bytes of the album file exactly as Save
+//               writes them, to the end of the file
+//   X.lock      empty; locked (flock) by the program that keeps X
+// Copies of the earlier layout (X.info with X.alb) are still offered.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "album/file_identity.h"
 #include "platform/ansi_string.h"
 
 class CDovuView;
@@ -32,10 +38,12 @@ class CDovuView;
 // A copy kept by a program that ended without removing it.
 struct KeptAlbum {
     std::string id;
-    std::string albumFile; // native path of the album bytes
-    AnsiString albumPath;  // the album it belongs to, as the document named it
+    std::string albumFile;    // native path of the file holding the album bytes
+    uint64_t albumOffset = 0; // where they start in it
+    AnsiString albumPath;     // the album it belongs to, as the document named it
     bool hasFileName = false;
     uint32_t page = 1;          // the page that was shown
+    FileIdentity fileIdentity;  // the album file as the program last knew it
     int64_t writtenSeconds = 0; // when it was written (seconds since the epoch)
 };
 
@@ -78,27 +86,40 @@ public:
     void ModifiedChanged();
     // Removes this program's copy and lock (a clean exit).
     void Discard();
+    // Writes the copy now, whatever the interval (the program is ending
+    // without questions); `storePage`: the shown page's edits go in first
+    // (not under a dialog, where a command may be half done). True when the
+    // album is kept or needs no copy.
+    bool KeepNow(bool storePage);
 
     // This program's copy exists.
     bool HasCopy() const { return written_; }
-    std::string AlbumFile() const { return FileOf(id_, ".alb"); }
+    std::string CopyFile() const { return FileOf(id_, ".autosave"); }
+    // The album bytes of this program's copy.
+    bool ReadCopy(std::vector<uint8_t>& album) const;
 
-    // The copies of programs that are gone, newest first.
+    // The complete copies of programs that are gone, newest first.
     std::vector<KeptAlbum> FindKeptAlbums() const;
-    // At start: offers the newest copy left by a program that is gone
-    // (restore, discard, later). Restoring makes it the album, modified,
+    // The album bytes of a copy.
+    static bool ReadKept(const KeptAlbum& kept, std::vector<uint8_t>& album, std::string& reason);
+    // At start: sweeps what programs that are gone left incomplete, then
+    // offers their copies one after another, newest first (restore, discard,
+    // later), until one is restored. Restoring makes it the album, modified,
     // under its own name, and keeps it at once as this program's copy.
     // True when an album was restored.
     bool OfferRecovery();
     // Removes the files of a copy left behind.
     void RemoveKept(const KeptAlbum& kept) const;
+    // Removes the temporary files, half pairs of the earlier layout, damaged
+    // copies and locks that programs which are gone left behind.
+    void RemoveIncomplete() const;
 
 private:
     std::string FileOf(const std::string& id, const char* suffix) const;
-    // Stores the page and writes the copy; false with `reason` on failure.
-    bool Write(std::string& reason);
+    // Stores the page (when `storePage`) and writes the copy; false with
+    // `reason` on failure.
+    bool Write(std::string& reason, bool storePage = true);
     bool HoldLock(std::string& reason);
-    void RemoveStaleLocks() const;
     void RemoveOwnCopy();
 
     CDovuView& view_;

@@ -60,6 +60,8 @@ FileDialogOptions AlbumFileDialog(int title, const QString& initialName, bool sa
 
 CDocumentCommands::CDocumentCommands(CDovuDoc& doc, IDocumentView& view)
     : doc_(doc), view_(view), pages_(doc, view) {
+    // The title says when the album is read-only.
+    guard_.SetReadOnlyChanged([this] { view_.Observer().TitleChanged(); });
     ProgramValues& p = Program();
     p.startFolder = WithTrailingSeparator(GetCurrentFolder());
     p.albumFolder = p.startFolder;
@@ -108,6 +110,7 @@ void CDocumentCommands::ResetToNewAlbum() {
     p.discResolutionLimit = kResolutionBase;
     doc_.Waits() = CDovuDoc::PlaybackWaits{};
     doc_.SetHasFileName(false);
+    guard_.Closed();
 
     doc_.Album().ResetHeader();
     doc_.Album().ClearPages();
@@ -164,13 +167,18 @@ void CDocumentCommands::SetTitleFromPath() {
 }
 
 bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
+    const std::string native = ToNativePath(path);
+    const OpenMode mode = guard_.AskBeforeOpen(native);
+    if (mode == OpenMode::Cancelled)
+        return false;
     CAlbumFile read;
     LoadResult result;
     std::string reason;
+    FileIdentity identity;
     {
         WaitCursor wait;
         read.SetFilePath(path);
-        result = read.Read(&reason);
+        result = read.Read(&reason, &identity);
     }
     if (result == kLoadNotAlbum) {
         ShowStringMessage(doc_msg::kNotAlbumFile, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -183,12 +191,14 @@ bool CDocumentCommands::ReadAndApply(const AnsiString& path) {
     // Only a file that could be read is worth giving up the current album for.
     if (!CanCloseAlbum())
         return false;
-    TakeAlbum(std::move(read), path);
+    if (TakeAlbum(std::move(read), path))
+        guard_.Opened(native, mode, identity);
     return true;
 }
 
 bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiString& path,
-                                     bool hasFileName, uint32_t page) {
+                                     bool hasFileName, uint32_t page,
+                                     const FileIdentity& identity) {
     CAlbumFile kept;
     if (kept.ReadFromBytes(bytes) != kLoadOk) {
         ShowStringMessage(doc_msg::kCannotRead);
@@ -199,8 +209,12 @@ bool CDocumentCommands::RestoreAlbum(std::span<const uint8_t> bytes, const AnsiS
     if (!CanCloseAlbum() || !TakeAlbum(std::move(kept), path, page))
         return false;
     doc_.SetHasFileName(hasFileName);
-    if (!hasFileName)
+    if (hasFileName) {
+        guard_.Opened(ToNativePath(path), OpenMode::ReadWrite, identity);
+    } else {
+        guard_.Closed();
         doc_.SetTitle(CDovuDoc::NewTitle());
+    }
     doc_.SetModified();
     return true;
 }
@@ -295,6 +309,7 @@ void CDocumentCommands::ReplaceByEmptyAlbum() {
     doc_.ResetUndo();
     doc_.SetTitle(CDovuDoc::NewTitle());
     doc_.SetHasFileName(false);
+    guard_.Closed();
     view_.Observer().PageChanged();
     view_.Observer().ContentsChanged(true);
 }
@@ -311,14 +326,23 @@ bool CDocumentCommands::WriteAlbum(std::string& reason) {
     doc_.BuildHeader();
     album.SetFilePath(doc_.AlbumPath());
     WaitCursor wait;
-    return album.Write(&reason) == 0;
+    FileIdentity identity;
+    if (album.Write(&reason, &identity) != 0)
+        return false;
+    guard_.Saved(ToNativePath(doc_.AlbumPath()), identity);
+    return true;
 }
 
 bool CDocumentCommands::SaveAlbum() {
     view_.StopPlayback();
     view_.StorePage();
-    if (!doc_.HasFileName())
-        return SaveAlbumAs(false);
+    // A read-only album is saved under another name only.
+    if (!doc_.HasFileName() || guard_.IsReadOnly())
+        return SaveAlbumAs(doc_.HasFileName());
+    // Another program wrote the file since: the person decides.
+    if (const SaveCheck check = guard_.AskBeforeSave(ToNativePath(doc_.AlbumPath()));
+        check != SaveCheck::Write)
+        return check == SaveCheck::SaveAs && SaveAlbumAs(true);
     std::string reason;
     if (WriteAlbum(reason)) {
         doc_.ClearModified();
@@ -345,6 +369,8 @@ bool CDocumentCommands::SaveAlbumAs(bool offerName) {
         ShowStringMessage(doc_msg::kBadFileName);
         return false;
     }
+    if (const SaveCheck check = guard_.AskBeforeSave(ToNativePath(path)); check != SaveCheck::Write)
+        return check == SaveCheck::SaveAs && SaveAlbumAs(true);
     // The album keeps its name until a write under the new one succeeded, so
     // that its title and its next Save still agree.
     const AnsiString previous = doc_.AlbumPath();

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "album/file_identity.h"
 #include "platform/ansi_string.h"
+#include "view/album_guard.h"
 #include "view/page_operations.h"
 
 class CAlbumFile;
@@ -56,11 +58,12 @@ public:
     void OpenAlbumFile(const AnsiString& path);
     // Takes the album file content `bytes` (work kept by an earlier run) as
     // the album `path` with its has-file-name flag, modified and showing
-    // `page`, so that Save writes it where it belongs as that run would have.
+    // `page`, so that Save writes it where it belongs as that run would have
+    // (asking first when the file is no longer what `identity` says).
     // False when the bytes are no album (message 2018), the current album
     // may not go, or the disc check replaced it.
     bool RestoreAlbum(std::span<const uint8_t> bytes, const AnsiString& path, bool hasFileName,
-                      uint32_t page);
+                      uint32_t page, const FileIdentity& identity = {});
     // Writes the album under its path; asks for a name when it has none or
     // when writing fails. True when the album was written.
     bool SaveAlbum();
@@ -80,6 +83,10 @@ public:
     // saved it or chose to discard it. False when the user cancelled or the
     // save did not happen. The frame's close handler calls it.
     bool CanCloseAlbum();
+
+    // The album's lock, whether it opened read-only, and what its file was.
+    CAlbumGuard& Guard() { return guard_; }
+    const CAlbumGuard& Guard() const { return guard_; }
 
 private:
     // New album without asking.
@@ -102,4 +109,5 @@ private:
     CDovuDoc& doc_;
     IDocumentView& view_;
     CPageOperations pages_;
+    CAlbumGuard guard_;
 };

@@ -18,7 +18,7 @@ CPageOperations::CPageOperations(CDovuDoc& doc, IDocumentView& view) : doc_(doc)
 bool CPageOperations::RefuseAtLimit() const {
     if (doc_.PageCount() < kPagesMax)
         return false;
-    Ui().MessageBox(AlbumLimitMessage(AlbumLimit::Pages), MsgButtons::Ok, MsgIcon::None);
+    ShowMessageText(AlbumLimitMessage(AlbumLimit::Pages));
     return true;
 }
 

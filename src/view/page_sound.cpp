@@ -135,19 +135,21 @@ void CPageSound::StartPageSound() {
     currentName_ = name;
     handle_ = player_->Open(SoundFilePath(name, Program().soundFolder, Program().albumFolder));
     if (handle_ == kNoWave) {
-        // A device that cannot be opened is said once; until it opens again
-        // the program goes on silent, every page, without a word.
-        const bool deviceFailed = !player_->DeviceError().empty();
-        const bool say = !deviceFailed || !deviceFailureShown_;
-        if (deviceFailed && say) {
+        // A device that cannot be opened is said once, with its reason; until
+        // a sound opens again the program goes on silent, every page, without
+        // a word. During playback the words go to the screen, not to a box.
+        const std::string& device = player_->DeviceError();
+        if (!device.empty()) {
+            if (!deviceFailureShown_)
+                ShowFileMessage(sound_msg::kCannotPlay, device, MsgButtons::Ok,
+                                MsgIcon::Exclamation);
             deviceFailureShown_ = true;
-            Ui().DeviceErrorBox(QString::fromStdString(player_->DeviceError()));
+        } else if (editing) {
+            ShowStringMessage(sound_msg::kCannotPlay, MsgButtons::Ok, MsgIcon::Exclamation);
         }
-        if (editing) {
-            // The name stays: the same file is not tried again on this page.
-            if (say)
-                ShowStringMessage(sound_msg::kCannotPlay, MsgButtons::Ok, MsgIcon::Exclamation);
-        } else {
+        // While editing the name stays: the same file is not tried again on
+        // this page.
+        if (!editing) {
             currentName_.clear();
             soundLoop_ = 0;
         }

@@ -15,6 +15,7 @@
 #include "album/album_file.h"
 #include "album/support/album_bytes.h"
 #include "album/support/album_fixture.h"
+#include "platform/file_io.h"
 #include "support/temp_dir.h"
 
 using album_bytes::Builder;
@@ -279,6 +280,44 @@ TEST(AlbumFile, WriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// kill -9 in the middle of a save leaves the new album as a temporary file
+// beside the old one; the next open or save in that folder takes it away.
+TEST(AlbumFile, OpeningOrSavingSweepsWhatAKilledSaveLeft) {
+    for (const bool save : {false, true}) {
+        TempDir dir;
+        const std::string target = dir.file("a.alb");
+        CAlbumFile album;
+        album.ReplacePage(album_fixture::MountOnlyPage(1));
+        album.SetFilePath(PathOf(target));
+        ASSERT_EQ(album.Write(), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            AtomicFile file(target);
+            if (file.Open())
+                WriteAll(file.Fd(), "MOBRA", 5);
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  2);
+        FileIdentity identity;
+        if (save) {
+            ASSERT_EQ(album.Write(nullptr, &identity), 0);
+        } else {
+            CAlbumFile read;
+            read.SetFilePath(PathOf(target));
+            ASSERT_EQ(read.Read(nullptr, &identity), kLoadOk);
+        }
+        EXPECT_EQ(identity, FileIdentity::Read(target)) << save;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << save;
+    }
 }
 
 TEST(AlbumFile, WriteIntoAMissingFolderFails) {

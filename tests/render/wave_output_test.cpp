@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -247,3 +248,25 @@ TEST(WaveOutputPages, TheSameFileOnTheNextPagePlaysOnWithoutStartingAgain) {
 }
 
 } // namespace
+
+// Once the sound device is open, SIGTERM and SIGINT are still the program's
+// own: SDL would have turned them into events nobody reads.
+TEST(WaveOutputSignals, OpeningTheDeviceLeavesTheSignalsAlone) {
+    auto openThenLook = [] {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        CSdlWaveOut device;
+        std::string error;
+        if (!device.Open(Pcm(22050, 16, 1), error)) {
+            fprintf(stderr, "no device: %s\n", error.c_str());
+            std::_Exit(1);
+        }
+        struct sigaction term = {}, interrupt = {};
+        sigaction(SIGTERM, nullptr, &term);
+        sigaction(SIGINT, nullptr, &interrupt);
+        fprintf(stderr, "left alone: %d\n",
+                term.sa_handler == SIG_DFL && interrupt.sa_handler == SIG_DFL);
+        std::_Exit(0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // SDL starts afresh in the child
+    EXPECT_EXIT(openThenLook(), ::testing::ExitedWithCode(0), "left alone: 1");
+}

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "album/album_file.h"
+#include "album/album_lock.h"
 #include "album/album_sample.h"
 #include "editing/page_editor.h"
 #include "imaging/support/disc_fixture.h"
@@ -544,6 +545,92 @@ TEST_F(AppTest, WorkOfAProgramKilledAfterAnEditComesBackAsItWouldHaveBeenSaved) 
     EXPECT_TRUE(app->Frame()->close());
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("state")));
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A kill, Ctrl+C, a logout: no question is asked, the unsaved work is kept
+// for the next start, and the album's lock goes.
+TEST_F(AppTest, AnEndWithoutQuestionsKeepsTheWorkAndLetsGoOfTheAlbum) {
+    const QString path = SampleAlbum();
+    const std::string lock = CAlbumLock::LockFileOf(path.toStdString());
+    std::vector<uint8_t> expected;
+    for (const bool edited : {false, true}) {
+        auto app = Start(path);
+        ASSERT_TRUE(std::filesystem::exists(lock));
+        if (edited) {
+            app->Frame()->DispatchCommand(cmd::NewPage);
+            app->RunUntilIdle();
+            ASSERT_TRUE(app->View()->DocumentCommands().SavedBytes(expected));
+        }
+        int quits = 0;
+        app->SetQuit([&quits] { ++quits; });
+        app->EndWithoutQuestions();
+        app->EndWithoutQuestions(); // a second signal changes nothing
+        EXPECT_EQ(quits, 1);
+        EXPECT_FALSE(std::filesystem::exists(lock));
+        EXPECT_EQ(ui.saveQuestions, 0);
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_EQ(app->Autosave()->HasCopy(), edited);
+    }
+    ui.recoveryChoice = RecoveryChoice::Restore;
+    auto app = Start();
+    ASSERT_EQ(ui.recoveryTexts.size(), 1u);
+    std::vector<uint8_t> restored;
+    ASSERT_TRUE(app->View()->DocumentCommands().SavedBytes(restored));
+    EXPECT_EQ(restored, expected);
+}
+
+TEST_F(AppTest, AnAlbumOpenedReadOnlyIsSavedOnlyUnderAnotherName) {
+    const QString path = SampleAlbum();
+    const AlbumLockInfo other{"hanako", AlbumLockInfo::Mine().host, 1, 1700000000};
+    const std::string text = other.ToText();
+    WriteAllBytes(CAlbumLock::LockFileOf(path.toStdString()),
+                  std::vector<uint8_t>(text.begin(), text.end()));
+    ui.inUseChoice = InUseChoice::ReadOnly;
+    auto app = Start(path);
+    ASSERT_EQ(ui.inUseTexts.size(), 1u);
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("sample.alb [読み取り専用] - モブラ"));
+    app->Frame()->DispatchCommand(cmd::NewPage);
+    app->RunUntilIdle();
+    ASSERT_TRUE(app->View()->IsModified());
+    EXPECT_FALSE(Enabled(*app, cmd::FileSave));
+    EXPECT_TRUE(Enabled(*app, cmd::FileSaveAs));
+    ui.savePaths.push_back(QString::fromStdString(dir.file("mine.alb")));
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::FileSaveAs));
+    EXPECT_EQ(app->Frame()->windowTitle(), QStringLiteral("mine.alb - モブラ"));
+    app->Frame()->DispatchCommand(cmd::NewPage);
+    app->RunUntilIdle();
+    EXPECT_TRUE(Enabled(*app, cmd::FileSave));
+}
+
+// A script's --play has nobody to answer: kept work waits for the next start
+// a person attends, and an album another program has open is only read.
+TEST_F(AppTest, PlayedFromTheCommandLineNothingIsAsked) {
+    const QString path = SampleAlbum();
+    {
+        auto crashed = Start(path);
+        crashed->Frame()->DispatchCommand(cmd::NewPage);
+        crashed->RunUntilIdle();
+        crashed->SetQuit([] {});
+        crashed->EndWithoutQuestions(); // its copy stays
+    }
+    const std::string text = AlbumLockInfo{"hanako", AlbumLockInfo::Mine().host, 1, 0}.ToText();
+    WriteAllBytes(CAlbumLock::LockFileOf(path.toStdString()),
+                  std::vector<uint8_t>(text.begin(), text.end()));
+    AppOptions o;
+    o.albumPath = path;
+    o.play = true;
+    o.skipSplashWaits = true;
+    o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+    o.autosaveFolder = QString::fromStdString(dir.file("state"));
+    o.installUi = false;
+    o.assumeInFront = true;
+    CDovuApp app(o);
+    app.InitInstance();
+    EXPECT_TRUE(ui.recoveryTexts.empty());
+    EXPECT_TRUE(ui.inUseTexts.empty());
+    EXPECT_TRUE(app.View()->DocumentCommands().Guard().IsReadOnly());
+    EXPECT_EQ(app.Autosave()->FindKeptAlbums().size(), 1u);
+    app.View()->StopPlayback();
 }
 
 TEST_F(AppTest, AMaximisedWindowReopensMaximised) {

@@ -101,6 +101,24 @@ public:
     RecoveryChoice recoveryChoice = RecoveryChoice::Later;
     std::vector<QString> recoveryTexts;
 
+    // ---- two programs on one album ----
+    InUseChoice AskAlbumInUse(const QString& text) override {
+        inUseTexts.push_back(text);
+        return inUseChoice;
+    }
+    InUseChoice inUseChoice = InUseChoice::Cancel;
+    std::vector<QString> inUseTexts;
+    ChangedFileChoice AskOverwriteChanged(const QString& text) override {
+        changedTexts.push_back(text);
+        return changedChoice;
+    }
+    ChangedFileChoice changedChoice = ChangedFileChoice::Cancel;
+    std::vector<QString> changedTexts;
+
+    // ---- what playback shows on its screen instead of a box ----
+    void Notice(const QString& text) override { notices.push_back(text); }
+    std::vector<QString> notices;
+
     // ---- dialogs: nullopt cancels ----
     bool GoToPageDialog(uint32_t last, uint32_t& page) override {
         ++goToDialogs;
@@ -142,7 +160,6 @@ public:
         soundOffered = values;
         return soundAnswer && soundAnswer(values);
     }
-    void DeviceErrorBox(const QString& text) override { deviceErrors.push_back(text); }
     std::optional<uint32_t> goToAnswer;
     uint32_t offeredLast = 0, offeredPage = 0;
     int goToDialogs = 0;
@@ -164,7 +181,6 @@ public:
     std::function<bool(SoundDialogValues&)> soundAnswer;
     SoundDialogValues soundOffered;
     int soundDialogs = 0;
-    std::vector<QString> deviceErrors;
 
     // ---- the preferences sheet: edits the values and gives true for OK;
     // unset cancels. Every opening's values are kept as offered ----

@@ -196,15 +196,33 @@ public slots:
     void UnInhibit(uint cookie) { released.push_back(cookie); }
 };
 
-TEST_F(PlaybackWindowTest, TheScreenSaverIsHeldWhilePlayingAndReleasedOnFocusLoss) {
+// The fake screen saver on the session bus while it lives; `skip` says why
+// it is not there.
+struct SaverOnTheBus {
+    SaverOnTheBus() {
+        if (!bus.isConnected()) {
+            skip = "no session bus (run under dbus-run-session)";
+            return;
+        }
+        if (!bus.registerObject(QString::fromLatin1(CScreenSaverHold::kPath), &saver,
+                                QDBusConnection::ExportAllSlots) ||
+            !bus.registerService(QString::fromLatin1(CScreenSaverHold::kService)))
+            skip = "another screen saver owns the name";
+    }
+    ~SaverOnTheBus() {
+        bus.unregisterService(QString::fromLatin1(CScreenSaverHold::kService));
+        bus.unregisterObject(QString::fromLatin1(CScreenSaverHold::kPath));
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
     FakeScreenSaver saver;
-    ASSERT_TRUE(bus.registerObject(QString::fromLatin1(CScreenSaverHold::kPath), &saver,
-                                   QDBusConnection::ExportAllSlots));
-    if (!bus.registerService(QString::fromLatin1(CScreenSaverHold::kService)))
-        GTEST_SKIP() << "another screen saver owns the name";
+    const char* skip = nullptr;
+};
+
+TEST_F(PlaybackWindowTest, TheScreenSaverIsHeldWhilePlayingAndReleasedOnFocusLoss) {
+    SaverOnTheBus fake;
+    if (fake.skip)
+        GTEST_SKIP() << fake.skip;
+    const FakeScreenSaver& saver = fake.saver;
     app->Frame()->DispatchCommand(cmd::StartPlayback);
     EXPECT_EQ(saver.inhibits, 1);
     EXPECT_TRUE(app->ScreenSaver()->IsHeld());
@@ -216,10 +234,34 @@ TEST_F(PlaybackWindowTest, TheScreenSaverIsHeldWhilePlayingAndReleasedOnFocusLos
     Run(2);
     EXPECT_FALSE(View().IsPlayback());
     EXPECT_EQ(saver.released, std::vector<uint>{42u});
-    bus.unregisterService(QString::fromLatin1(CScreenSaverHold::kService));
-    bus.unregisterObject(QString::fromLatin1(CScreenSaverHold::kPath));
+}
+
+// A kill or a logout in the middle of playback lets the screen saver go too.
+TEST_F(PlaybackWindowTest, AnEndWithoutQuestionsLetsTheScreenSaverGo) {
+    SaverOnTheBus fake;
+    if (fake.skip)
+        GTEST_SKIP() << fake.skip;
+    app->Frame()->DispatchCommand(cmd::StartPlayback);
+    ASSERT_TRUE(app->ScreenSaver()->IsHeld());
+    app->SetQuit([] {});
+    app->EndWithoutQuestions();
+    EXPECT_FALSE(app->ScreenSaver()->IsHeld());
+    EXPECT_EQ(fake.saver.released.size(), 1u);
 }
 #endif
+
+// What playback has to say stands on its screen for a while; nobody has to
+// answer it.
+TEST_F(PlaybackWindowTest, ANoticeStandsOnThePlaybackScreenAndGoesByItself) {
+    app->Frame()->DispatchCommand(cmd::StartPlayback);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->NoticeText().isEmpty());
+    app->PlaybackScreen()->ShowNotice(QStringLiteral("the sound device is busy"));
+    EXPECT_EQ(Window()->NoticeText(), QStringLiteral("the sound device is busy"));
+    QTest::qWait(CPlaybackWindow::kNoticeMs + 300);
+    EXPECT_TRUE(Window()->NoticeText().isEmpty());
+    EXPECT_TRUE(View().IsPlayback());
+}
 
 } // namespace
 

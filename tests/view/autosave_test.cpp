@@ -7,13 +7,17 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
 #include "editing/page_window.h"
+#include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "support/canned_ui.h"
+#include "support/ended_process.h"
 #include "support/temp_dir.h"
 #include "view/autosave.h"
 #include "view/document_commands.h"
@@ -63,7 +67,11 @@ struct AutosaveTest : ::testing::Test {
         now = ms;
         keeper->Tick();
     }
-    std::vector<uint8_t> Kept() const { return ReadAllBytes(keeper->AlbumFile()); }
+    std::vector<uint8_t> Kept() const {
+        std::vector<uint8_t> album;
+        EXPECT_TRUE(keeper->ReadCopy(album));
+        return album;
+    }
     std::vector<uint8_t> AsSaved(CDovuView& v) {
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(v.DocumentCommands().SavedBytes(bytes));
@@ -180,7 +188,7 @@ TEST_F(AutosaveTest, UndoingBackToTheSavedAlbumRemovesTheCopy) {
     ASSERT_FALSE(view.IsModified());
     keeper->ModifiedChanged();
     EXPECT_FALSE(keeper->HasCopy());
-    EXPECT_FALSE(std::filesystem::exists(keeper->AlbumFile()));
+    EXPECT_FALSE(std::filesystem::exists(keeper->CopyFile()));
 }
 
 TEST_F(AutosaveTest, ARunningProgramsCopyIsNotOfferedAndACleanExitLeavesNone) {
@@ -293,6 +301,87 @@ TEST_F(AutosaveTest, EachAnswerAtTheNextStart) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// A program that ended (as in a crash, its CAutosave goes without Discard)
+// with its album kept; `named`: the sample album opened from its file.
+std::vector<uint8_t> CrashWithACopy(AutosaveTest& t, bool named) {
+    TestView crashed;
+    if (named)
+        t.OpenSample(crashed.view);
+    crashed.view.AppendPage();
+    std::unique_ptr<CAutosave> dying = t.Make(crashed.view);
+    t.now = 0;
+    dying->Tick();
+    t.now = kMinute;
+    dying->Tick();
+    EXPECT_TRUE(dying->HasCopy());
+    return t.AsSaved(crashed.view);
+}
+
+// What killed programs leave in the state folder: every whole copy is
+// offered, one after another; what is not whole goes at the next start.
+TEST_F(AutosaveTest, EveryWholeCopyIsOfferedAndWhatIsIncompleteGoesAtTheStart) {
+    CrashWithACopy(*this, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // ids of their own
+    CrashWithACopy(*this, false);
+    std::vector<std::string> copies = StateFiles();
+    ASSERT_EQ(copies.size(), 4u); // two copies, two locks
+    // Left by writers killed half way, and by the earlier layout: an album
+    // written before its .info (whole, its name unknown), an .info whose
+    // album never came, a copy cut short.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string litter =
+        "." + copies[0] + ".tmp-" + TemporaryFileHost() + "-" + std::to_string(child) + "-abcdef";
+    WriteAllBytes(state + "/" + litter, {1, 2, 3});
+    CAlbumFile sample;
+    BuildSampleAlbum(sample);
+    std::vector<uint8_t> whole;
+    ASSERT_TRUE(sample.WriteToBytes(whole));
+    WriteAllBytes(state + "/autosave-1-a.alb", whole);
+    const std::string info = "MOBRA-AUTOSAVE 1\nnamed 1\npage 1\npath /x/y.alb";
+    WriteAllBytes(state + "/autosave-2-b.info", std::vector<uint8_t>(info.begin(), info.end()));
+    std::vector<uint8_t> cut = ReadAllBytes(state + "/" + copies[0]);
+    cut.resize(cut.size() - 10);
+    WriteAllBytes(state + "/autosave-3-c.autosave", cut);
+
+    TestView next;
+    ui.recoveryChoice = RecoveryChoice::Later;
+    EXPECT_FALSE(Make(next.view)->OfferRecovery());
+    EXPECT_EQ(ui.recoveryTexts.size(), 3u);
+    copies.push_back("autosave-1-a.alb");
+    copies.push_back("autosave-1-a.lock"); // taken while it was offered
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(StateFiles(), copies);
+
+    ui.recoveryChoice = RecoveryChoice::Discard;
+    EXPECT_FALSE(Make(next.view)->OfferRecovery());
+    EXPECT_EQ(ui.recoveryTexts.size(), 6u);
+    EXPECT_TRUE(StateFiles().empty());
+}
+
+// The copy knows what the album's file was: one that another program wrote
+// meanwhile is not overwritten by the restored album without a question.
+TEST_F(AutosaveTest, ARestoredAlbumAsksBeforeItOverwritesAFileChangedMeanwhile) {
+    CrashWithACopy(*this, true);
+    CAlbumFile changed;
+    BuildSampleAlbum(changed);
+    changed.ClearPages();
+    AnsiString path;
+    ASSERT_TRUE(NativeToWindowsPath(albumPath, path));
+    changed.SetFilePath(path);
+    ASSERT_EQ(changed.Write(), 0);
+    const std::vector<uint8_t> theirs = ReadAllBytes(albumPath);
+    TestView next;
+    ui.recoveryChoice = RecoveryChoice::Restore;
+    ASSERT_TRUE(Make(next.view)->OfferRecovery());
+    ui.changedChoice = ChangedFileChoice::Cancel;
+    EXPECT_FALSE(next.view.SaveAlbum());
+    EXPECT_EQ(ui.changedTexts.size(), 1u);
+    EXPECT_EQ(ReadAllBytes(albumPath), theirs);
+}
+
 // A full disk, as a file-size limit in a child process: the copy fails, the
 // album and the earlier copy stay as they were, and the person is told once.
 TEST_F(AutosaveTest, AFullDiskChangesNothingAndIsToldOnce) {
@@ -314,7 +403,7 @@ TEST_F(AutosaveTest, AFullDiskChangesNothingAndIsToldOnce) {
                           ui.boxes[0].text.contains(QString::fromLocal8Bit(strerror(EFBIG)));
         const bool same = AsSaved(view) == album && view.IsModified() && Kept() == earlier &&
                           ReadAllBytes(albumPath) == onDisk &&
-                          StateFiles().size() == 3; // .alb .info .lock: no temporary left
+                          StateFiles().size() == 2; // .autosave .lock: no temporary left
         fprintf(stderr, "told once: %d, nothing changed: %d\n", told, same);
         // Room again: the next minute keeps the album.
         const rlimit room{RLIM_INFINITY, RLIM_INFINITY};

@@ -125,7 +125,6 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
     };
     for (const Bad& c : cases) {
         ui.boxes.clear();
-        ui.deviceErrors.clear();
         c.prepare();
         MakeAlbum({{c.file, 1, 1}, {"", 0, 1}});
         std::vector<uint8_t> before;
@@ -134,10 +133,10 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
         EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 1) << c.name;
         EXPECT_EQ(ui.boxes.size(), 1u) << c.name;
         EXPECT_EQ(ui.boxes.front().icon, MsgIcon::Exclamation) << c.name;
-        EXPECT_EQ(ui.deviceErrors.size(), c.deviceError ? 1u : 0u) << c.name;
-        if (c.deviceError) {
-            EXPECT_EQ(ui.deviceErrors.front(), QStringLiteral("Device or resource busy"));
-        }
+        // A device's failure is one box with the device's own reason.
+        EXPECT_EQ(ui.boxes.front().text.contains(QStringLiteral("(Device or resource busy)")),
+                  c.deviceError)
+            << c.name;
         // No more passes are asked for a sound that will not play.
         EXPECT_EQ(view.PendingIdleWork(), IdleDemand::None) << c.name;
         // The page is shown and the album is as it was.
@@ -159,7 +158,6 @@ TEST_F(PageSoundTest, ADeviceThatCannotOpenIsSaidOnceAndTheProgramGoesOnSilent) 
     device.openError = "Device or resource busy";
     MakeAlbum({{"Tune", 1, 1}, {"Other", 1, 1}, {"Tune", 1, 0}});
     Idle(5);
-    EXPECT_EQ(ui.deviceErrors.size(), 1u);
     EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 1);
     for (uint32_t n : {2u, 3u, 1u}) {
         view.GoToPage(n);
@@ -167,7 +165,6 @@ TEST_F(PageSoundTest, ADeviceThatCannotOpenIsSaidOnceAndTheProgramGoesOnSilent) 
         Idle(5);
         EXPECT_FALSE(sound().HasSound()) << n;
     }
-    EXPECT_EQ(ui.deviceErrors.size(), 1u);
     EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 1);
     EXPECT_EQ(ui.boxes.size(), 1u);
 
@@ -181,8 +178,32 @@ TEST_F(PageSoundTest, ADeviceThatCannotOpenIsSaidOnceAndTheProgramGoesOnSilent) 
     view.GoToPage(3);
     tv.RunUntilBuilt();
     Idle(2);
-    EXPECT_EQ(ui.deviceErrors.size(), 2u);
     EXPECT_EQ(ui.Count(sound_msg::kCannotPlay), 2);
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    view.StopPageSound();
+    device.openError.clear();
+}
+
+// Nobody may have to answer during playback: a device that fails is said on
+// the playback screen, once, and then neither there nor in editing again.
+TEST_F(PageSoundTest, DuringPlaybackADeviceFailureIsANoticeAndNoBox) {
+    device.openError = "Device or resource busy";
+    Program().playback = 1;
+    MakeAlbum({{"Tune", 1, 1}, {"Other", 1, 1}});
+    Idle(5);
+    view.GoToPage(2);
+    tv.RunUntilBuilt();
+    Idle(5);
+    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_TRUE(ui.notices[0].startsWith(LoadString(sound_msg::kCannotPlay)));
+    EXPECT_TRUE(ui.notices[0].contains(QStringLiteral("Device or resource busy")));
+    Program().playback = 0;
+    view.GoToPage(1);
+    tv.RunUntilBuilt();
+    Idle(5);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ui.notices.size(), 1u);
     view.StopPageSound();
     device.openError.clear();
 }

@@ -6,6 +6,7 @@
 // main() dispatches on the first argument through the registered table.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,22 @@ namespace albumtool {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitFailure = 2;
+// Pictures of the album's disc cannot be read (no disc, another disc, or
+// pictures missing or damaged on it), and --allow-missing was not given.
+constexpr int kExitDiscMissing = 3;
+
+// The options every command takes, anywhere on the command line.
+struct CommonOptions {
+    std::vector<std::string> discFolders; // --disc DIR (repeatable): the image disc
+    bool allowMissing = false;            // --allow-missing: placeholders, exit 0
+};
+// The options of this run (main takes them off the command line first).
+const CommonOptions& Options();
+// Takes the common options out of `args`; false with `error` for one that
+// lacks its value.
+bool TakeCommonOptions(std::vector<std::string>& args, CommonOptions& options, std::string& error);
+// The usage lines of the common options.
+const char* CommonOptionsHelp();
 
 // `args` are the arguments after the command name; there are exactly `argCount`
 // (a negative one: at least -argCount).
@@ -46,6 +63,12 @@ void ReportError(const std::string& file, const std::string& reason);
 // bitmap pictures are looked for in its bitmap folder (a relative one below
 // the album's own folder), discs are read no finer than its limit.
 void ApplyAlbumSettings(const CAlbumFile& album);
+// Before the album's disc pictures are drawn: when some cannot be read, one
+// line on stderr names the disc identity and why, and kExitDiscMissing comes
+// back (kExitOk with --allow-missing, or when the album has no disc pictures).
+// `page`: only that page's pictures; 0: the whole album's.
+int CheckDiscPictures(const CAlbumFile& album, const std::string& file, uint32_t page = 0);
+
 // A GUI application for fonts and drawing, on the offscreen platform unless
 // another is set; no display is needed. It lives as long as the pointer.
 std::unique_ptr<QGuiApplication> StartGuiApplication();

@@ -14,6 +14,7 @@
 #include "album/program_values.h"
 #include "albumtool_commands.h"
 #include "imaging/disc_access.h"
+#include "platform/drive_table.h"
 #include "platform/native_path.h"
 
 namespace albumtool {
@@ -33,16 +34,59 @@ bool ToAlbumPath(const std::string& nativePath, AnsiString& out) {
     return false;
 }
 
+CommonOptions& MutableOptions() {
+    static CommonOptions options;
+    return options;
+}
+
 void PrintUsage(std::FILE* to) {
     std::vector<Command> sorted = Table();
     std::sort(sorted.begin(), sorted.end(),
               [](const Command& a, const Command& b) { return std::strcmp(a.name, b.name) < 0; });
-    std::fprintf(to, "usage: albumtool COMMAND ARGS...\n");
+    std::fprintf(to, "usage: albumtool [OPTIONS] COMMAND ARGS...\n");
     for (const Command& c : sorted)
         std::fprintf(to, "  albumtool %s %s\n      %s\n", c.name, c.argsHelp, c.summary);
+    std::fprintf(to, "options:\n%s  --help, -h        show this text and end\n",
+                 CommonOptionsHelp());
+    std::fprintf(to, "exit status: 0 success, 1 usage error, 2 a file cannot be read or written,\n"
+                     "  3 pictures of the album's disc cannot be read\n");
 }
 
 } // namespace
+
+const CommonOptions& Options() {
+    return MutableOptions();
+}
+
+const char* CommonOptionsHelp() {
+    return "  --disc DIR        a folder that holds the album's image disc (repeatable;\n"
+           "                    MOBRA_DISC too)\n"
+           "  --allow-missing   draw placeholders for disc pictures that cannot be read\n"
+           "                    instead of ending with exit status 3\n";
+}
+
+bool TakeCommonOptions(std::vector<std::string>& args, CommonOptions& options, std::string& error) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (args[i] == "--disc") {
+            if (i + 1 >= args.size()) {
+                error = "--disc needs a folder";
+                return false;
+            }
+            options.discFolders.push_back(args[++i]);
+        } else if (args[i] == "--allow-missing") {
+            options.allowMissing = true;
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    args = std::move(rest);
+    return true;
+}
 
 bool RegisterCommand(const Command& command) {
     Table().push_back(command);
@@ -111,27 +155,38 @@ bool SaveAlbum(const std::string& nativePath, CAlbumFile& album) {
 
 int main(int argc, char** argv) {
     using namespace albumtool;
-    if (argc < 2) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    if (!TakeCommonOptions(args, MutableOptions(), error)) {
+        std::fprintf(stderr, "albumtool: %s\n", error.c_str());
         PrintUsage(stderr);
         return kExitUsage;
     }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+    if (args.empty()) {
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    const std::string name = args.front();
+    args.erase(args.begin());
+    if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return kExitOk;
     }
+    // The disc folders first, then MOBRA_DISC and the mounted discs, as the
+    // program has them.
+    DriveTable::Instance().Configure(Options().discFolders);
     for (const Command& c : Commands()) {
-        if (std::strcmp(c.name, argv[1]) != 0)
+        if (name != c.name)
             continue;
-        const std::vector<std::string> args(argv + 2, argv + argc);
         // A negative count: at least that many, options after them.
         const int n = static_cast<int>(args.size());
         if (c.argCount >= 0 ? n != c.argCount : n < -c.argCount) {
-            std::fprintf(stderr, "usage: albumtool %s %s\n", c.name, c.argsHelp);
+            std::fprintf(stderr, "usage: albumtool [OPTIONS] %s %s\n", c.name, c.argsHelp);
             return kExitUsage;
         }
         return c.run(args);
     }
-    std::fprintf(stderr, "albumtool: unknown command \"%s\"\n", argv[1]);
+    std::fprintf(stderr, "albumtool: unknown command \"%s\"\n", name.c_str());
     PrintUsage(stderr);
     return kExitUsage;
 }

@@ -1,7 +1,8 @@
 // albumtool pdf FILE OUT.pdf: every page of an album, one per A4 sheet, drawn
 // like the program's sharp print (pictures from the disc level the sheet
 // needs), written as one PDF file. The image disc is found like the program
-// finds it (MOBRA_DISC names a disc folder).
+// finds it (--disc DIR or MOBRA_DISC name a disc folder); when its pictures
+// cannot be read the command ends with status 3 unless --allow-missing.
 #include <QByteArray>
 #include <QGuiApplication>
 #include <string>
@@ -19,6 +20,8 @@ int RunPdf(const std::vector<std::string>& args) {
     if (!albumtool::LoadAlbum(args[0], album))
         return albumtool::kExitFailure;
     albumtool::ApplyAlbumSettings(album);
+    if (const int status = albumtool::CheckDiscPictures(album, args[0]))
+        return status;
     // The page area the program would show: the album's, else the largest page.
     RECT area = album.Header().editRect;
     if (area.IsEmpty())

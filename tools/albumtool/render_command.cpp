@@ -1,7 +1,8 @@
 // albumtool render FILE PAGE OUT.png: composes one page of an album the way
 // the program shows it, pictures refined to their full detail, and writes the
 // off-screen page as a PNG. The image disc is found like the program finds it
-// (MOBRA_DISC names a disc folder).
+// (--disc DIR or MOBRA_DISC name a disc folder); when its pictures cannot be
+// read the command ends with status 3 unless --allow-missing.
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -53,6 +54,8 @@ int RunRender(const std::vector<std::string>& args) {
     if (!edit.IsEmpty())
         view->Document().SetEditRect(edit);
     albumtool::ApplyAlbumSettings(view->Document().Album());
+    if (const int status = albumtool::CheckDiscPictures(view->Document().Album(), args[0], number))
+        return status;
 
     // The page at rest: animations show their own image, zoom pictures stand
     // at their normal rectangle.

@@ -1,8 +1,8 @@
-// albumtool video ALBUM OUT [--size WxH] [--fps N] [--crf N] [--disc DIR]:
+// albumtool video ALBUM OUT [--size WxH] [--fps N] [--crf N]:
 // the album's automatic playback, once through as `mobra --play ALBUM --once`
 // shows it, written as a video file: OUT.mp4 (H.264 and AAC) or OUT.webm
 // (VP9 and Opus), 1920x1080 at 30 frames a second unless told otherwise.
-// `--disc DIR` is the image disc's folder, as for mobra (MOBRA_DISC too).
+// The image disc is found as for the other commands (--disc DIR, MOBRA_DISC).
 #include <QGuiApplication>
 #include <atomic>
 #include <csignal>
@@ -64,13 +64,12 @@ std::string WarningText(const VideoWarning& w) {
 
 int RunVideo(const std::vector<std::string>& args) {
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: albumtool video ALBUM OUT [--size WxH] [--fps N] [--crf N] "
-                             "[--disc DIR]\n");
+        std::fprintf(stderr, "usage: albumtool [OPTIONS] video ALBUM OUT [--size WxH] [--fps N] "
+                             "[--crf N]\n");
         return albumtool::kExitUsage;
     }
     VideoExportSettings settings;
     settings.path = args[1];
-    std::vector<std::string> discs;
     for (size_t i = 2; i < args.size(); i += 2) {
         const std::string& option = args[i];
         if (i + 1 >= args.size()) {
@@ -85,8 +84,6 @@ int RunVideo(const std::vector<std::string>& args) {
             ok = ParseNumber(value, settings.fps);
         else if (option == "--crf")
             ok = ParseNumber(value, settings.crf);
-        else if (option == "--disc")
-            discs.push_back(value);
         else {
             albumtool::ReportError(option, "unknown option");
             return albumtool::kExitUsage;
@@ -103,8 +100,6 @@ int RunVideo(const std::vector<std::string>& args) {
         return albumtool::kExitUsage;
     }
     const auto app = albumtool::StartGuiApplication();
-    if (!discs.empty())
-        DriveTable::Instance().Configure(discs);
     VideoAlbum album;
     std::string error;
     if (!VideoAlbumOfFile(args[0], album, error)) {
@@ -152,5 +147,5 @@ int RunVideo(const std::vector<std::string>& args) {
 } // namespace
 
 // At least ALBUM and OUT; the options after them.
-ALBUMTOOL_COMMAND(RunVideo, "video", -2, "ALBUM OUT [--size WxH] [--fps N] [--crf N] [--disc DIR]",
+ALBUMTOOL_COMMAND(RunVideo, "video", -2, "ALBUM OUT [--size WxH] [--fps N] [--crf N]",
                   "write the album's automatic playback, once through, as a video (.mp4 or .webm)");
