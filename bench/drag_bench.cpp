@@ -1,15 +1,19 @@
 // One frame of a drag on a full page (a patterned mount, 20 decoded disc
 // pictures of every shape and 40 captions): the picture moves by one step,
-// the changed rectangles are recomposed and copied to the screen target.
-// Beside it, one plain drawImage of a whole page in the same run; a frame
-// should stay within twice that.
+// the changed rectangles are recomposed and copied to the screen target, and
+// the selection's frame with its handles is drawn over them where it was and
+// is, as the view's window paints it. Beside it, one plain drawImage of a
+// whole page in the same run; a frame should stay within that.
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "bench_support.h"
 #include "editing/page_editor.h"
+#include "editing/selection_frame.h"
 #include "imaging/disc_access.h"
 #include "objects/caption_item.h"
 #include "platform/drive_table.h"
@@ -82,6 +86,37 @@ struct Fixture {
     }
 };
 
+// The screen as the view's window keeps it: what the page sends is copied,
+// and at the end of a frame the selection's frame is painted over the area
+// that changed, where it was and where it is.
+class SelectionScreen final : public IScreenTarget {
+public:
+    void Present(const QImage& page, const QRect& r) override {
+        QPainter painter(&screen_);
+        painter.drawImage(r.topLeft(), page, r);
+        pixels += r.width() * r.height();
+        changed_ |= r;
+    }
+    void EndFrame(const QImage& page, const RECT& selected) {
+        const QRect frame = selection_frame::Bounds(selected);
+        const QRect area = (changed_ | shownFrame_ | frame) & screen_.rect();
+        QPainter painter(&screen_);
+        painter.setClipRect(area);
+        // The frame's old place beyond what the page sent shows the page again.
+        for (const QRect& r : QRegion(shownFrame_) - QRegion(changed_))
+            painter.drawImage(r.topLeft(), page, r);
+        selection_frame::Draw(painter, selected, true);
+        shownFrame_ = frame;
+        changed_ = QRect();
+    }
+    double pixels = 0;
+
+private:
+    QImage screen_{1024, 768, QImage::Format_RGB32};
+    QRect changed_;
+    QRect shownFrame_;
+};
+
 Fixture& Shared() {
     static Fixture fixture;
     return fixture;
@@ -89,7 +124,7 @@ Fixture& Shared() {
 
 void BM_DragFrame(benchmark::State& state) {
     Fixture& f = Shared();
-    bench::CopyingScreen screen;
+    SelectionScreen screen;
     CDovuView view;
     view.CreateOffscreenPage(QSize(1024, 768));
     view.Compositor().SetScreenTarget(&screen);
@@ -107,12 +142,14 @@ void BM_DragFrame(benchmark::State& state) {
     const RECT r = picture->GetRect();
     const int32_t x = r.left + 20, y = r.top + 20;
     view.Editor().OnLButtonDown(mouse_flags::kLButton, x, y);
-    if (view.TrackedObject() != picture || view.Editor().Tracker().Hit() != Hit::Body)
+    if (view.TrackedObject() != picture || view.Editor().Tracker().Hit() != Hit::Body ||
+        view.Editor().Selected() != picture)
         state.SkipWithError("the drag did not start on the picture");
     int step = 0;
     for (auto _ : state) {
         // One step right or back, so the picture stays where it is.
         view.Editor().OnMouseMove(mouse_flags::kLButton, x + (++step & 1), y);
+        screen.EndFrame(view.Compositor().Page(), picture->GetRect());
         benchmark::ClobberMemory();
     }
     state.counters["copied px/frame"] =

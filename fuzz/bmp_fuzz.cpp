@@ -3,7 +3,7 @@
 // its checked headers give.
 #include <cstdlib>
 
-#include "imaging/bmp_reader.h"
+#include "photo/bmp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BmpInfo info;

@@ -691,6 +691,30 @@
         <translation>Stop</translation>
     </message>
     <message>
+        <source>切り取り</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>切り取り(&amp;Tｷ)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;Cｺ)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;Pﾊ)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
         <source>ビデオとして書き出す...</source>
         <translation>Export as Video...</translation>
     </message>
@@ -831,6 +855,70 @@ Stop the export and quit?</translation>
     <message>
         <source>上書きする(&amp;O)</source>
         <translation>&amp;Overwrite</translation>
+    </message>
+    <message>
+        <source>ファイルを読めません</source>
+        <translation>The file cannot be read</translation>
+    </message>
+    <message>
+        <source>写真の形式ではありません</source>
+        <translation>Not a picture format Mobra reads</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れているか、途中で切れています</source>
+        <translation>The file is damaged or cut short</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます</source>
+        <translation>The picture is too large</translation>
+    </message>
+    <message>
+        <source>この種類の画像は読めません</source>
+        <translation>This kind of picture cannot be read</translation>
+    </message>
+    <message>
+        <source>メモリが不足しています</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>WAVE 形式のファイルではありません</source>
+        <translation>Not a WAV file</translation>
+    </message>
+    <message>
+        <source>音声の形式の情報が壊れています</source>
+        <translation>The sound&apos;s format chunk is damaged</translation>
+    </message>
+    <message>
+        <source>圧縮された音声は再生できません</source>
+        <translation>Compressed sound cannot be played</translation>
+    </message>
+    <message>
+        <source>A-law の音声は再生できません</source>
+        <translation>A-law sound cannot be played</translation>
+    </message>
+    <message>
+        <source>μ-law の音声は再生できません</source>
+        <translation>μ-law sound cannot be played</translation>
+    </message>
+    <message>
+        <source>ADPCM の音声は再生できません</source>
+        <translation>ADPCM sound cannot be played</translation>
+    </message>
+    <message>
+        <source>モノラルとステレオの音声だけが再生できます</source>
+        <translation>Only mono and stereo sounds can be played</translation>
+    </message>
+    <message>
+        <source>サンプリング周波数が範囲外です</source>
+        <translation>The sample rate is out of range</translation>
+    </message>
+    <message>
+        <source>このビット数の音声は再生できません</source>
+        <translation>Samples of this bit depth cannot be played</translation>
+    </message>
+    <message>
+        <source>音声のデータがありません</source>
+        <translation>The file holds no sound</translation>
     </message>
 </context>
 <context>
@@ -1511,6 +1599,44 @@ Export as PDF</translation>
         <translation>The bitmap cannot be used: its size is not suitable.</translation>
     </message>
     <message>
+        <source>クリップボードの内容を貼り付けられません。</source>
+        <comment>3050</comment>
+        <translation>What the clipboard holds cannot be pasted.</translation>
+    </message>
+    <message>
+        <source>別のVelkonのピクチャーは貼り付けられません。
+ピクチャーを作成した時のVelkonをセットしてください。</source>
+        <comment>3051</comment>
+        <translation>A picture of another Velkon disc cannot be pasted.
+Insert the Velkon disc the picture was made with.</translation>
+    </message>
+    <message>
+        <source>画像をビットマップファイルのフォルダに保存できませんでした。</source>
+        <comment>3052</comment>
+        <translation>The image could not be saved in the folder of the bitmap files.</translation>
+    </message>
+    <message>
+        <source>選択したピクチャーやキャプションをクリップボードにコピーします
+コピー</source>
+        <comment>57634</comment>
+        <translation>Copies the selected picture or caption to the clipboard
+Copy</translation>
+    </message>
+    <message>
+        <source>選択したピクチャーやキャプションを切り取ってクリップボードに移します
+切り取り</source>
+        <comment>57635</comment>
+        <translation>Cuts the selected picture or caption to the clipboard
+Cut</translation>
+    </message>
+    <message>
+        <source>クリップボードの内容をページに貼り付けます
+貼り付け</source>
+        <comment>57637</comment>
+        <translation>Pastes what the clipboard holds onto the page
+Paste</translation>
+    </message>
+    <message>
         <source>アルバムの自動再生をビデオファイルに書き出します
 ビデオとして書き出す</source>
         <comment>32853</comment>
@@ -1548,6 +1674,11 @@ Open it read-only?</translation>
         <comment>3061</comment>
         <translation>The album &quot;%1&quot; was changed by another program after it was opened or last saved.
 Overwriting it loses those changes.</translation>
+    </message>
+    <message>
+        <source>環境設定のビットマップファイルディレクトリが不正です。</source>
+        <comment>2035</comment>
+        <translation>The bitmap folder of the preferences is not valid.</translation>
     </message>
 </context>
 </TS>

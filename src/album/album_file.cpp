@@ -234,3 +234,23 @@ void CAlbumFile::BuildHeader(uint32_t pageCount, const AlbumSettingsSnapshot& s)
     h.discResolutionLimit = s.discResolutionLimit;
     header_ = std::move(h);
 }
+
+bool WriteObjectRecordBytes(const CObjectRecord& record, std::vector<uint8_t>& out) {
+    out.clear();
+    try {
+        return album_format::WriteObjectRecord(record, out);
+    } catch (const std::bad_alloc&) {
+        out = std::vector<uint8_t>();
+        return false;
+    }
+}
+
+std::optional<CObjectRecord> ReadObjectRecordBytes(std::span<const uint8_t> bytes) {
+    try {
+        CObjectRecord record{MountRecord{}};
+        if (album_format::ReadObjectRecord(bytes, record))
+            return record;
+    } catch (const std::bad_alloc&) {
+    }
+    return std::nullopt;
+}

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -144,3 +145,11 @@ private:
     std::vector<std::unique_ptr<CAlbumPage>> pages_;
     bool legacy_ = false;
 };
+
+// One object record in the bytes a page of the album file gives it (its kind,
+// then the sub-record), so that a record can travel outside an album (the
+// clipboard) and come back with every check of a file read. Writing is false
+// when the record does not fit the layout; reading gives nothing unless the
+// bytes are exactly one record of a known kind.
+bool WriteObjectRecordBytes(const CObjectRecord& record, std::vector<uint8_t>& out);
+std::optional<CObjectRecord> ReadObjectRecordBytes(std::span<const uint8_t> bytes);

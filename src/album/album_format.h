@@ -26,4 +26,12 @@ LoadResult ReadAlbum(std::span<const uint8_t> file, ParsedAlbum& out);
 bool WriteAlbum(const AlbumHeader& header, const std::vector<std::unique_ptr<CAlbumPage>>& pages,
                 std::vector<uint8_t>& out);
 
+// One object record as a page block of the current layout holds it: its kind,
+// then the sub-record with its length field. Appended to `out`; false when a
+// text or list is too long for its length field.
+bool WriteObjectRecord(const CObjectRecord& record, std::vector<uint8_t>& out);
+// Exactly one such record, with the checks of a file read; false for a kind
+// without a record, a field past the end, or bytes left over.
+bool ReadObjectRecord(std::span<const uint8_t> bytes, CObjectRecord& out);
+
 } // namespace album_format

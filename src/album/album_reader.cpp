@@ -217,6 +217,16 @@ bool ReadPage(std::span<const uint8_t> block, bool legacy, CAlbumPage& page) {
 
 } // namespace
 
+bool ReadObjectRecord(std::span<const uint8_t> bytes, CObjectRecord& out) {
+    Fields f(bytes.data(), bytes.size(), false);
+    std::vector<CObjectRecord> read;
+    const uint32_t kind = f.U32();
+    if (f.failed() || !ReadObject(f, kind, read) || f.failed() || f.remaining() != 0)
+        return false;
+    out = std::move(read.front());
+    return true;
+}
+
 LoadResult ReadAlbum(std::span<const uint8_t> file, ParsedAlbum& out) {
     // A file shorter than the tag compares with the rest as zero.
     char tag[CAlbumFile::kTagLength] = {};

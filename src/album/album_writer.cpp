@@ -129,7 +129,19 @@ template <typename Record> void WriteBlock(Out& o, const Record& record) {
     o.Close(at, std::is_same_v<Record, MountRecord> ? 4 : 0); // the mount's, four short
 }
 
+void WriteRecord(Out& o, const CObjectRecord& record) {
+    o.U32(static_cast<uint32_t>(record.Kind()));
+    std::visit([&o](const auto& sub) { WriteBlock(o, sub); }, record.Sub());
+}
+
 } // namespace
+
+bool WriteObjectRecord(const CObjectRecord& record, std::vector<uint8_t>& bytes) {
+    Out o(bytes);
+    WriteRecord(o, record);
+    o.Finish();
+    return !o.failed();
+}
 
 bool WriteAlbum(const AlbumHeader& header, const std::vector<std::unique_ptr<CAlbumPage>>& pages,
                 std::vector<uint8_t>& bytes) {
@@ -148,10 +160,8 @@ bool WriteAlbum(const AlbumHeader& header, const std::vector<std::unique_ptr<CAl
         const size_t at = o.Open();
         o.U32(page->number);
         o.U32(static_cast<uint32_t>(page->records.size()));
-        for (const CObjectRecord& rec : page->records) {
-            o.U32(static_cast<uint32_t>(rec.Kind()));
-            std::visit([&o](const auto& sub) { WriteBlock(o, sub); }, rec.Sub());
-        }
+        for (const CObjectRecord& rec : page->records)
+            WriteRecord(o, rec);
         o.Close(at);
     }
     o.Finish();

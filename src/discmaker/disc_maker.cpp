@@ -152,7 +152,7 @@ MakeResult CDiscMaker::Run() {
         result.skipped.push_back({sub + "/", "cannot read the folder: " + why});
     if (listing.photos.empty()) {
         result.status = MakeStatus::NoPhotos;
-        result.error = "no photos in " + options_.photos;
+        result.error = "no JPEG, PNG, BMP, HEIF, AVIF, WebP or TIFF photos in " + options_.photos;
         return result;
     }
 

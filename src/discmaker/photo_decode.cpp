@@ -1,16 +1,17 @@
 #include "discmaker/photo_decode.h"
 
-#include "photo_loader.h"
+#include "photo/disc_photo.h"
+#include "photo/photo_reader.h"
 
 namespace discmaker {
 
 bool IsPhotoFileName(const std::string& name) {
-    return IsPhotoName(name);
+    return ::IsPhotoFileName(name);
 }
 
 bool DecodePhotoFile(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out,
                      std::string* error) {
-    return LoadPhoto(path, mode, out, error);
+    return LoadPhotoForDisc(path, mode, out, error);
 }
 
 } // namespace discmaker

@@ -7,7 +7,8 @@
 
 namespace discmaker {
 
-// True for the file names taken as photos (by extension).
+// True for the file names taken as photos (by extension, as the photo reader
+// reads them).
 bool IsPhotoFileName(const std::string& name);
 
 // The photo at `path`, upright, at least as large as the disc's largest level

@@ -25,6 +25,9 @@ public:
     virtual bool IsTracking() const = 0;
     virtual HitCode TrackedHit() const = 0;
     virtual bool IsLiveDrag() const = 0;
+    // The handle of the selected object under a page point, which may lie
+    // outside the object's shape (Hit::None: none, or no handles shown).
+    virtual HitCode SelectionHandleAt(int32_t /*x*/, int32_t /*y*/) const { return Hit::None; }
     // A page-turn effect runs or the page is still being built.
     virtual bool IsViewBusy() const = 0;
     // Automatic playback runs; then only the arrow (when the playback window

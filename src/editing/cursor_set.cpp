@@ -431,6 +431,14 @@ void CCursorSet::UpdateForPosition(uint32_t /*flags*/, int32_t x, int32_t y) {
         HoldCapture();
         return;
     }
+    // The selection's handles take the pointer wherever they lie.
+    if (context_->CurrentTool() == tool::Select && !context_->IsViewBusy()) {
+        const HitCode handle = context_->SelectionHandleAt(x, y);
+        if (handle != Hit::None) {
+            SetHandle(handle);
+            return;
+        }
+    }
     CPageObject* pressed = context_->PressedObject();
     if (!object && !pressed) {
         ArrowAndReset();

@@ -1,8 +1,8 @@
 // What the editing asks of the view that shows the page it edits: the shown
 // page's objects and their order, composing and copying to the screen, the
-// pointers, and storing the page as one undo step. The album view owns the
-// editor and implements this for it, as it implements IPageHost for the page
-// objects; the editing never includes the view.
+// pointers, storing the page as one undo step, and telling of the selection.
+// The album view owns the editor and implements this for it, as it implements
+// IPageHost for the page objects; the editing never includes the view.
 #pragma once
 
 #include <QCoreApplication>
@@ -47,10 +47,21 @@ public:
 
     // ---- the undo step ----
     // Writes the live objects back into the current page's record; a store
-    // that changes the page is one undo step named `editText` (see
+    // that changes the page is one undo step named `editText`, and stores of
+    // one `row` (not 0) that follow each other are one step together (see
     // CDovuView::StorePage).
-    virtual int StorePage(const QString& editText) = 0;
+    virtual int StorePage(const QString& editText, uint64_t row = 0) = 0;
     virtual int StorePage() = 0;
+    // Counts every change of the album (a step done, undone or redone, a
+    // save, a new album): the editor tells by it whether anything happened
+    // between two arrow-key moves.
+    virtual uint64_t AlbumRevision() const = 0;
+
+    // ---- the selection ----
+    // The selected object, its place or its handles changed: whoever follows
+    // the view (the main frame's commands) learns it.
+    virtual void SelectionChanged() = 0;
+
     // The name of an undo step that no tool names.
     static QString DefaultEditText() {
         return QCoreApplication::translate("Mobra", "ページの編集");

@@ -46,6 +46,11 @@ void CItemTracker::SetBounds(int32_t minLeft, int32_t minTop, int32_t maxRight, 
 }
 
 void CItemTracker::Begin(CPageObject* object, int32_t x, int32_t y) {
+    if (object)
+        Begin(object, x, y, object->HitTest(x, y));
+}
+
+void CItemTracker::Begin(CPageObject* object, int32_t x, int32_t y, HitCode hit) {
     if (!object)
         return;
     object_ = object;
@@ -54,20 +59,35 @@ void CItemTracker::Begin(CPageObject* object, int32_t x, int32_t y) {
     tracking_ = true;
     liveDrag_ = true;
     bandShown_ = false;
-    hit_ = object->HitTest(x, y);
+    hit_ = hit;
     editor_.TrackingBegan(hit_);
     start_ = current_ = previous_ = new_ = object->GetRect();
-
-    // At least the minimum visible part of the object stays on the page.
-    SIZE visible;
-    object->GetMinVisible(&visible);
-    const RECT& page = view_.EditRect();
-    const int32_t w = start_.right - start_.left;
-    const int32_t h = start_.bottom - start_.top;
-    SetBounds(visible.cx - w, visible.cy - h, page.right - visible.cx + w,
-              page.bottom - visible.cy + h);
+    bounds_ = MoveBounds(*object, view_.EditRect());
     object->GetMaxSize(&maxSize_, hit_);
     object->GetMinSize(&minSize_, hit_);
+}
+
+RECT CItemTracker::MoveBounds(CPageObject& object, const RECT& page) {
+    // At least the minimum visible part of the object stays on the page.
+    SIZE visible;
+    object.GetMinVisible(&visible);
+    const RECT r = object.GetRect();
+    const int32_t w = r.right - r.left;
+    const int32_t h = r.bottom - r.top;
+    return RECT{visible.cx - w, visible.cy - h, page.right - visible.cx + w,
+                page.bottom - visible.cy + h};
+}
+
+RECT CItemTracker::HeldInside(RECT r, const RECT& bounds) {
+    if (r.left < bounds.left)
+        r = Offset(r, bounds.left - r.left, 0);
+    if (r.right > bounds.right)
+        r = Offset(r, bounds.right - r.right, 0);
+    if (r.top < bounds.top)
+        r = Offset(r, 0, bounds.top - r.top);
+    if (r.bottom > bounds.bottom)
+        r = Offset(r, 0, bounds.bottom - r.bottom);
+    return r;
 }
 
 void CItemTracker::End() {
@@ -126,15 +146,7 @@ void CItemTracker::MoveBody(uint32_t flags, int32_t x, int32_t y) {
             dx = 0;
     }
     current_ = Offset(start_, dx, dy);
-    RECT r = current_;
-    if (r.left < bounds_.left)
-        r = Offset(r, bounds_.left - r.left, 0);
-    if (r.right > bounds_.right)
-        r = Offset(r, bounds_.right - r.right, 0);
-    if (r.top < bounds_.top)
-        r = Offset(r, 0, bounds_.top - r.top);
-    if (r.bottom > bounds_.bottom)
-        r = Offset(r, 0, bounds_.bottom - r.bottom);
+    const RECT r = HeldInside(current_, bounds_);
     object_->SetRect(r);
     new_ = r;
 

@@ -43,8 +43,12 @@ public:
     // False while the tracked picture shows as an outline to drop.
     bool IsLiveDrag() const { return liveDrag_; }
 
-    // Starts tracking `object` from the page point (x, y).
+    // Starts tracking `object` from the page point (x, y), by the handle its
+    // hit test gives there.
     void Begin(CPageObject* object, int32_t x, int32_t y);
+    // The same by the handle `hit` (a handle of the selection, which may lie
+    // outside the object's shape).
+    void Begin(CPageObject* object, int32_t x, int32_t y, HitCode hit);
     // Applies the move or resize and stops tracking.
     void End();
     // Stops without touching the object (it left the page under the drag).
@@ -55,6 +59,12 @@ public:
     bool NeedsAutoScroll(int32_t x, int32_t y) const;
     // Scrolls toward the pointer while it lies outside.
     void AutoScroll(int32_t x, int32_t y);
+
+    // Where `object`'s rectangle may go on the page `page`: as far as keeps
+    // its minimum visible part on it (min left, min top, max right, max bottom).
+    static RECT MoveBounds(CPageObject& object, const RECT& page);
+    // `r` moved back inside `bounds`, left and top first.
+    static RECT HeldInside(RECT r, const RECT& bounds);
 
     // The rubber band: a dashed one-pixel white outline, XOR-ed into the page
     // (drawing it twice removes it), within `clip` when one is given.

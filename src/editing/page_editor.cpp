@@ -8,6 +8,7 @@
 #include "album/program_values.h"
 #include "editing/cursor_set.h"
 #include "editing/picture_conversion.h"
+#include "editing/selection_frame.h"
 #include "imaging/bitmap_picture.h"
 #include "imaging/disc_overview.h"
 #include "imaging/picture_item.h"
@@ -24,6 +25,17 @@ bool IsMount(const CPageObject& o) {
 
 bool IsZoomKind(int kind) {
     return kind == kObjectZoomPicture || kind == kObjectZoomBitmapPicture;
+}
+
+// The select tool moves it: never the mount, nor a zoom picture on its way.
+bool IsMovable(const CPageObject& o) {
+    if (IsMount(o))
+        return false;
+    return o.GetKind() != kObjectZoomPicture || o.IsZoomAtRest();
+}
+
+RECT Moved(const RECT& r, int32_t dx, int32_t dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
 } // namespace
@@ -87,8 +99,12 @@ bool CPageEditor::CanSetTool() const {
 }
 
 void CPageEditor::SetTool(EditTool t) {
-    if (CanSetTool())
-        tool_ = t;
+    if (!CanSetTool() || t == tool_)
+        return;
+    tool_ = t;
+    // The selection's handles come and go with the select tool.
+    if (selected_)
+        NotifySelection();
 }
 
 bool CPageEditor::CanToggleSwitches() const {
@@ -191,11 +207,113 @@ void CPageEditor::Forget(const CPageObject* object) {
         pressed_ = nullptr;
     if (tracker_.Object() == object)
         tracker_.Cancel();
+    if (selected_ == object)
+        ClearSelection();
 }
 
 void CPageEditor::ForgetAll() {
     pressed_ = nullptr;
     tracker_.Cancel();
+    ClearSelection();
+}
+
+// ---- the selection -----------------------------------------------------------
+
+void CPageEditor::NotifySelection() {
+    window_->SelectionChanged();
+    view_.SelectionChanged();
+}
+
+void CPageEditor::SetSelection(CPageObject* object) {
+    if (object && IsMount(*object))
+        object = nullptr;
+    if (object == selected_)
+        return;
+    selected_ = object;
+    nudgeRowOpen_ = false;
+    NotifySelection();
+}
+
+HitCode CPageEditor::SelectionHandleAt(int32_t x, int32_t y) const {
+    if (!SelectionHandlesShown())
+        return Hit::None;
+    return selection_frame::HandleAt(selected_->GetRect(), x, y);
+}
+
+bool CPageEditor::KeysAct() const {
+    return selected_ && !view_.IsPlayback() && !view_.IsBusy() && !tracker_.IsTracking() &&
+           !window_->IsLogoShown();
+}
+
+void CPageEditor::NudgeSelection(int32_t dx, int32_t dy) {
+    if (!KeysAct() || !IsMovable(*selected_))
+        return;
+    const RECT old = selected_->GetRect();
+    const RECT moved = CItemTracker::HeldInside(
+        Moved(old, dx, dy), CItemTracker::MoveBounds(*selected_, view_.EditRect()));
+    if (moved == old)
+        return;
+    selected_->SetRect(moved);
+    // A step of a few pixels: where it was and is lie together.
+    view_.UpdateRect(RECT{std::min(old.left, moved.left), std::min(old.top, moved.top),
+                          std::max(old.right, moved.right), std::max(old.bottom, moved.bottom)});
+    NotifySelection();
+    // A row goes on while nothing else changed the album in between.
+    if (!nudgeRowOpen_ || view_.AlbumRevision() != nudgeRevision_) {
+        ++nudgeRow_;
+        nudgeRowOpen_ = true;
+    }
+    view_.StorePage(QCoreApplication::translate("Mobra", "移動"), nudgeRow_);
+    nudgeRevision_ = view_.AlbumRevision();
+}
+
+void CPageEditor::DeleteSelection(const QString& text) {
+    if (!KeysAct())
+        return;
+    view_.DeleteObject(selected_); // erased from the screen; the selection goes
+    view_.StorePage(text.isEmpty() ? ToolText(tool::Delete) : text);
+    view_.Cursors().UpdateForPointer();
+}
+
+void CPageEditor::SelectNext(bool forward) {
+    if (view_.IsPlayback() || view_.IsBusy() || tracker_.IsTracking())
+        return;
+    std::vector<CPageObject*> order;
+    for (CPageObject* o : view_.PageObjects())
+        if (!IsMount(*o))
+            order.push_back(o);
+    if (order.empty())
+        return;
+    const auto at = std::find(order.begin(), order.end(), selected_);
+    size_t next;
+    if (at == order.end())
+        next = forward ? 0 : order.size() - 1;
+    else {
+        const size_t i = static_cast<size_t>(at - order.begin());
+        next = forward ? (i + 1) % order.size() : (i + order.size() - 1) % order.size();
+    }
+    SetSelection(order[next]);
+}
+
+bool CPageEditor::CanEditSelection() const {
+    if (!KeysAct())
+        return false;
+    return selected_->GetKind() == kObjectCaption ||
+           CCursorSet::Applies(tool::PictureEffect, *selected_);
+}
+
+void CPageEditor::EditSelection() {
+    if (!CanEditSelection())
+        return;
+    CPageObject* o = selected_;
+    const RECT r = o->GetRect();
+    const int32_t x = r.left + (r.right - r.left) / 2;
+    const int32_t y = r.top + (r.bottom - r.top) / 2;
+    const bool caption = o->GetKind() == kObjectCaption;
+    o->Edit(0, x, y);
+    // A caption sizes itself to its new text: the frame follows.
+    NotifySelection();
+    view_.StorePage(ToolText(caption ? tool::Caption : tool::PictureEffect));
 }
 
 // ---- the mouse ---------------------------------------------------------------
@@ -213,19 +331,33 @@ void CPageEditor::OnLButtonDown(uint32_t flags, int32_t x, int32_t y) {
         window_->ActivateMainWindow();
         view_.RepaintPage();
     }
+    if (view_.IsBusy())
+        return;
+    // A handle of the selection is taken wherever it lies, over the object
+    // or beside its shape.
+    if (const HitCode handle = SelectionHandleAt(x, y);
+        handle != Hit::None && IsMovable(*selected_)) {
+        ReleasePressed();
+        tracker_.Begin(selected_, x, y, handle);
+        return;
+    }
     CPageObject* object = view_.ObjectAt(x, y);
-    if (view_.IsBusy() || !object)
+    // The object pressed is the selection; the empty mount clears it.
+    if (!object || IsMount(*object))
+        ClearSelection();
+    if (!object)
         return;
     if (tool_ == tool::Select) {
         // The mount never moves, nor does a zoom picture on its way.
-        if (IsMount(*object))
+        if (!IsMovable(*object))
             return;
-        if (object->GetKind() == kObjectZoomPicture && !object->IsZoomAtRest())
-            return;
+        SetSelection(object);
         ReleasePressed();
         tracker_.Begin(object, x, y);
         return;
     }
+    if (!IsMount(*object))
+        SetSelection(object);
     if (!Presses(*object))
         return;
     Press(object);
@@ -402,22 +534,26 @@ void CPageEditor::ApplyTool(CPageObject* o, uint32_t flags, int32_t x, int32_t y
     case tool::Caption:
         if (kind == kObjectCaption) {
             o->Edit(flags, x, y);
+            NotifySelection(); // sized to its new text
         } else if (view_.CountCaptions() < AlbumLimitValue(AlbumLimit::Captions)) {
-            CreateCaption(x, y);
+            SetSelection(CreateCaption(x, y));
         } else {
             ShowLimitMessage(AlbumLimit::Captions);
         }
         return;
     case tool::Animation:
-        if (kind == kObjectPicture)
+        if (kind == kObjectPicture) {
             pressed_ = ConvertToAnimation(o);
-        else if (kind == kObjectAnimation)
+            SetSelection(pressed_);
+        } else if (kind == kObjectAnimation) {
             o->EditAnimationSpeed(flags, x, y);
+        }
         return;
     case tool::Zoom:
-        if (kind == kObjectPicture || kind == kObjectBitmapPicture)
+        if (kind == kObjectPicture || kind == kObjectBitmapPicture) {
             pressed_ = ConvertToZoom(o);
-        else if (IsZoomKind(kind))
+            SetSelection(pressed_);
+        } else if (IsZoomKind(kind))
             o->EditZoomSpeed(flags, x, y);
         return;
     default:
@@ -442,12 +578,14 @@ void CPageEditor::ShowLimitMessage(AlbumLimit limit) {
 CPageObject* CPageEditor::AddPicture(std::unique_ptr<CPageObject> picture) {
     CPageObject* added = view_.AddObject(std::move(picture));
     added->Redraw();
+    SetSelection(added);
     return added;
 }
 
 void CPageEditor::TrackNew(CPageObject* picture, int32_t x, int32_t y) {
     ReleasePressed();
     pressed_ = picture;
+    SetSelection(picture);
     tracker_.Begin(picture, x, y);
 }
 

@@ -58,6 +58,32 @@ public:
     void OnRButtonUp(uint32_t flags, int32_t x, int32_t y);
     void OnRButtonDblClk(uint32_t flags, int32_t x, int32_t y);
 
+    // ---- the selection: the object last pressed, shown with a frame ----
+    CPageObject* Selected() const { return selected_; }
+    // `object` becomes the selection; nullptr or the mount clear it.
+    void SetSelection(CPageObject* object);
+    void ClearSelection() { SetSelection(nullptr); }
+    // The selection's handles show and act under the select tool only.
+    bool SelectionHandlesShown() const { return selected_ && tool_ == tool::Select; }
+    // The handle of the selection under page point (x, y), on its rectangle
+    // whatever its shape; Hit::None when none is there or none is shown.
+    HitCode SelectionHandleAt(int32_t x, int32_t y) const override;
+
+    // ---- the keyboard on the selection (nothing while playing, building
+    // the page or dragging) ----
+    // Moves it by (dx, dy), held so that its minimum visible part stays on
+    // the page; moves that follow each other are one undo step.
+    void NudgeSelection(int32_t dx, int32_t dy);
+    // Deletes it (never the mount); one undo step named `text` (the delete
+    // tool's name when empty).
+    void DeleteSelection(const QString& text = QString());
+    // The object after (or before) the selection in drawing order, the
+    // mount left out, round the ends; the first (or last) when none is.
+    void SelectNext(bool forward);
+    // Its settings: a caption's dialog, a picture's effects.
+    void EditSelection();
+    bool CanEditSelection() const;
+
     // ---- the tracker ----
     CItemTracker& Tracker() { return tracker_; }
     const CItemTracker& Tracker() const { return tracker_; }
@@ -129,11 +155,22 @@ private:
     CPageObject* AddPicture(std::unique_ptr<CPageObject> picture);
     void TrackNew(CPageObject* picture, int32_t x, int32_t y);
     void UpdateCursor(uint32_t flags, int32_t x, int32_t y);
+    // The keyboard's commands act now.
+    bool KeysAct() const;
+    // The window and the view learn that the selection's frame changed.
+    void NotifySelection();
 
     IEditHost& view_;
     IPageWindow silentWindow_;
     IPageWindow* window_ = &silentWindow_;
     CPageObject* pressed_ = nullptr;
+    CPageObject* selected_ = nullptr;
+    // The row of arrow-key moves the last one belongs to, and the document's
+    // revision after it: another selection or anything done since starts a
+    // new row.
+    uint64_t nudgeRow_ = 0;
+    uint64_t nudgeRevision_ = 0;
+    bool nudgeRowOpen_ = false;
     CItemTracker tracker_;
     EditTool tool_ = tool::Select;
     // The left button went down while the logo was shown.

@@ -43,6 +43,11 @@ public:
     virtual bool IsMainWindowActive() const { return true; }
     virtual void ActivateMainWindow() {}
 
+    // ---- the selection ----
+    // The selected object, its place or its handles changed: where its frame
+    // was and is are to be drawn again.
+    virtual void SelectionChanged() {}
+
     // ---- the logo window ----
     virtual bool IsLogoShown() const { return false; }
     // Ends the logo at once: the capture is released, the logo goes and the

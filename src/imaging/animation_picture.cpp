@@ -5,6 +5,7 @@
 #include <new>
 
 #include "album/program_values.h"
+#include "imaging/disc_overview.h"
 #include "objects/page_host.h"
 #include "objects/ui_services.h"
 
@@ -215,7 +216,7 @@ int32_t CAnimationPicture::AddFrame(int16_t imageNumber, int32_t orientation) {
     f->SetOrientation(orientation);
     f->SetEffect(effect_);
     f->SetColorAdjustment(adjustment_);
-    f->SetTrimming(trimming_);
+    f->SetTrimming(FrameTrimming(*f));
     f->SetImageRect(displayRect_.left, displayRect_.top, displayRect_.right, displayRect_.bottom);
     const DiscResolution chosen = f->ChooseResolution(displayRect_);
     const DiscResolution resolution =
@@ -244,7 +245,7 @@ void CAnimationPicture::AddFrameFrom(CPageObject* picture) {
     {
         WaitCursor wait;
         f->SetColorAdjustment(adjustment_);
-        f->SetTrimming(trimming_);
+        f->SetTrimming(FrameTrimming(*f));
         f->SetImageRect(displayRect_.left, displayRect_.top, displayRect_.right,
                         displayRect_.bottom);
         f->LoadImageFast(nullptr, kResolutionBase16);
@@ -260,6 +261,7 @@ void CAnimationPicture::ResizeFrames(const RECT& start, HitCode hit) {
         f->SetFrameWidth(frameWidth_);
         f->SetImageRect(displayRect_.left, displayRect_.top, displayRect_.right,
                         displayRect_.bottom);
+        f->SetTrimming(FrameTrimming(*f));
         f->EndResize(start, hit);
     }
 }
@@ -274,6 +276,7 @@ void CAnimationPicture::ReloadFrames() {
         f.SetRect(rect_);
         f.SetImageRect(displayRect_.left, displayRect_.top, displayRect_.right,
                        displayRect_.bottom);
+        f.SetTrimming(FrameTrimming(f));
         f.ReleaseImage();
         f.LoadImageFast(nullptr, kResolutionBase16);
         f.BuildDisplayImage();
@@ -310,8 +313,20 @@ void CAnimationPicture::Rotate() {
     current_ = shown;
 }
 
+Trimming CAnimationPicture::FrameTrimming(const CAnimationFrame& f) const {
+    // A frame's photo fills the animation's place without its padding,
+    // whatever its own proportions; a disc that does not say where its photos
+    // lie gives the animation's own trimming.
+    const std::optional<Trimming> area =
+        owner_ ? owner_->PhotoTrimming(f.GetImageNumber(), f.GetOrientation()) : std::nullopt;
+    if (!area || displayRect_.Height() <= 0 || displayRect_.Width() <= 0)
+        return trimming_;
+    return FillingTrimming(*area, f.GetOrientation(),
+                           static_cast<double>(displayRect_.Width()) / displayRect_.Height());
+}
+
 void CAnimationPicture::PlaceFrame(CAnimationFrame& f) const {
-    f.SetTrimming(trimming_);
+    f.SetTrimming(FrameTrimming(f));
     f.SetImageRect(displayRect_.left, displayRect_.top, displayRect_.right, displayRect_.bottom);
 }
 

@@ -1,8 +1,9 @@
 // CAnimationPicture (kind 6): a framed disc picture that shows further disc
 // pictures in turn in the same frame: its own image, each frame, its own
 // image again, each for the time its speed gives. The frames keep the
-// animation's look (frame, trimming, colour effect); they belong to the
-// animation, never to the page's object list.
+// animation's look (frame, colour effect), each photo filling the place
+// without its padding on the disc; they belong to the animation, never to
+// the page's object list.
 #pragma once
 
 #include <cstddef>
@@ -114,6 +115,8 @@ private:
     std::unique_ptr<CAnimationFrame> MakeFrame() const;
     // The frame drawn in the animation's place with its trimming.
     void PlaceFrame(CAnimationFrame& frame) const;
+    // The trimming a frame is decoded and drawn with.
+    Trimming FrameTrimming(const CAnimationFrame& frame) const;
     // The image number is not on the disc (as far as its overview tells).
     bool ImageBeyondDisc() const;
 

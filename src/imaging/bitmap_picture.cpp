@@ -133,19 +133,43 @@ void CBitmapPicture::LoadImageFallback(QPainter* dc, int32_t resolution) {
 void CBitmapPicture::LoadBitmapScaled(QPainter* dc) {
     LoadBitmapFile(dc, displayRect_, orientation_, trimming_, FullPath());
     loadedByFallback_ = 1;
+    if (!HasImage())
+        refused_ = Refusal() == PhotoFault::None ? PhotoFault::Damaged : Refusal();
+}
+
+void CBitmapPicture::ReleaseImage() {
+    refused_ = PhotoFault::None;
+    CPictureItem::ReleaseImage();
+}
+
+QString CBitmapPicture::GetRefusalText() const {
+    if (refused_ == PhotoFault::None)
+        return QString();
+    return QStringLiteral("%1: %2").arg(fileName_.ToQString(), PhotoFaultText(refused_));
 }
 
 // ---- drawing -------------------------------------------------------------------
+
+void CBitmapPicture::ReadUnlessRead(QPainter* dc) {
+    // A file refused once is not read again at every draw.
+    if (!IsDiscFormatFile() && !HasImage() && !Refused()) {
+        WaitCursor wait;
+        LoadBitmapScaled(dc);
+    }
+}
+
+void CBitmapPicture::DrawFrame(QPainter* dc) {
+    if (frameWidth_ != 0)
+        ReadUnlessRead(dc);
+    CPictureItem::DrawFrame(dc);
+}
 
 void CBitmapPicture::Draw(QPainter* dc) {
     if (IsDiscFormatFile()) {
         DrawAsDiscFormat(dc);
         return;
     }
-    if (!HasImage()) {
-        WaitCursor wait;
-        LoadBitmapScaled(dc);
-    }
+    ReadUnlessRead(dc);
     if (!HasImage()) {
         DrawPlaceholder(dc);
         return;

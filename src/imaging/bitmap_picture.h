@@ -16,6 +16,9 @@ public:
     void FitToHandle(HitCode hit) override;
     void Rotate() override;
     void Draw(QPainter* dc) override;
+    // The file is read first, so that its frame knows whether the picture
+    // lets the page behind it show.
+    void DrawFrame(QPainter* dc) override;
     void OnIdle() override;
     void Edit(uint32_t flags, int32_t x, int32_t y) override;
     void Refresh() override;
@@ -31,6 +34,9 @@ public:
     void SetBitmapExtent(const RECT& extent) override { extent_ = extent; }
     RECT GetBitmapExtent() const override { return extent_; }
     void DrawPlaceholderWithPreview(QPainter* dc) override;
+    // A new look at the file is allowed again.
+    void ReleaseImage() override;
+    QString GetRefusalText() const override;
 
     // ---- the bitmap picture's own operations ----
     virtual void DrawAsDiscFormat(QPainter* dc) { CPictureItem::Draw(dc); }
@@ -39,6 +45,10 @@ public:
     virtual void EndDiscFormatRefinement();
     virtual void DiscFormatIdleStep() { DiscIdleStep(true); }
     virtual int32_t UseScaledLoad() const { return 1; }
+
+    // The file was read and refused: the page is not decoded again for it
+    // until the picture lets its image go (a rebuild, a refresh, a resize).
+    bool Refused() const { return refused_ != PhotoFault::None; }
 
     // The file's full path: the bitmap folder, resolved against the album's
     // folder, followed by the file name.
@@ -53,9 +63,12 @@ public:
     static void SetThumbnailDrawer(ThumbnailDrawer drawer);
 
 private:
+    // A bitmap file not read yet (and not refused) is read now.
+    void ReadUnlessRead(QPainter* dc);
     // After a load: a file that cannot be read at all shows the preview.
     void ShowUnreadable(QPainter* dc, bool preview);
 
     AnsiString fileName_ = AnsiString::Ascii("filename.$$$");
     RECT extent_{0, 0, 500, 500};
+    PhotoFault refused_ = PhotoFault::None;
 };

@@ -148,6 +148,27 @@ std::optional<Trimming> CDiscOverview::GetEntryPhotoTrimming(int16_t entry,
     return t;
 }
 
+Trimming FillingTrimming(const Trimming& area, OrientationCode orientation, double aspect) {
+    // The stored picture is 3:2, lying on its side when turned a quarter.
+    const bool sideways = QuarterTurns(orientation) % 2 == 1;
+    const double picture = sideways ? 2.0 / 3.0 : 3.0 / 2.0;
+    const double w = area.t0 + area.t2 - 1.0, h = area.t1 + area.t3 - 1.0;
+    if (w <= 0 || h <= 0 || !(aspect > 0))
+        return area;
+    Trimming t = area;
+    const double photo = picture * w / h;
+    if (photo > aspect) { // wider than the rectangle: its sides go
+        const double keep = h * aspect / picture, centre = (1.0 - area.t0 + area.t2) / 2;
+        t.t0 = 1.0 - (centre - keep / 2);
+        t.t2 = centre + keep / 2;
+    } else { // taller: its top and bottom go
+        const double keep = w * picture / aspect, centre = (1.0 - area.t1 + area.t3) / 2;
+        t.t1 = 1.0 - (centre - keep / 2);
+        t.t3 = centre + keep / 2;
+    }
+    return t;
+}
+
 ImageStatus CDiscOverview::DrawEntry(QPainter* dc, int16_t entry, const RECT& dest,
                                      const Trimming& trimming, OrientationCode orientation) {
     if (entry != heldEntry_ || orientation != heldOrientation_) {

@@ -12,6 +12,11 @@
 #include "imaging/image_base.h"
 #include "imaging/thumbnail_cache.h"
 
+// The trimming that fills a rectangle of `aspect` (width / height) with the
+// photo of `photoArea` (a trimming that shows exactly the photo of a picture
+// shown upright in `orientation`): cropped on its longer side, centred.
+Trimming FillingTrimming(const Trimming& photoArea, OrientationCode orientation, double aspect);
+
 class CDiscOverview : public CImageBase {
 public:
     // The cache state when the cache is set up.

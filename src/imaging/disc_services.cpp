@@ -92,6 +92,13 @@ OrientationCode CDiscServices::GetDiscThumbnailOrientation(int16_t entry) {
     return overview_.GetEntryOrientation(entry);
 }
 
+std::optional<Trimming> CDiscServices::GetPhotoTrimming(int16_t entry,
+                                                        OrientationCode orientation) {
+    // As for the orientation: asked before any thumbnail was drawn.
+    overview_.AdoptOverviewPath(OverviewPathOf(CurrentDrive()));
+    return overview_.GetEntryPhotoTrimming(entry, orientation);
+}
+
 void CDiscServices::RereadDisc() {
     host_->StopPageSound();
     overview_.ResetCache();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "imaging/disc_overview.h"
@@ -54,6 +55,10 @@ public:
     ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& rect,
                                   const Trimming& trimming, OrientationCode orientation);
     OrientationCode GetDiscThumbnailOrientation(int16_t entry);
+    // Where the photo of picture `entry` lies in its stored picture, as a
+    // trimming of the picture upright in `orientation`; none when the disc
+    // does not say.
+    std::optional<Trimming> GetPhotoTrimming(int16_t entry, OrientationCode orientation);
     CDiscOverview& GetOverview() { return overview_; }
     // Everything that was read from the disc is read again.
     void RereadDisc();

@@ -24,11 +24,13 @@ bool AllocZeroed(std::vector<uint8_t>& block, size_t size) {
     }
 }
 
-// The bitmap in the screen's format (a shared copy when it already is).
+// The bitmap in the screen's format, with its alpha when it has one (a shared
+// copy when it already is).
 QImage AsDeviceBitmap(const QImage& bitmap) {
-    if (bitmap.isNull() || bitmap.format() == kDeviceFormat)
+    if (bitmap.isNull() || bitmap.format() == kDeviceFormat ||
+        bitmap.format() == kDeviceAlphaFormat)
         return bitmap;
-    return bitmap.convertToFormat(kDeviceFormat);
+    return bitmap.convertToFormat(DeviceFormatFor(bitmap));
 }
 
 } // namespace
@@ -157,7 +159,9 @@ namespace {
 // Steps 2 to 6 of the DIB conversion, with the temporary bitmap already made
 // (or null when that conversion failed).
 ImageStatus FinishDibToBitmap(QPainter* dc, QImage& bitmap, Palette& palette, const uint8_t* dib,
-                              size_t dibSize, QImage temporary, int16_t width, int16_t height) {
+                              size_t dibSize, QImage temporary, int16_t width, int16_t height,
+                              const Trimming* edges = nullptr) {
+    const QImage source = edges ? temporary : QImage(); // shared, not copied
     bool failed = false;
     ImageStatus scaleStatus = Img::Ok;
     const uint32_t n = CountDibColours(dib);
@@ -182,6 +186,8 @@ ImageStatus FinishDibToBitmap(QPainter* dc, QImage& bitmap, Palette& palette, co
         scaleStatus = CImageBase::ScaleBitmap(dc, bitmap, temporary, made, width, height);
         if (scaleStatus != Img::Ok)
             failed = true;
+        else if (edges)
+            ResampleVisibleEdges(bitmap, source, *edges, source.rect());
     }
     if (failed) {
         bitmap = QImage();
@@ -203,7 +209,7 @@ ImageStatus CImageBase::DibToBitmap(QPainter* dc, QImage& bitmap, Palette& palet
 }
 
 ImageStatus CImageBase::DibToBitmap(QPainter* dc, QImage& bitmap, Palette& palette, HVKDDIB dib,
-                                    int16_t width, int16_t height) {
+                                    int16_t width, int16_t height, const Trimming* edges) {
     if (!dib)
         return Img::Failed;
     const uint8_t* bytes = VkdDibBits(dib);
@@ -212,7 +218,7 @@ ImageStatus CImageBase::DibToBitmap(QPainter* dc, QImage& bitmap, Palette& palet
         return Img::Failed;
     QImage temporary;
     LibraryDibToBitmap(dib, dc, temporary);
-    return FinishDibToBitmap(dc, bitmap, palette, bytes, size, temporary, width, height);
+    return FinishDibToBitmap(dc, bitmap, palette, bytes, size, temporary, width, height, edges);
 }
 
 ImageStatus CImageBase::RotateQuarter(QPainter* dc, QImage& bitmap) {
@@ -225,7 +231,7 @@ ImageStatus CImageBase::RotateQuarter(QPainter* dc, QImage& bitmap) {
     const int32_t w = from.width;
     const int32_t h = from.height;
     const size_t B = from.bitsPixel / 8;
-    QImage turned = MakeDeviceBitmap(h, w);
+    QImage turned = MakeDeviceBitmap(h, w, source.hasAlphaChannel());
     BitmapDesc to;
     if (!GetBitmapDesc(turned, to))
         return Img::NoMemory;
@@ -262,7 +268,7 @@ ImageStatus CImageBase::CopyBitmap(QPainter* /*dc*/, QImage& out, const QImage& 
     if (src.isNull())
         return Img::Failed;
     out = QImage();
-    QImage copy = MakeDeviceBitmap(src.width(), src.height());
+    QImage copy = MakeDeviceBitmap(src.width(), src.height(), src.hasAlphaChannel());
     if (copy.isNull())
         return Img::NoMemory;
     const size_t srcBytes = static_cast<size_t>(src.sizeInBytes());
@@ -286,7 +292,9 @@ ImageStatus CImageBase::ScaleBitmap(QPainter* /*dc*/, QImage& out, QImage& sourc
     const QImage src = AsDeviceBitmap(source);
     source = QImage(); // consumed from here on
     // One pass, whatever the factor: the resampling needs no bitmap between.
-    out = int64_t{width} * height > kMaxBitmapPixels ? QImage() : MakeDeviceBitmap(width, height);
+    out = int64_t{width} * height > kMaxBitmapPixels
+              ? QImage()
+              : MakeDeviceBitmap(width, height, src.hasAlphaChannel());
     if (out.isNull())
         return Img::Failed;
     if (!StretchInto(out, QRectF(out.rect()), src, src.rect())) {
@@ -301,10 +309,55 @@ void CImageBase::TrimRect(const Trimming& t, RECT& rect) {
     const int32_t H = rect.bottom - rect.top;
     const int32_t left = rect.left;
     const int32_t top = rect.top;
-    rect.left = left + TruncToInt16((1.0 - t.t0) * W);
-    rect.top = top + TruncToInt16((1.0 - t.t1) * H);
-    rect.right = left + TruncToInt16(t.t2 * W);
-    rect.bottom = top + TruncToInt16(t.t3 * H);
+    // Every edge rounds inward: a pixel only partly inside the visible part
+    // (the blend of a photo with its disc padding, say) is never shown.
+    // Values a hair off a whole pixel are that pixel.
+    constexpr double kHair = 1e-6;
+    rect.left = left + TruncToInt16(std::ceil((1.0 - t.t0) * W - kHair));
+    rect.top = top + TruncToInt16(std::ceil((1.0 - t.t1) * H - kHair));
+    rect.right = left + TruncToInt16(std::floor(t.t2 * W + kHair));
+    rect.bottom = top + TruncToInt16(std::floor(t.t3 * H + kHair));
+}
+
+void ResampleVisibleEdges(QImage& dst, const QImage& src, const Trimming& t, const QRect& readable,
+                          const QRect& limit) {
+    if (dst.isNull() || src.isNull() || dst.depth() != 32 || src.depth() != 32)
+        return;
+    RECT shown{0, 0, dst.width(), dst.height()};
+    CImageBase::TrimRect(t, shown);
+    const QRect visible(shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top);
+    if (visible.isEmpty() || visible == dst.rect())
+        return;
+    // The part in source pixels, rounded inward.
+    const double sw = src.width(), sh = src.height();
+    const int x0 = static_cast<int>(std::ceil((1.0 - t.t0) * sw - 1e-6));
+    const int y0 = static_cast<int>(std::ceil((1.0 - t.t1) * sh - 1e-6));
+    const int x1 = static_cast<int>(std::floor(t.t2 * sw + 1e-6));
+    const int y1 = static_cast<int>(std::floor(t.t3 * sh + 1e-6));
+    const QRect inside = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)) & readable & src.rect();
+    if (inside.isEmpty())
+        return;
+    // A destination pixel reaches this far into its neighbours: the area it
+    // covers when reducing, its neighbour when enlarging.
+    auto reach = [](double from, double to) {
+        return static_cast<int>(std::ceil(std::max(from / to, to / from))) + 2;
+    };
+    const int bx = reach(sw, dst.width()), by = reach(sh, dst.height());
+    const QRectF to(dst.rect());
+    const QRectF from(src.rect());
+    const QRect bands[4] = {QRect(visible.left(), visible.top(), bx, visible.height()),
+                            QRect(visible.right() + 1 - bx, visible.top(), bx, visible.height()),
+                            QRect(visible.left(), visible.top(), visible.width(), by),
+                            QRect(visible.left(), visible.bottom() + 1 - by, visible.width(), by)};
+    const bool trimmed[4] = {visible.left() > 0, visible.right() < dst.width() - 1,
+                             visible.top() > 0, visible.bottom() < dst.height() - 1};
+    for (int i = 0; i < 4; ++i) {
+        QRect band = bands[i] & visible;
+        if (!limit.isNull())
+            band &= limit;
+        if (trimmed[i] && !band.isEmpty())
+            SmoothResample(dst, band, to, src, from, inside);
+    }
 }
 
 void CImageBase::FullSize(int16_t& width, int16_t& height, const RECT& visible, const Trimming& t) {

@@ -4,9 +4,11 @@
 // static and can be called without an object.
 //
 // A device context is a QPainter (null means the screen); a device bitmap is
-// a QImage in the screen's format (a null image means "no bitmap"); a packed
-// DIB is a byte block (platform/dib.h). Out bitmaps are replaced: the old one
-// is dropped first, and on failure the out bitmap is left empty.
+// a QImage in the screen's format (a null image means "no bitmap"), or, for a
+// picture with transparent parts, in kDeviceAlphaFormat, which turning,
+// copying and scaling keep; a packed DIB is a byte block (platform/dib.h). Out
+// bitmaps are replaced: the old one is dropped first, and on failure the out
+// bitmap is left empty.
 #pragma once
 
 #include <QImage>
@@ -57,8 +59,10 @@ public:
     static ImageStatus DibToBitmap(QPainter* dc, QImage& bitmap, Palette& palette,
                                    const uint8_t* dib, size_t dibSize, int16_t width,
                                    int16_t height);
+    // With `edges`, the pixels along the edges of the part that trimming
+    // shows are made from that part alone (see ResampleVisibleEdges).
     static ImageStatus DibToBitmap(QPainter* dc, QImage& bitmap, Palette& palette, HVKDDIB dib,
-                                   int16_t width, int16_t height);
+                                   int16_t width, int16_t height, const Trimming* edges = nullptr);
     // The library's conversion of one of its DIBs into a device bitmap.
     static ImageStatus LibraryDibToBitmap(HVKDDIB dib, QPainter* dc, QImage& bitmap);
 
@@ -81,6 +85,15 @@ public:
     // Entries of a DIB's colour table (header of 40 bytes).
     static uint32_t CountColours(const uint8_t* header);
 };
+
+// After the whole of `src` was stretched over the whole of `dst`: the pixels
+// of `dst` along the edges of the part that `trimming` shows are made again
+// from the pixels of `src` wholly inside that part (and inside `readable` of
+// `src`), so that nothing beyond a trimmed edge (a photo's padding on the
+// disc) blends into what shows. Only pixels inside `limit` of `dst` are
+// written (all when null).
+void ResampleVisibleEdges(QImage& dst, const QImage& src, const Trimming& trimming,
+                          const QRect& readable, const QRect& limit = QRect());
 
 // A double truncated toward zero into a signed 16-bit value, as the original
 // platform's conversion did: the low 16 bits of the 32-bit result, and 0 for a

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -10,9 +11,9 @@
 #include <unistd.h>
 
 #include "album/program_values.h"
-#include "imaging/bmp_reader.h"
-#include "imaging/photo_file.h"
 #include "objects/page_host.h"
+#include "photo/bmp_reader.h"
+#include "photo/photo_reader.h"
 #include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "platform/smooth_stretch.h"
@@ -52,31 +53,46 @@ RECT As16(const RECT& r) {
                 static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
 }
 
+// `from` of `src` onto the device at `at`: in place of what was there, or,
+// where the picture is transparent, over it.
 bool CopyOnto(QPainter* dc, const QPoint& at, const QImage& src, const QRect& from) {
     if (!dc || !dc->isActive() || src.isNull() || from.isEmpty())
         return false;
     dc->save();
-    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->setCompositionMode(src.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                 : QPainter::CompositionMode_Source);
     dc->drawImage(at, src, from);
     dc->restore();
     return true;
 }
 
+// The part of `r` that the device of an untransformed painter and its clip
+// let show.
+QRect Showing(QPainter* dc, QRect r) {
+    if (dc->hasClipping())
+        r &= dc->clipBoundingRect().toAlignedRect();
+    if (const QPaintDevice* device = dc->device())
+        r &= QRect(0, 0, device->width(), device->height());
+    return r;
+}
+
 // `from` of `src` stretched onto `to` of a device context as StretchInto
 // stretches (between rectangles of one size a plain copy), drawing only the
-// part `part` of `to` (all of it when null). The context's own state (clip,
-// origin) is kept.
+// part `part` of `to` (all of it when null), and of it only what the device
+// and its clip let show: a picture far larger than the page is resampled
+// where it lies on the page alone. The context's own state (clip, origin) is
+// kept.
 bool StretchOnto(QPainter* dc, const QRect& to, const QImage& src, const QRect& from,
                  const QRect& part = QRect()) {
     if (!dc || !dc->isActive() || src.isNull() || to.isEmpty() || from.isEmpty())
         return false;
-    const QRect drawn = part.isNull() ? to : part & to;
+    const QRect drawn = Showing(dc, part.isNull() ? to : part & to);
     if (drawn.isEmpty())
         return true;
     if (to.size() == from.size())
         return CopyOnto(dc, drawn.topLeft(), src, drawn.translated(from.topLeft() - to.topLeft()));
-    QImage piece(drawn.size(), kDeviceFormat);
-    const QImage source = src.depth() == 32 ? src : src.convertToFormat(kDeviceFormat);
+    QImage piece(drawn.size(), DeviceFormatFor(src));
+    const QImage source = src.depth() == 32 ? src : src.convertToFormat(DeviceFormatFor(src));
     if (piece.isNull() ||
         !SmoothResample(piece, piece.rect(), QRectF(to.translated(-drawn.topLeft())), source,
                         QRectF(from), from))
@@ -108,14 +124,20 @@ bool DrawFiner(QPainter* dc, const QRect& to, const QImage& src, const QRect& fr
     const double ry = static_cast<double>(src.height()) / image.height();
     const QRectF source((from.left() - image.left()) * rx, (from.top() - image.top()) * ry,
                         from.width() * rx, from.height() * ry);
-    QImage piece(write.size(), kDeviceFormat);
-    const QImage pixels = src.depth() == 32 ? src : src.convertToFormat(kDeviceFormat);
+    QImage piece(write.size(), DeviceFormatFor(src));
+    const QImage pixels = src.depth() == 32 ? src : src.convertToFormat(DeviceFormatFor(src));
+    // Only pixels wholly inside the part that shows are read.
+    const QRect inside(QPoint(static_cast<int>(std::ceil(source.left() - 1e-6)),
+                              static_cast<int>(std::ceil(source.top() - 1e-6))),
+                       QPoint(static_cast<int>(std::floor(source.right() + 1e-6)) - 1,
+                              static_cast<int>(std::floor(source.bottom() + 1e-6)) - 1));
     if (piece.isNull() || !SmoothResample(piece, piece.rect(), target.translated(-write.topLeft()),
-                                          pixels, source, source.toAlignedRect() & pixels.rect()))
+                                          pixels, source, inside & pixels.rect()))
         return false;
     dc->save();
     dc->setWorldTransform(QTransform());
-    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->setCompositionMode(piece.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                   : QPainter::CompositionMode_Source);
     dc->drawImage(write.topLeft(), piece);
     dc->restore();
     return true;
@@ -175,6 +197,21 @@ int32_t StoredI32(const FileImage& image, size_t at) {
                                 (static_cast<uint32_t>(image[at + 1]) << 8) |
                                 (static_cast<uint32_t>(image[at + 2]) << 16) |
                                 (static_cast<uint32_t>(image[at + 3]) << 24));
+}
+
+// A photo of the bitmap folder other than a BMP file (which has its own
+// path here, refinement included).
+bool IsPhoto(const FileImage& image) {
+    const PhotoFormat f = PhotoFormatOf(image.data(), image.size());
+    return f != PhotoFormat::None && f != PhotoFormat::Bmp;
+}
+
+// Why the file of `path` gives no picture, as far as its headers tell.
+PhotoFault WhyRefused(const AnsiString& path) {
+    const std::string native = ToNativePath(path);
+    PhotoInfo info;
+    const PhotoFault f = native.empty() ? PhotoFault::Unreadable : ProbePhotoFile(native, info);
+    return f == PhotoFault::None ? PhotoFault::Damaged : f;
 }
 
 // a + b with the wrap of 32-bit arithmetic, without overflowing.
@@ -347,6 +384,7 @@ ImageStatus CImageObject::RescaleImage(QPainter* dc) {
         displayBitmap_ = original;
         return status == Img::StretchFailed ? Img::StretchFailed : Img::Failed;
     }
+    ResampleVisibleEdges(scaled, original, trimming_, original.rect());
     displayBitmap_ = scaled;
     imageRect_.right = imageRect_.left + w;
     imageRect_.bottom = imageRect_.top + h;
@@ -455,7 +493,7 @@ ImageStatus CImageObject::DecodeImage(QPainter* dc) {
     int16_t h = 0;
     FullSize(w, h, displayRect_, trimming_);
     KeepSoundFed(20);
-    status = DibToBitmap(dc, displayBitmap_, palette_, dib, w, h);
+    status = DibToBitmap(dc, displayBitmap_, palette_, dib, w, h, &trimming_);
     if (status != Img::Ok) {
         const bool freed = FreeDib(dib);
         ReleaseImage();
@@ -504,7 +542,7 @@ ImageStatus CImageObject::DecodeFile(QPainter* dc, QImage& bitmap, Palette& pale
     if (status != Img::Ok)
         return status;
     status = DibToBitmap(dc, bitmap, palette, dib, static_cast<int16_t>(size.Width()),
-                         static_cast<int16_t>(size.Height()));
+                         static_cast<int16_t>(size.Height()), &trimming_);
     const bool freed = FreeDib(dib);
     if (status != Img::Ok) {
         bitmap = QImage();
@@ -748,7 +786,7 @@ ImageStatus CImageObject::RefineDecodeStep(QPainter* dc) {
 }
 
 bool CImageObject::StartFolding() {
-    refinedImage_ = displayBitmap_.convertToFormat(kDeviceFormat);
+    refinedImage_ = displayBitmap_.convertToFormat(DeviceFormatFor(displayBitmap_));
     refinedImage_.detach();
     folded_ = QRect();
     refinedFrom_ = 0;
@@ -776,6 +814,7 @@ void CImageObject::FoldDecodedStrips() {
     if (write.isEmpty())
         return;
     SmoothResample(refinedImage_, write, to, refineBitmap_, from, ToQRect(decoded_));
+    ResampleVisibleEdges(refinedImage_, refineBitmap_, trimming_, ToQRect(decoded_), write);
     folded_ |= write;
     // The pixels whose reach ends inside the decoded strips are final; those
     // nearer the strips' edge are resampled again with the next strip.
@@ -854,12 +893,12 @@ ImageStatus CImageObject::ReadBitmapFile(FileImage& image, RECT& rect, const Ans
     const ImageStatus status = ReadWholeFile(path, image);
     if (status != Img::Ok)
         return status;
-    if (PhotoKindOf(image.data(), image.size()) != PhotoKind::None) {
-        int32_t w = 0, h = 0;
-        if (!PhotoSize(image.data(), image.size(), w, h))
+    if (IsPhoto(image)) {
+        PhotoInfo info;
+        if (ProbePhoto(image.data(), image.size(), info) != PhotoFault::None)
             return Img::Failed;
-        rect.right = Add32(rect.left, w);
-        rect.bottom = Add32(rect.top, h);
+        rect.right = Add32(rect.left, info.width);
+        rect.bottom = Add32(rect.top, info.height);
         return Img::Ok;
     }
     rect.right = Add32(rect.left, StoredI32(image, 18));
@@ -876,11 +915,13 @@ ImageStatus CImageObject::GetBitmapFileSize(int32_t& width, int32_t& height,
     BmpInfo info;
     if (ReadWholeFile(path, head, kBmpHeadBytes, &length) != Img::Ok)
         return Img::NoMemory;
-    if (PhotoKindOf(head.data(), head.size()) != PhotoKind::None) {
-        // A photo's size may lie behind its EXIF block: the whole file.
-        if (ReadWholeFile(path, head) != Img::Ok ||
-            !PhotoSize(head.data(), head.size(), width, height))
+    if (IsPhoto(head)) {
+        // A photo's size may lie behind its EXIF block, or need the whole file.
+        PhotoInfo info;
+        if (ProbePhotoFile(ToNativePath(path), info) != PhotoFault::None)
             return Img::NoMemory;
+        width = info.width;
+        height = info.height;
         return Img::Ok;
     }
     if (ReadBmpHeaders(head.data(), head.size(), length, info) != BmpError::None)
@@ -895,16 +936,28 @@ ImageStatus CImageObject::BitmapFileToBitmap(QPainter* dc, QImage& bitmap, Palet
                                              int16_t height) {
     if (image.empty())
         return Img::FileNoMemory;
-    const bool photo = PhotoKindOf(image.data(), image.size()) != PhotoKind::None;
-    if (!photo && (image.size() < 2 || image[0] != 'B' || image[1] != 'M'))
+    const bool photo = IsPhoto(image);
+    if (!photo && (image.size() < 2 || image[0] != 'B' || image[1] != 'M')) {
+        refusal_ = PhotoFault::NotPhoto;
         return Img::Failed;
+    }
     // No palette is selected on a display deeper than 8 bits.
     palette.clear();
     KeepSoundFed(20);
     BmpError error = BmpError::None;
     // A photo is decoded no larger than the size it is shown at needs.
-    QImage own = photo ? DecodePhoto(image.data(), image.size(), width, height)
-                       : DecodeBmp(image.data(), image.size(), &error);
+    PhotoResult decoded;
+    if (photo) {
+        decoded = DecodePhoto(image.data(), image.size(), QSize(width, height));
+        refusal_ = decoded.fault;
+    } else {
+        decoded.image = DecodeBmp(image.data(), image.size(), &error);
+        refusal_ = decoded.image.isNull() ? PhotoFault::Damaged : PhotoFault::None;
+    }
+    QImage own = std::move(decoded.image);
+    // A file that could hold transparent pixels but has none is drawn as
+    // any opaque picture.
+    DropOpaqueAlpha(own);
     if (own.isNull()) {
         bitmap = QImage();
         return Img::Failed;
@@ -926,10 +979,13 @@ ImageStatus CImageObject::LoadBitmapFile(QPainter* dc, const RECT& display,
     displayRect_ = As16(display);
     trimming_ = trimming;
     orientation_ = orientation;
+    refusal_ = PhotoFault::None;
     auto fail = [&](ImageStatus status) {
         fileImage_.clear();
         fileImage_.shrink_to_fit();
         ReleaseImage();
+        if (refusal_ == PhotoFault::None)
+            refusal_ = WhyRefused(path_);
         return status;
     };
     ImageStatus status = ReadBitmapFile(fileImage_, imageRect_, path_);
@@ -960,6 +1016,7 @@ ImageStatus CImageObject::LoadBitmapFileAt(QPainter* dc, QImage& bitmap, Palette
                                            const AnsiString& path, const RECT& target) {
     bitmap = QImage();
     palette.clear();
+    refusal_ = PhotoFault::None;
     FileImage image;
     RECT r{};
     ImageStatus status = ReadBitmapFile(image, r, path);
@@ -970,6 +1027,8 @@ ImageStatus CImageObject::LoadBitmapFileAt(QPainter* dc, QImage& bitmap, Palette
     if (status != Img::Ok) {
         bitmap = QImage();
         palette.clear();
+        if (refusal_ == PhotoFault::None)
+            refusal_ = WhyRefused(path);
     }
     return status;
 }

@@ -15,6 +15,7 @@
 
 #include "imaging/image_base.h"
 #include "objects/image_types.h"
+#include "photo/photo_reader.h"
 #include "platform/ansi_string.h"
 #include "platform/dib.h"
 #include "platform/win_types.h"
@@ -59,6 +60,8 @@ public:
     int16_t DrawImage(QPainter* dc) override { return DrawImagePalette(dc); }
     // Draws the refined part over the picture while a refinement runs.
     int16_t DrawImageOverlay(QPainter* dc) override;
+    // The display bitmap keeps an alpha channel (kDeviceAlphaFormat).
+    bool ShowsThrough() const override { return displayBitmap_.hasAlphaChannel(); }
 
     // ---- disc pictures ----
     ImageStatus LoadAndDraw(QPainter* dc, const RECT& display, int16_t imageNumber,
@@ -162,6 +165,10 @@ public:
     void SetFrameColorValue(COLORREF c) { frameColor_ = c; }
     void SetFrameWidthValue(int16_t w) { frameWidth_ = w; }
 
+    // Why the last read of a bitmap-folder file gave no picture (None after
+    // one that did).
+    PhotoFault Refusal() const { return refusal_; }
+
     bool IsRefining() const { return !refineBitmap_.isNull(); }
     const QImage& RefinementBitmap() const { return refineBitmap_; }
     const RECT& RefineSourceArea() const { return refineSource_; }
@@ -240,4 +247,5 @@ protected:
     QImage refinedImage_;
     QRect folded_;
     int32_t refinedFrom_ = 0;
+    PhotoFault refusal_ = PhotoFault::None;
 };

@@ -8,6 +8,7 @@
 
 #include "album/program_values.h"
 #include "imaging/disc_access.h"
+#include "objects/frame_shapes.h"
 #include "objects/page_host.h"
 #include "objects/ui_services.h"
 #include "platform/qt_convert.h"
@@ -157,7 +158,12 @@ void CPictureItem::DrawFrame(QPainter* dc) {
         return;
     // Painting sets the object's colour; the frame takes it when drawn.
     frameColor_ = color_;
-    if (dc && frameWidth_ != 0)
+    if (!dc || frameWidth_ == 0)
+        return;
+    // Where the picture is transparent the page behind it shows, not the frame.
+    if (ShowsThrough())
+        FillFrameRing(*dc, rect_, displayRect_, shape_, ToQColor(frameColor_));
+    else
         dc->fillRect(ToQRect(rect_), ToQColor(frameColor_));
 }
 

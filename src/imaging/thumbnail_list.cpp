@@ -7,11 +7,13 @@
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
+#include <utility>
 
 #include "album/album_folders.h"
 #include "album/program_values.h"
 #include "objects/page_host.h"
 #include "objects/ui_services.h"
+#include "photo/photo_reader.h"
 #include "platform/native_path.h"
 #include "platform/win_path.h"
 
@@ -68,13 +70,9 @@ int CThumbnailList::FileKind(const AnsiString& name) {
     const AnsiString ext = base.Mid(dot);
     if (ext.EqualsNoCase(AnsiString::Ascii(".VKD")))
         return 1;
-    if (ext.EqualsNoCase(AnsiString::Ascii(".BMP")))
-        return 2;
-    if (ext.EqualsNoCase(AnsiString::Ascii(".JPG")) || ext.EqualsNoCase(AnsiString::Ascii(".JPEG")))
-        return 3;
-    if (ext.EqualsNoCase(AnsiString::Ascii(".PNG")))
-        return 4;
-    return 0;
+    // BMP files, then the photos, in the order the reader lists its formats.
+    const PhotoFormat format = PhotoFormatOfName(base.bytes());
+    return format == PhotoFormat::None ? 0 : 1 + static_cast<int>(format);
 }
 
 bool CThumbnailList::FileExists(const AnsiString& path) {
@@ -115,6 +113,7 @@ int32_t CThumbnailList::CountListEntries() const {
 int32_t CThumbnailList::ClearList() {
     for (int32_t i = 0; i < kMaxEntries; ++i) {
         blocks_[static_cast<size_t>(i)] = std::vector<uint8_t>();
+        seeThrough_[static_cast<size_t>(i)] = false;
         names_[static_cast<size_t>(i)].clear();
     }
     count_ = 0;
@@ -125,6 +124,7 @@ int32_t CThumbnailList::RemoveEntry(int32_t index) {
     if (!ValidIndex(index))
         return -1;
     blocks_[static_cast<size_t>(index)] = std::vector<uint8_t>();
+    seeThrough_[static_cast<size_t>(index)] = false;
     names_[static_cast<size_t>(index)].clear();
     if (count_ > 0)
         --count_;
@@ -149,6 +149,7 @@ int32_t CThumbnailList::BuildList() {
             names_[from].clear();
             blocks_[to] = std::move(blocks_[from]);
             blocks_[from] = std::vector<uint8_t>();
+            seeThrough_[to] = std::exchange(seeThrough_[from], false);
         }
         ++to;
     }
@@ -226,9 +227,9 @@ int32_t CThumbnailList::GetNaturalSize(RECT& rect, int32_t index) {
     case 1:
         rect = RECT{0, 0, kThumbnailWidth, kThumbnailHeight};
         return 0;
-    case 2:
-    case 3:
-    case 4: {
+    case 0:
+        return -2;
+    default: {
         int32_t w = 0;
         int32_t h = 0;
         if (GetBitmapFileSize(w, h, ListFolder() + name) != Img::Ok)
@@ -236,8 +237,6 @@ int32_t CThumbnailList::GetNaturalSize(RECT& rect, int32_t index) {
         rect = RECT{0, 0, w, h};
         return 0;
     }
-    default:
-        return -2;
     }
 }
 
@@ -257,12 +256,10 @@ int32_t CThumbnailList::MakeThumbnail(QPainter* dc, int32_t index) {
             status = DecodeFile(dc, bitmap, palette, path, format, kResolutionBase16, kOrientation0,
                                 size);
             break;
-        case 2:
-        case 3:
-        case 4:
-            status = LoadBitmapFileAt(dc, bitmap, palette, path, size);
+        case 0:
             break;
         default:
+            status = LoadBitmapFileAt(dc, bitmap, palette, path, size);
             break;
         }
     }
@@ -290,6 +287,7 @@ int32_t CThumbnailList::MakeThumbnail(QPainter* dc, int32_t index) {
     if (GetBitmapBits(bitmap, block.data() + kDescBytes, static_cast<size_t>(pixels)) != pixels)
         return -2;
     blocks_[static_cast<size_t>(index)] = std::move(block);
+    seeThrough_[static_cast<size_t>(index)] = bitmap.hasAlphaChannel();
     return 0;
 }
 
@@ -317,6 +315,8 @@ int32_t CThumbnailList::Fetch(QPainter* dc, int32_t index) {
     QImage bitmap = MakeBitmapFromDesc(desc);
     if (bitmap.isNull())
         return -2;
+    if (seeThrough_[static_cast<size_t>(index)])
+        bitmap.reinterpretAsFormat(kDeviceAlphaFormat);
     const size_t pixels = static_cast<size_t>(bitmap.sizeInBytes());
     if (pixels > block.size() - kDescBytes ||
         SetBitmapBits(bitmap, block.data() + kDescBytes, pixels) != pixels)
@@ -335,7 +335,8 @@ int32_t CThumbnailList::Stretch(QPainter* dc, const QImage& bitmap, const RECT& 
     if (!dc || !dc->isActive() || bitmap.isNull() || r.IsEmpty())
         return -2;
     dc->save();
-    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->setCompositionMode(bitmap.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                    : QPainter::CompositionMode_Source);
     dc->setRenderHint(QPainter::SmoothPixmapTransform, false);
     dc->drawImage(QRect(r.left, r.top, r.Width(), r.Height()), bitmap);
     dc->restore();

@@ -1,5 +1,6 @@
 // CThumbnailList: the picture files of the bitmap folder (".VKD" image files
-// of the disc's format, ".BMP" files and JPEG and PNG photos), at most 100, each with a 64 x 48
+// of the disc's format, ".BMP" files and the photos the photo reader takes:
+// JPEG, PNG, HEIF, AVIF, WebP, TIFF), at most 100, each with a 64 x 48
 // thumbnail made when it is first shown. Thumbnails are kept as raw device
 // bitmap pixels, so that at most one of them (the current one) is a live
 // bitmap. Entries are packed: 0 to n - 1 in the order they were found; an
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "imaging/image_object.h"
+#include "photo/photo_reader.h"
 
 class CThumbnailList : public CImageObject {
 public:
@@ -49,7 +51,8 @@ public:
     int32_t GetNaturalSize(RECT& rect, int32_t index);
     // Makes the entry's thumbnail current (making it first when needed).
     int32_t SelectThumbnail(QPainter* dc, int32_t index);
-    // The entry's thumbnail stretched into `r`.
+    // The entry's thumbnail stretched into `r`; where the picture is
+    // transparent, what `r` holds shows through.
     int32_t DrawThumbnail(QPainter* dc, int32_t index, const RECT& r);
     // The same, turned by `orientation` first.
     int32_t DrawThumbnailTurned(QPainter* dc, int32_t index, const RECT& r,
@@ -64,10 +67,11 @@ public:
     // The folder that is listed: the bitmap folder resolved against the
     // album's folder, with a trailing separator.
     static AnsiString ListFolder();
-    // 1 for a ".VKD" name, 2 for ".BMP", 3 for ".JPG" or ".JPEG", 4 for
-    // ".PNG" (any letter case), else 0. Listed in this order.
+    // 1 for a ".VKD" name, 2 for ".BMP", then one kind for each format of
+    // photo (".JPG", ".PNG", ".HEIC", ...; any letter case), else 0. Listed
+    // in this order.
     static int FileKind(const AnsiString& name);
-    static constexpr int kLastFileKind = 4;
+    static constexpr int kLastFileKind = 1 + static_cast<int>(PhotoFormat::Tiff);
 
 private:
     static bool ValidIndex(int32_t index) { return index >= 0 && index < kMaxEntries; }
@@ -88,5 +92,7 @@ private:
     int32_t currentEntry_ = 0;
     int32_t count_ = 0;
     std::array<std::vector<uint8_t>, kMaxEntries> blocks_;
+    // The block holds premultiplied alpha (a picture with transparent parts).
+    std::array<bool, kMaxEntries> seeThrough_{};
     std::array<AnsiString, kMaxEntries> names_;
 };

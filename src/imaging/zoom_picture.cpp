@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "album/program_values.h"
+#include "imaging/disc_overview.h"
 #include "objects/frame_shapes.h"
 #include "objects/page_host.h"
 #include "objects/ui_services.h"
@@ -113,8 +114,14 @@ template <typename P> void CZoomingPicture<P>::DrawWhileTracked(QPainter* dc) {
 template <typename P> void CZoomingPicture<P>::DrawFrame(QPainter* dc) {
     if (Moving())
         DrawShapeOutline(dc);
+    else if (AtFull())
+        CPictureItem::DrawFrame(dc); // around the copy, which has read its picture
     else
         P::DrawFrame(dc);
+}
+
+template <typename P> bool CZoomingPicture<P>::ShowsThrough() const {
+    return AtFull() ? copy_.ShowsThrough() : P::ShowsThrough();
 }
 
 template <typename P> void CZoomingPicture<P>::DrawShapeOutline(QPainter* dc) {
@@ -229,6 +236,9 @@ template <typename P> void CZoomingPicture<P>::PrepareZoom(const RECT& rect, QPa
     copy_.SetEffect(effect_);
     copy_.SetTrimming(trimming_);
     FitCopyBeforeDecode();
+    // A new copy: what it shows is what its record will hold.
+    TrimCopy(trimming_);
+    givenCopyTrimming_ = shownCopyTrimming_;
     copy_.ApplyEffectAdjustment();
     copy_.ReleaseImage();
     LoadCopyQuickly(dc);
@@ -247,13 +257,24 @@ void CZoomingPicture<P>::SetupZoomCopy(const RECT& rect, int16_t effect, const T
     GiveCopyItsPicture();
     copy_.SetOrientation(orientation_);
     copy_.SetEffect(effect);
-    copy_.SetTrimming(trimming);
+    TrimCopy(trimming);
     copy_.ApplyEffectAdjustment();
     DiscResolution resolution = kResolutionBase16;
     if (P::PlaybackRunning() && copy_.ChooseResolution(copy_.GetInnerRect()) != kResolutionBase16)
         resolution = kResolutionBase4;
     copy_.LoadImageFallback(nullptr, resolution);
     zoom_ = copy_.GetRect();
+}
+
+template <typename P> void CZoomingPicture<P>::TrimCopy(const Trimming& given) {
+    givenCopyTrimming_ = given;
+    shownCopyTrimming_ = ShownCopyTrimming(given);
+    copy_.SetTrimming(shownCopyTrimming_);
+}
+
+template <typename P> Trimming CZoomingPicture<P>::GetZoomTrimming() const {
+    const Trimming t = copy_.GetTrimming();
+    return t == shownCopyTrimming_ ? givenCopyTrimming_ : t;
 }
 
 template <typename P> void CZoomingPicture<P>::StartZoom() {
@@ -318,6 +339,21 @@ void CZoomPicture::FitCopyBeforeDecode() {
     copy_.FitToHandle(Hit::Left);
     copy_.FitToHandle(Hit::Top);
     copy_.FitToHandle(Hit::Body);
+}
+
+Trimming CZoomPicture::ShownCopyTrimming(const Trimming& given) const {
+    const RECT inner = copy_.GetInnerRect();
+    const std::optional<Trimming> photo =
+        owner_ ? owner_->PhotoTrimming(imageNumber_, orientation_) : std::nullopt;
+    if (!photo || inner.Width() <= 0 || inner.Height() <= 0)
+        return given;
+    // What the given trimming shows of the photo; all of the photo when it
+    // shows none of it.
+    Trimming area{std::min(given.t0, photo->t0), std::min(given.t1, photo->t1),
+                  std::min(given.t2, photo->t2), std::min(given.t3, photo->t3)};
+    if (area.t0 + area.t2 - 1.0 <= 0 || area.t1 + area.t3 - 1.0 <= 0)
+        area = *photo;
+    return FillingTrimming(area, orientation_, static_cast<double>(inner.Width()) / inner.Height());
 }
 
 void CZoomPicture::LoadCopyQuickly(QPainter* dc) {

@@ -35,6 +35,7 @@ public:
     void Draw(QPainter* dc) override;
     void DrawWhileTracked(QPainter* dc) override;
     void DrawFrame(QPainter* dc) override;
+    bool ShowsThrough() const override;
     void Rotate() override;
     void SetFrameWidth(int16_t width) override;
     void SetFrameColor(COLORREF c) override;
@@ -54,7 +55,9 @@ public:
     void EditZoomSpeed(uint32_t flags, int32_t x, int32_t y) override;
     int32_t IsZoomAtRest() const override;
     int16_t GetZoomEffect() const override { return copy_.GetEffect(); }
-    Trimming GetZoomTrimming() const override { return copy_.GetTrimming(); }
+    // The copy's trimming; while the copy shows what it was set up with, the
+    // trimming it was given (a record's stays as it was read).
+    Trimming GetZoomTrimming() const override;
     void SetupZoomCopy(const RECT& rect, int16_t effect, const Trimming& trimming) override;
     void StartZoom() override;
     void ResumeZoom() override;
@@ -93,6 +96,11 @@ protected:
     virtual void LoadCopyQuickly(QPainter* dc) = 0;
     // PrepareZoom's fitting of the copy before it has an image.
     virtual void FitCopyBeforeDecode() {}
+    // The trimming the copy is decoded and drawn with when it is given
+    // `given`: `given` itself unless the kind knows better.
+    virtual Trimming ShownCopyTrimming(const Trimming& given) const { return given; }
+    // Gives the copy the trimming it shows for `given`.
+    void TrimCopy(const Trimming& given);
 
     bool AtFull() const { return percent_ == 100; }
     bool Moving() const { return percent_ > 0 && percent_ < 100; }
@@ -115,6 +123,9 @@ protected:
     int32_t percent_ = 0;
     uint32_t lastStep_ = 0;
     bool baseCall_ = false;
+    // The trimming the copy was given and the one it shows for it.
+    Trimming givenCopyTrimming_{};
+    Trimming shownCopyTrimming_{};
 };
 
 extern template class CZoomingPicture<CPictureItem>;
@@ -129,6 +140,9 @@ protected:
     void GiveCopyItsPicture() override;
     void LoadCopyQuickly(QPainter* dc) override;
     void FitCopyBeforeDecode() override;
+    // The photo without the padding of its 3:2 picture on the disc, as much
+    // of what `given` shows as fills the copy's place, centred.
+    Trimming ShownCopyTrimming(const Trimming& given) const override;
 };
 
 class CZoomBitmapPicture final : public CZoomingPicture<CBitmapPicture> {

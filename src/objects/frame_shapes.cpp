@@ -1,7 +1,9 @@
 #include "objects/frame_shapes.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPoint>
+#include <QTransform>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -233,6 +235,39 @@ void DrawShapeOutline(QPainter& painter, const RECT& r, int16_t shape) {
     default:
         painter.drawRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
         break;
+    }
+    painter.restore();
+}
+
+RECT RectOnDevice(const QTransform& toDevice, const RECT& r) {
+    // Far beyond any device the edges are held where shapes hold them.
+    static constexpr double kFar = double{1 << 24};
+    auto edge = [](double v) {
+        return static_cast<int32_t>(std::lround(std::clamp(v, -kFar, kFar)));
+    };
+    const QPointF a = toDevice.map(QPointF(r.left, r.top));
+    const QPointF b = toDevice.map(QPointF(r.right, r.bottom));
+    return RECT{edge(std::min(a.x(), b.x())), edge(std::min(a.y(), b.y())),
+                edge(std::max(a.x(), b.x())), edge(std::max(a.y(), b.y()))};
+}
+
+void FillFrameRing(QPainter& painter, const RECT& outer, const RECT& inner, int16_t shape,
+                   const QColor& colour) {
+    const QTransform toDevice = painter.worldTransform();
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    QRect within = ToQRect(RectOnDevice(toDevice, outer));
+    if (painter.hasClipping())
+        within &= painter.clipBoundingRect().toAlignedRect();
+    if (const QPaintDevice* device = painter.device())
+        within &= QRect(0, 0, device->width(), device->height());
+    if (!within.isEmpty()) {
+        QRegion ring;
+        QRegion hole;
+        MakeShapeRegion(ring, RectOnDevice(toDevice, outer), shape, &within);
+        MakeShapeRegion(hole, RectOnDevice(toDevice, inner), shape, &within);
+        painter.setClipRegion(ring - hole, Qt::IntersectClip);
+        painter.fillRect(within, colour);
     }
     painter.restore();
 }

@@ -6,6 +6,9 @@
 #include <QRegion>
 #include <cstdint>
 
+class QColor;
+class QTransform;
+
 #include "album/album_types.h" // FrameShape codes
 #include "platform/win_types.h"
 
@@ -36,6 +39,16 @@ void DrawHeartOutline(QPainter& painter, const RECT& r);
 // rectangle (L,T,R,B), ellipse and round rectangle over (L,T,R-1,B-1), the
 // heart as above.
 void DrawShapeOutline(QPainter& painter, const RECT& r, int16_t shape);
+
+// A page rectangle as it lands on a device `toDevice` maps to, edge by edge,
+// so that rectangles that meet on the page meet on the device.
+RECT RectOnDevice(const QTransform& toDevice, const RECT& r);
+
+// Fills the frame of a picture whose inner part shows what lies behind it:
+// the shape over `outer` less the shape over `inner`, within the painter's
+// clip, built at the device's scale when the painter is transformed.
+void FillFrameRing(QPainter& painter, const RECT& outer, const RECT& inner, int16_t shape,
+                   const QColor& colour);
 
 // Bresenham walk from (x0,y0) towards (x1,y1): the point after `percent`
 // per cent of the steps (all of them at 100).

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "album/album_types.h"
 #include "objects/compositor_host.h"
@@ -71,6 +72,12 @@ public:
     // The number of pictures the disc's overview holds now, without asking
     // for the disc; negative when it cannot be read.
     virtual int CountDiscPicturesNow() { return -1; }
+    // The trimming that shows exactly the photo of disc picture `n` (without
+    // the padding of its stored 3:2 picture) upright in `orientation`; none
+    // when the disc does not record it.
+    virtual std::optional<Trimming> PhotoTrimming(int16_t /*n*/, OrientationCode /*orientation*/) {
+        return std::nullopt;
+    }
     virtual ImageStatus DrawDiscThumbnail(QPainter* /*dc*/, int16_t /*entry*/, const RECT& /*r*/,
                                           const Trimming& /*t*/, OrientationCode /*orientation*/) {
         return Img::Failed;

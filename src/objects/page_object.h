@@ -126,6 +126,9 @@ public:
     // Discard the decoded image and decode again.
     virtual void Refresh() {}
     virtual void DrawFrame(QPainter*) {}
+    // True when the picture has transparent parts, where what lies behind it
+    // on the page shows through (its frame then lies only around it).
+    virtual bool ShowsThrough() const { return false; }
     virtual RECT GetInnerRect() const { return GetRect(); }
     virtual COLORREF GetFrameColor() const { return 0; }
     virtual int16_t GetFrameWidth() const { return 0; }
@@ -201,6 +204,9 @@ public:
     virtual void SetFileName(const AnsiString&) {}
     virtual void SetBitmapExtent(const RECT&) {}
     virtual RECT GetBitmapExtent() const { return RECT{}; }
+    // Why the picture shows a placeholder instead of its file, for the
+    // person pointing at it; empty when nothing was refused.
+    virtual QString GetRefusalText() const { return QString(); }
 
     // ---- Caption operations ---------------------------------------------
     virtual int32_t GetBackgroundOn() const { return 0; }

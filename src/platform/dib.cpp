@@ -188,13 +188,29 @@ PackedDib ImageToDib(const QImage& image, int bitCount) {
     return dib;
 }
 
-QImage MakeDeviceBitmap(int w, int h) {
+QImage MakeDeviceBitmap(int w, int h, bool alpha) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
         return QImage();
-    QImage image(w, h, kDeviceFormat);
+    QImage image(w, h, alpha ? kDeviceAlphaFormat : kDeviceFormat);
     if (!image.isNull())
-        image.fill(qRgb(0, 0, 0));
+        image.fill(alpha ? qRgba(0, 0, 0, 0) : qRgb(0, 0, 0));
     return image;
+}
+
+QImage::Format DeviceFormatFor(const QImage& image) {
+    return image.hasAlphaChannel() ? kDeviceAlphaFormat : kDeviceFormat;
+}
+
+void DropOpaqueAlpha(QImage& image) {
+    if (image.format() != kDeviceAlphaFormat)
+        return;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0xFF)
+                return;
+    }
+    image.reinterpretAsFormat(kDeviceFormat);
 }
 
 bool GetBitmapDesc(const QImage& bitmap, BitmapDesc& desc) {

@@ -66,10 +66,20 @@ size_t DibStride(int32_t width, int bitCount);
 // "compatible with the device context". The display always has 32 bits per
 // pixel here.
 constexpr QImage::Format kDeviceFormat = QImage::Format_RGB32;
+// A picture that shows what lies behind it where it is transparent keeps its
+// alpha, premultiplied as the painter blends it, in a device bitmap of this
+// format (of the same bytes per pixel as kDeviceFormat).
+constexpr QImage::Format kDeviceAlphaFormat = QImage::Format_ARGB32_Premultiplied;
 constexpr int kScreenBitsPerPixel = 32;
-// A new device bitmap of w x h, black; null when w or h is not positive or
-// memory runs out.
-QImage MakeDeviceBitmap(int w, int h);
+// A new device bitmap of w x h, black (or, with `alpha`, of kDeviceAlphaFormat
+// and wholly transparent); null when w or h is not positive or memory runs out.
+QImage MakeDeviceBitmap(int w, int h, bool alpha = false);
+// The device format that keeps what `image` holds: kDeviceAlphaFormat for an
+// image with an alpha channel, else kDeviceFormat.
+QImage::Format DeviceFormatFor(const QImage& image);
+// An image of kDeviceAlphaFormat whose every pixel is opaque becomes one of
+// kDeviceFormat (the same bytes), so that it is drawn as fast as any other.
+void DropOpaqueAlpha(QImage& image);
 
 // The description of a device bitmap as the platform reports it.
 struct BitmapDesc {

@@ -144,13 +144,15 @@ void SumRowsPlain(const uint8_t* const* rows, int count, const uint8_t* w, int f
 }
 
 // The destination pixels [from, n) of one row from the summed row (which
-// starts at source pixel x0).
+// starts at source pixel x0); opaque unless `Alpha`, when the alpha byte is
+// summed as the colours are.
+template <bool Alpha>
 void SumPixelsPlain(const uint8_t* row, const Taps& taps, int x0, int from, int n, uint32_t* out) {
     for (int x = from; x < n; ++x) {
         const uint8_t* p = row + size_t(taps.first[size_t(x)] - x0) * 4;
         const uint8_t* w = taps.Of(x);
-        uint32_t pixel = 0xFF000000u;
-        for (int c = 0; c < 3; ++c) {
+        uint32_t pixel = Alpha ? 0u : 0xFF000000u;
+        for (int c = 0; c < (Alpha ? 4 : 3); ++c) {
             int sum = 0;
             for (int k = 0; k < taps.count; ++k)
                 sum += p[4 * k + c] * WeightOf(w, k);
@@ -223,7 +225,7 @@ PixelSums(const uint8_t* p, const uint8_t* w, int runtimeCount) {
     return sum;
 }
 
-template <int Fixed>
+template <int Fixed, bool Alpha>
 MOBRA_SSSE3 void SumPixelsSsse3(const uint8_t* row, const Taps& taps, int x0, int from, int n,
                                 uint32_t* out) {
     const int* const first = taps.first.data();
@@ -231,7 +233,7 @@ MOBRA_SSSE3 void SumPixelsSsse3(const uint8_t* row, const Taps& taps, int x0, in
     const int count = taps.count;
     const size_t stride = taps.stride;
     const __m128i unbias = _mm_set1_epi16(kUnbias);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i opaque = _mm_set1_epi32(Alpha ? 0 : static_cast<int>(0xFF000000u));
 #define MOBRA_SUMS(x)                                                                              \
     PixelSums<Fixed>(row + size_t(first[x] - x0) * 4, weights + size_t(x) * stride, count)
     int x = from;
@@ -244,7 +246,7 @@ MOBRA_SSSE3 void SumPixelsSsse3(const uint8_t* row, const Taps& taps, int x0, in
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
                          _mm_or_si128(_mm_packus_epi16(ab, cd), opaque));
     }
-    SumPixelsPlain(row, taps, x0, x, n, out);
+    SumPixelsPlain<Alpha>(row, taps, x0, x, n, out);
 }
 
 #define MOBRA_AVX2 __attribute__((target("avx2")))
@@ -283,6 +285,7 @@ MOBRA_AVX2 void SumRowsAvx2(const uint8_t* const* rows, int runtimeCount, const 
 }
 
 // Pixels of four taps (one group, the weights of neighbours side by side).
+template <bool Alpha>
 MOBRA_AVX2 void SumPixelsAvx2(const uint8_t* row, const Taps& taps, int x0, int n, uint32_t* out) {
     const int* const first = taps.first.data();
     const uint8_t* const weights = taps.weights.data();
@@ -291,7 +294,7 @@ MOBRA_AVX2 void SumPixelsAvx2(const uint8_t* row, const Taps& taps, int x0, int 
                          13, 2, 6, 10, 14, 3, 7, 11, 15);
     const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i unbias = _mm256_set1_epi16(kUnbias);
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i opaque = _mm256_set1_epi32(Alpha ? 0 : static_cast<int>(0xFF000000u));
     const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     // The sums of pixels x and x + 1, one to a 128-bit half.
     auto sums = [&](int x) MOBRA_AVX2 {
@@ -314,7 +317,7 @@ MOBRA_AVX2 void SumPixelsAvx2(const uint8_t* row, const Taps& taps, int x0, int 
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), inOrder);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(bytes, opaque));
     }
-    SumPixelsSsse3<4>(row, taps, x0, x, n, out);
+    SumPixelsSsse3<4, Alpha>(row, taps, x0, x, n, out);
 }
 #endif
 
@@ -332,15 +335,16 @@ void SumRows(const uint8_t* const* rows, int count, const uint8_t* w, int bytes,
     SumRowsPlain(rows, count, w, 0, bytes, out);
 }
 
+template <bool Alpha>
 void SumPixels(const uint8_t* row, const Taps& taps, int x0, int n, uint32_t* out) {
 #if defined(__x86_64__) || defined(__i386__)
     if (taps.count == 4 && SmoothKernels() >= Kernels::Avx2)
-        return SumPixelsAvx2(row, taps, x0, n, out);
+        return SumPixelsAvx2<Alpha>(row, taps, x0, n, out);
     if (SmoothKernels() >= Kernels::Ssse3)
-        return taps.count == 4 ? SumPixelsSsse3<4>(row, taps, x0, 0, n, out)
-                               : SumPixelsSsse3<0>(row, taps, x0, 0, n, out);
+        return taps.count == 4 ? SumPixelsSsse3<4, Alpha>(row, taps, x0, 0, n, out)
+                               : SumPixelsSsse3<0, Alpha>(row, taps, x0, 0, n, out);
 #endif
-    SumPixelsPlain(row, taps, x0, 0, n, out);
+    SumPixelsPlain<Alpha>(row, taps, x0, 0, n, out);
 }
 
 } // namespace
@@ -354,6 +358,11 @@ Kernels& SmoothKernels() {
     static Kernels best = Kernels::Plain;
 #endif
     return best;
+}
+
+uint64_t& SmoothResampledPixels() {
+    thread_local uint64_t pixels = 0;
+    return pixels;
 }
 
 void PixelsWithCentresIn(double lo, double hi, int* first, int* last) {
@@ -380,6 +389,7 @@ bool SmoothResample(QImage& dst, const QRect& writeIn, const QRectF& to, const Q
     const double spanY = double(write.height()) * std::min(from.height() / to.height() + 2, 1e9);
     if (spanX > double(int64_t{1} << 26) || spanY > double(int64_t{1} << 26))
         return false;
+    SmoothResampledPixels() += uint64_t(write.width()) * uint64_t(write.height());
     const Taps across = MakeTaps(write.left(), write.width(), to.x(), to.width(), from.x(),
                                  from.width(), clamp.left(), clamp.right() + 1, 4);
     const Taps down = MakeTaps(write.top(), write.height(), to.y(), to.height(), from.y(),
@@ -395,6 +405,9 @@ bool SmoothResample(QImage& dst, const QRect& writeIn, const QRectF& to, const Q
     std::vector<const uint8_t*> rows(static_cast<size_t>(down.count));
     uint8_t* const base = dst.bits(); // detaches once, before the loop
     const qsizetype pitch = dst.bytesPerLine();
+    // Premultiplied pixels are averaged as they are, alpha with the colours.
+    const bool alpha = dst.format() == QImage::Format_ARGB32_Premultiplied &&
+                       src.format() == QImage::Format_ARGB32_Premultiplied;
     for (int y = 0; y < write.height(); ++y) {
         for (int k = 0; k < down.count; ++k) {
             const int sy = std::min(down.first[size_t(y)] + k, clamp.bottom());
@@ -404,7 +417,10 @@ bool SmoothResample(QImage& dst, const QRect& writeIn, const QRectF& to, const Q
         for (int k = 0; k < spare; ++k)
             std::memcpy(row.data() + bytes + 4 * k, row.data() + bytes - 4, 4);
         auto* out = reinterpret_cast<uint32_t*>(base + (write.top() + y) * pitch) + write.left();
-        SumPixels(row.data(), across, x0, write.width(), out);
+        if (alpha)
+            SumPixels<true>(row.data(), across, x0, write.width(), out);
+        else
+            SumPixels<false>(row.data(), across, x0, write.width(), out);
     }
     return true;
 }
@@ -415,7 +431,7 @@ bool SmoothStretch(QImage& dst, const QRectF& to, const QImage& src, const QRect
     PixelsWithCentresIn(to.top(), to.bottom(), &top, &bottom);
     const QRect write(left, top, right - left, bottom - top);
     if (to == QRectF(write) && write.size() == from.size() && src.rect().contains(from) &&
-        dst.depth() == 32 && src.depth() == 32) {
+        dst.depth() == 32 && src.depth() == 32 && dst.hasAlphaChannel() == src.hasAlphaChannel()) {
         // One size: a plain copy of what lies inside the destination.
         const QRect inside = write & dst.rect();
         if (inside.isEmpty())

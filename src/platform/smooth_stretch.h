@@ -8,16 +8,23 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <cstdint>
 
 // Resamples `src` so that `from` (source pixels, edges may be fractional)
 // lands on `to` (destination pixels, the same). Only the pixels of `dst`
 // inside `write` are written, and only the pixels of `src` inside `clamp` are
 // read: beyond its edges the edge pixels stand in, so that pixels outside it
 // (not decoded yet, say) never bleed in. Both images have 32 bits per pixel;
-// the result is opaque. False, with `dst` untouched, when the rectangles leave
-// nothing to do or an image is not of 32 bits.
+// the result is opaque, unless both hold premultiplied alpha
+// (Format_ARGB32_Premultiplied): then alpha is resampled with the colours.
+// False, with `dst` untouched, when the rectangles leave nothing to do or an
+// image is not of 32 bits.
 bool SmoothResample(QImage& dst, const QRect& write, const QRectF& to, const QImage& src,
                     const QRectF& from, const QRect& clamp);
+
+// The pixels SmoothResample has written on this thread so far: tests bound
+// the work of a drawing by it.
+uint64_t& SmoothResampledPixels();
 
 // The usual stretch: `from` onto `to`, writing the pixels of `dst` whose
 // centres lie in `to` and reading none outside `from`. A stretch between

@@ -132,17 +132,25 @@ void CPageCompositor::DrawObject(QPainter& painter, const QRegion& baseClip, CPa
         painter.setWorldTransform(toDevice);
 }
 
+QImage CPageCompositor::RenderObject(CPageObject* object) const {
+    if (!object)
+        return QImage();
+    const RECT r = object->GetRect();
+    const int64_t w = int64_t{r.right} - r.left, h = int64_t{r.bottom} - r.top;
+    if (w <= 0 || h <= 0 || w > editWidth_ * 4 || h > editHeight_ * 4)
+        return QImage();
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-r.left, -r.top);
+    DrawObject(painter, QRegion(image.rect()), object, nullptr, 0);
+    return image;
+}
+
 RECT CPageCompositor::OnDevice(const QTransform& toDevice, const RECT& r) {
-    // Edges map one by one, so that rectangles that meet on the page meet on
-    // the device; far beyond any device they are held where shapes hold them.
-    static constexpr double kFar = double{1 << 24};
-    auto edge = [](double v) {
-        return static_cast<int32_t>(std::lround(std::clamp(v, -kFar, kFar)));
-    };
-    const QPointF a = toDevice.map(QPointF(r.left, r.top));
-    const QPointF b = toDevice.map(QPointF(r.right, r.bottom));
-    return RECT{edge(std::min(a.x(), b.x())), edge(std::min(a.y(), b.y())),
-                edge(std::max(a.x(), b.x())), edge(std::max(a.y(), b.y()))};
+    return RectOnDevice(toDevice, r);
 }
 
 void CPageCompositor::Compose(const RECT& rect, const CPageObject* except, CPageObject* stepObject,

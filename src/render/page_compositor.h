@@ -146,6 +146,10 @@ public:
     // device's scale.
     void DrawObject(QPainter& painter, const QRegion& baseClip, CPageObject* object,
                     CPageObject* stepObject, int stepValue) const;
+    // `object` alone at its size, on a transparent ground outside its shape
+    // (a picture of it for other programs); null when it has no area or
+    // memory is short.
+    QImage RenderObject(CPageObject* object) const;
     // A page rectangle as it lands on the device, edge by edge.
     static RECT OnDevice(const QTransform& toDevice, const RECT& r);
 

@@ -48,6 +48,7 @@ public:
     // The effect used for this page (0 while editing with effects off).
     int16_t PageEffectInUse() const { return pageEffect_; }
     // Not owned; the default factory when none is set.
+    IPageObjectFactory& Factory() const { return *factory_; }
     void SetFactory(IPageObjectFactory* factory) {
         factory_ = factory ? factory : &DefaultObjectFactory();
     }

@@ -57,9 +57,9 @@ WaveHandle CWavePlayer::Open(const std::string& path) {
         return kNoWave;
     }
     layout_ = layout;
-    remaining_ = layout.dataSize;
-    loops_ = static_cast<uint32_t>(layout.dataSize / kBufferBytes +
-                                   (layout.dataSize % kBufferBytes != 0 ? 1 : 0));
+    remaining_ = layout.PlayedSize();
+    loops_ =
+        static_cast<uint32_t>(remaining_ / kBufferBytes + (remaining_ % kBufferBytes != 0 ? 1 : 0));
 
     std::string error;
     if (!device_.Open(layout.format, error)) {
@@ -69,7 +69,12 @@ WaveHandle CWavePlayer::Open(const std::string& path) {
     }
     deviceOpen_ = true;
     buffer_.reset(new (std::nothrow) uint8_t[kBufferBytes]);
-    if (!buffer_) {
+    // Samples of more than 16 bits are read into a half of their own and
+    // turned into the device's as they go in.
+    if (!layout.Direct())
+        stored_.reset(new (std::nothrow)
+                          uint8_t[kHalfBytes / layout.format.blockAlign * layout.storedBlockAlign]);
+    if (!buffer_ || (!layout.Direct() && !stored_)) {
         Close();
         return kNoWave;
     }
@@ -93,6 +98,7 @@ void CWavePlayer::Close() {
         deviceOpen_ = false;
     }
     buffer_.reset();
+    stored_.reset();
     CloseFile();
 }
 
@@ -108,10 +114,22 @@ void CWavePlayer::FillSilence(int half, size_t from) {
 
 void CWavePlayer::ReadInto(int half) {
     uint8_t* dst = buffer_.get() + static_cast<size_t>(half) * kHalfBytes;
-    const size_t wanted = std::min<size_t>(kHalfBytes, remaining_);
-    const uint64_t at = layout_.dataStart + (layout_.dataSize - remaining_);
+    size_t wanted = std::min<size_t>(kHalfBytes, remaining_);
+    const uint64_t played = layout_.PlayedSize() - remaining_;
     size_t got = 0;
-    const bool ok = ReadAt(fd_, at, dst, wanted, &got);
+    bool ok = false;
+    if (layout_.Direct()) {
+        ok = ReadAt(fd_, layout_.dataStart + played, dst, wanted, &got);
+    } else {
+        // Whole frames: the device's bytes of each stored frame.
+        const size_t out = layout_.format.blockAlign, in = layout_.storedBlockAlign;
+        wanted -= wanted % out;
+        ok = ReadAt(fd_, layout_.dataStart + played / out * in, stored_.get(), wanted / out * in,
+                    &got);
+        const size_t frames = ok ? got / in : 0;
+        ConvertWavSamples(layout_.stored, layout_.format.channels, stored_.get(), frames, dst);
+        got = frames * out;
+    }
     bytesRead_ = ok ? got : 0;
     if (bytesRead_ < 1) {
         state_ = kStopped;
@@ -130,7 +148,7 @@ void CWavePlayer::ReadInto(int half) {
 }
 
 void CWavePlayer::Rewind() {
-    remaining_ = layout_.dataSize;
+    remaining_ = layout_.PlayedSize();
     state_ = kOpened;
 }
 

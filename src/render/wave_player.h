@@ -112,6 +112,7 @@ private:
     bool deviceOpen_ = false;
     uint32_t remaining_ = 0;
     std::unique_ptr<uint8_t[]> buffer_;
+    std::unique_ptr<uint8_t[]> stored_; // a half's worth of samples wider than the device's
     uint32_t loops_ = 0;
     int current_ = 0;
     int lastDataHalf_ = 0;

@@ -1,6 +1,7 @@
 #include "shell/dovu_app.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include "ui/video_export_dialog.h"
 #include "ui/widget_ui_services.h"
 #include "view/autosave.h"
+#include "view/clipboard_commands.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
 #include "view/page_navigation.h"
@@ -407,6 +409,11 @@ void CDovuApp::BitmapListRebuilt() {
         sideWindows_->BitmapListRebuilt();
 }
 
+void CDovuApp::SelectionChanged() {
+    if (frame_)
+        frame_->UpdateCommandUi();
+}
+
 void CDovuApp::PlaybackChanged() {
     if (!frame_ || !view_)
         return;
@@ -472,6 +479,18 @@ void CDovuApp::RegisterCommands() {
     f.RegisterCommand(cmd::Redo, ViewCommand([&v] { v.Redo(); }), [&v] {
         return CommandState{v.CanRedo(), false, v.Document().Undo().redoText()};
     });
+
+    // The selection and the clipboard; Paste follows what the clipboard holds
+    // at once, whichever program put it there.
+    CClipboardCommands& clip = v.Clipboard();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        QObject::connect(clipboard, &QClipboard::dataChanged, &f, &CMainFrame::UpdateCommandUi);
+    f.RegisterCommand(cmd::Cut, ViewCommand([&clip] { clip.Cut(); }),
+                      rule([&clip] { return clip.CanCut(); }));
+    f.RegisterCommand(cmd::Copy, ViewCommand([&clip] { clip.Copy(); }),
+                      rule([&clip] { return clip.CanCopy(); }));
+    f.RegisterCommand(cmd::Paste, ViewCommand([&clip] { clip.Paste(); }),
+                      rule([&clip] { return clip.CanPaste(); }));
 
     // Page navigation.
     CPageNavigation& nav = v.Navigation();
@@ -708,12 +727,14 @@ void CDovuApp::EndLogo() {
 }
 
 void CDovuApp::OnAbout() {
+    // The logo's time is set before it shows: showing a window may run an
+    // idle pass that is due, which would end a logo whose time is up.
+    startTime_.restart();
+    startDelayMs_ = kAboutDelayMs;
     if (!splash_)
         CreateSplash();
     else
         splash_->ShowCentred();
-    startTime_.restart();
-    startDelayMs_ = kAboutDelayMs;
     // The latest moment the logo goes when nobody clicks.
     QTimer::singleShot(std::chrono::milliseconds(kAboutDelayMs), this, [this] {
         if (IsSplashVisible() && startTime_.elapsed() >= startDelayMs_)

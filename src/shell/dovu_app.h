@@ -145,6 +145,8 @@ public:
     void PageDisplayChanged() override;
     void EditRectChanged() override;
     void PlaybackChanged() override;
+    // Cut and copy follow the selection at once.
+    void SelectionChanged() override;
 
     // The windows of automatic playback (tests look at them).
     CPlaybackScreen* PlaybackScreen() const { return playbackScreen_.get(); }

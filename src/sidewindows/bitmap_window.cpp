@@ -1,6 +1,8 @@
 #include "sidewindows/bitmap_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 
 #include "album/album_folders.h"
@@ -8,11 +10,74 @@
 #include "editing/page_editor.h"
 #include "imaging/thumbnail_list.h"
 #include "objects/ui_services.h"
+#include "platform/native_path.h"
+#include "platform/qt_convert.h"
 #include "ui/album_view_widget.h"
 #include "view/dovu_view.h"
 
 CBitmapWindow::CBitmapWindow(CDovuView& view, QWidget* parent) : CDiscWindow(view, parent) {
     isBitmapWindow_ = true;
+    settle_.setSingleShot(true);
+    settle_.setInterval(150);
+    connect(&settle_, &QTimer::timeout, this, [this] { FolderChanged(); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
+}
+
+void CBitmapWindow::Open() {
+    // The strip shows the folder as it is now, not as it was last shown.
+    RefreshWindow();
+    CDiscWindow::Open();
+    Watch();
+}
+
+void CBitmapWindow::HideWindow() {
+    settle_.stop();
+    if (!watcher_.files().isEmpty())
+        watcher_.removePaths(watcher_.files());
+    if (!watcher_.directories().isEmpty())
+        watcher_.removePaths(watcher_.directories());
+    CDiscWindow::HideWindow();
+}
+
+void CBitmapWindow::Watch() {
+    if (!watcher_.files().isEmpty())
+        watcher_.removePaths(watcher_.files());
+    if (!watcher_.directories().isEmpty())
+        watcher_.removePaths(watcher_.directories());
+    const std::string folder = ToNativePath(CThumbnailList::ListFolder());
+    if (folder.empty() || !QDir(QFile::decodeName(folder.c_str())).exists())
+        return;
+    QStringList paths{QFile::decodeName(folder.c_str())};
+    CThumbnailList& list = View().Thumbnails();
+    for (int32_t i = 0; i < list.EntryCount(); ++i) {
+        AnsiString name;
+        if (list.GetName(name, i) == 1)
+            paths << QFile::decodeName(ToNativePath(CThumbnailList::ListFolder() + name).c_str());
+    }
+    watcher_.addPaths(paths);
+}
+
+void CBitmapWindow::FolderChanged() {
+    if (!isVisible())
+        return;
+    // Changed files need new thumbnails: the list starts afresh.
+    View().Thumbnails().ClearList();
+    RefreshWindow();
+    update();
+    Watch();
+}
+
+QString CBitmapWindow::FolderText() {
+    const AnsiString folder = ResolveFolder(Program().bitmapFolder, Program().albumFolder);
+    const std::string native = ToNativePath(folder);
+    return native.empty() ? folder.ToQString()
+                          : QDir::toNativeSeparators(QFile::decodeName(native.c_str()));
+}
+
+bool CBitmapWindow::FolderExists() {
+    const std::string native = ToNativePath(CThumbnailList::ListFolder());
+    return !native.empty() && QDir(QFile::decodeName(native.c_str())).exists();
 }
 
 void CBitmapWindow::FillItems() {
@@ -31,22 +96,25 @@ void CBitmapWindow::RefreshWindow() {
 }
 
 void CBitmapWindow::SetTitle() {
-    const AnsiString folder = ResolveFolder(Program().bitmapFolder, Program().albumFolder);
-    setWindowTitle(
-        QCoreApplication::translate("Mobra", "ビットマップ (%1)").arg(folder.ToQString()));
+    setWindowTitle(QCoreApplication::translate("Mobra", "ビットマップ (%1)").arg(FolderText()));
 }
 
 QString CBitmapWindow::Label(const AnsiString& name) {
+    // Everything before the last dot, however long the extension is.
     const std::string& bytes = name.bytes();
-    const size_t keep = bytes.size() > 4 ? bytes.size() - 4 : 0;
-    return AnsiString::FromBytes(bytes.data(), keep).ToQString();
+    const size_t dot = bytes.rfind('.');
+    return AnsiString::FromBytes(bytes.data(), dot == std::string::npos ? bytes.size() : dot)
+        .ToQString();
 }
 
 void CBitmapWindow::DrawItem(QPainter& dc, int32_t item) {
     const int32_t k = item - First();
     const RECT thumb = ThumbnailRect(k);
     CThumbnailList& list = View().Thumbnails();
-    // A thumbnail that cannot be made leaves its place as it is.
+    // A thumbnail that cannot be made leaves its place as it is; one with
+    // transparent parts shows the strip's own background through them.
+    if (list.SelectThumbnail(&dc, item - 1) == 0 && list.CurrentBitmap().hasAlphaChannel())
+        DrawBackground(dc, ToQRect(thumb));
     list.DrawThumbnail(&dc, item - 1, thumb);
     AnsiString name;
     list.GetName(name, item - 1);

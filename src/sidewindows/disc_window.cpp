@@ -127,14 +127,17 @@ void CDiscWindow::Shift(int dir) {
     QPainter dc(&strip_);
     dc.drawImage(dir * kItemPitch, 0, before);
     // The place that became free shows the background again.
-    const QImage background = LoadResourceBitmap(kBackground);
-    const QRect freed = dir < 0 ? QRect(kWidth - kItemPitch, 0, kItemPitch, kStripHeight)
-                                : QRect(0, 0, kItemPitch, kStripHeight);
-    if (background.isNull())
-        dc.fillRect(freed, Qt::darkGray);
-    else
-        dc.drawImage(freed.topLeft(), background, freed);
+    DrawBackground(dc, dir < 0 ? QRect(kWidth - kItemPitch, 0, kItemPitch, kStripHeight)
+                               : QRect(0, 0, kItemPitch, kStripHeight));
     update();
+}
+
+void CDiscWindow::DrawBackground(QPainter& dc, const QRect& r) {
+    const QImage background = LoadResourceBitmap(kBackground);
+    if (background.isNull())
+        dc.fillRect(r, Qt::darkGray);
+    else
+        dc.drawImage(r.topLeft(), background, r);
 }
 
 void CDiscWindow::ShiftLeft() {

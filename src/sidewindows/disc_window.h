@@ -82,6 +82,8 @@ protected:
     // The checks before any drag: true to go on.
     virtual bool MayStartDrag();
     void EndDrag() { draggedItem_ = 0; }
+    // The strip's own background over `r` of the strip.
+    void DrawBackground(QPainter& dc, const QRect& r);
 
     bool isBitmapWindow_ = false;
 

@@ -2,6 +2,7 @@
 
 #include <QUndoStack>
 
+#include "objects/ui_services.h"
 #include "sidewindows/bitmap_window.h"
 #include "sidewindows/contents_window.h"
 #include "sidewindows/disc_window.h"
@@ -88,6 +89,8 @@ void CSideWindows::ToggleDiscWindow() {
 void CSideWindows::ToggleBitmapWindow() {
     if (bitmap_->isVisible()) {
         bitmap_->HideWindow();
+    } else if (!CBitmapWindow::FolderExists()) {
+        ShowStringMessage(CBitmapWindow::kBadFolderMessage, MsgButtons::Ok, MsgIcon::Exclamation);
     } else {
         bitmap_->SetTitle();
         PlaceFirstTime(*bitmap_, 1);

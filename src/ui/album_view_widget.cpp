@@ -1,6 +1,7 @@
 #include "ui/album_view_widget.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,9 +9,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 
 #include "editing/page_editor.h"
+#include "editing/selection_frame.h"
 #include "objects/ui_services.h"
 #include "platform/qt_convert.h"
 #include "ui/view_input.h"
@@ -133,6 +136,24 @@ void CAlbumViewWidget::Present(const QImage& page, const QRect& r) {
     const QRect area = ToViewport(r);
     if (!area.isEmpty())
         viewport()->update(area);
+    RefreshSelection();
+}
+
+QRect CAlbumViewWidget::SelectionArea() const {
+    const CPageObject* selected = view_.Editor().Selected();
+    return selected ? selection_frame::Bounds(selected->GetRect()) : QRect();
+}
+
+void CAlbumViewWidget::RefreshSelection(bool changed) {
+    const QRect now = SelectionArea();
+    if (now == selectionShown_ && !changed)
+        return;
+    for (const QRect& r : {selectionShown_, now}) {
+        const QRect area = ToViewport(r);
+        if (!area.isEmpty())
+            viewport()->update(area);
+    }
+    selectionShown_ = now;
 }
 
 bool CAlbumViewWidget::PresentBlock(const QImage& page, const QRect& r) {
@@ -237,6 +258,13 @@ void CAlbumViewWidget::PaintTo(QPainter& painter, const QRect& area) {
     const CPageObject* mount = view_.Mount();
     view_.Compositor().FillOutside(painter, area, origin,
                                    mount ? mount->GetColor() : CPageCompositor::kFirstMountColor);
+    // The selection over the page and its surround, never into the page.
+    if (const CPageObject* selected = view_.Editor().Selected()) {
+        painter.save();
+        painter.translate(origin);
+        selection_frame::Draw(painter, selected->GetRect(), view_.Editor().SelectionHandlesShown());
+        painter.restore();
+    }
 }
 
 void CAlbumViewWidget::paintEvent(QPaintEvent* event) {
@@ -325,6 +353,19 @@ void CAlbumViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void CAlbumViewWidget::mouseMoveEvent(QMouseEvent* event) {
     SendMouse(IPageInput::Mouse::Move, event);
     event->accept();
+    // A picture whose file was refused says why in the status bar.
+    const QPoint p = ToPage(event->position().toPoint());
+    const CPageObject* under = view_.ObjectAt(p.x(), p.y());
+    const QString text = under ? under->GetRefusalText() : QString();
+    if (text != hoverText_) {
+        hoverText_ = text;
+        QStatusTipEvent tip(text);
+        QCoreApplication::sendEvent(this, &tip);
+    }
+}
+
+bool CAlbumViewWidget::focusNextPrevChild(bool) {
+    return false;
 }
 
 void CAlbumViewWidget::keyPressEvent(QKeyEvent* event) {

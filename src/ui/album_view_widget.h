@@ -99,6 +99,11 @@ public:
     // The viewport's pixels as they would be painted now (tests, screenshots).
     QImage Grab();
 
+    // The selected object's frame is painted over the page where it is now;
+    // where it was and is are painted again when it moved (`changed`: its
+    // look changed too).
+    void RefreshSelection(bool changed = false);
+
     // On a screen of more device pixels than page pixels the page is shown
     // drawn afresh at the screen's scale once it has settled (nothing being
     // built, refined, zoomed or dragged); until then, and while it changes,
@@ -117,9 +122,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab belong to the page: they choose the selection.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // What the status bar was last told about the picture under the pointer.
+    QString hoverText_;
     void PaintTo(QPainter& painter, const QRect& area);
+    // Where the selection's frame lies on the page (empty: none shows).
+    QRect SelectionArea() const;
     // The surround follows the page's mount colour.
     void CheckSurround();
     // Page pixels in viewport coordinates, within the viewport.
@@ -141,6 +152,8 @@ private:
     bool oomReported_ = false;
     bool outOfMemory_ = false;
     bool captureWanted_ = false;
+    // The page area of the selection frame last asked to be painted.
+    QRect selectionShown_;
     // The page drawn at the screen's scale, and the state of the page bitmap
     // it shows.
     QImage sharpPage_;

@@ -29,9 +29,12 @@ constexpr int InsertPage = 32809;
 constexpr int DuplicatePage = 32810;
 constexpr int DeletePage = 32811;
 
-// Undo and redo of every edit.
+// Undo and redo of every edit; the clipboard.
 constexpr int Undo = 32850;
 constexpr int Redo = 32851;
+constexpr int Copy = 57634;
+constexpr int Cut = 57635;
+constexpr int Paste = 57637;
 
 // Page settings and editing-time switches.
 constexpr int SoundSettings = 32797;

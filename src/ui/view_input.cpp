@@ -35,6 +35,54 @@ void CViewInput::OnMouse(Mouse kind, uint32_t flags, int32_t x, int32_t y) {
     }
 }
 
+bool CViewInput::OnKey(int key, Qt::KeyboardModifiers modifiers) {
+    CPageEditor& editor = view_.Editor();
+    // Keys with Control or Alt are the menus' and the frame's.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int step = (modifiers & Qt::ShiftModifier) ? 10 : 1;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        editor.SelectNext(key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Escape:
+        if (!editor.Selected())
+            return false;
+        editor.ClearSelection();
+        return true;
+    default:
+        break;
+    }
+    // Without a selection the arrows scroll the page as before.
+    if (!editor.Selected())
+        return false;
+    switch (key) {
+    case Qt::Key_Left:
+        editor.NudgeSelection(-step, 0);
+        return true;
+    case Qt::Key_Right:
+        editor.NudgeSelection(step, 0);
+        return true;
+    case Qt::Key_Up:
+        editor.NudgeSelection(0, -step);
+        return true;
+    case Qt::Key_Down:
+        editor.NudgeSelection(0, step);
+        return true;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        editor.DeleteSelection();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        editor.EditSelection();
+        return true;
+    default:
+        return false;
+    }
+}
+
 POINT CViewInput::ScrollPosition() const {
     const QPoint p = widget_.ScrollPosition();
     return POINT{p.x(), p.y()};

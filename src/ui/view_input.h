@@ -15,6 +15,10 @@ public:
 
     // ---- IPageInput ----
     void OnMouse(Mouse kind, uint32_t flags, int32_t x, int32_t y) override;
+    // The keys of the selection: the arrows move it (Shift: 10 pixels),
+    // Delete and BackSpace delete it, Tab and Shift+Tab choose the next and
+    // the previous object, Enter opens its settings, Escape clears it.
+    bool OnKey(int key, Qt::KeyboardModifiers modifiers) override;
 
     // ---- IPageWindow ----
     POINT ScrollPosition() const override;
@@ -25,6 +29,7 @@ public:
     bool IsMainWindowActive() const override;
     void ActivateMainWindow() override;
     bool IsLogoShown() const override { return logoShown_ && logoShown_(); }
+    void SelectionChanged() override { widget_.RefreshSelection(true); }
     void EndLogo() override;
 
     // Whether the logo window shows, and how it is ended (the application's).

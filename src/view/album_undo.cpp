@@ -4,9 +4,17 @@
 
 CPageEditCommand::CPageEditCommand(CDovuDoc& doc, const QString& text, uint32_t page,
                                    std::optional<CAlbumPage> before, int beforeIndex,
-                                   CAlbumPage after)
-    : QUndoCommand(text), doc_(doc), page_(page), before_(std::move(before)),
+                                   CAlbumPage after, uint64_t row)
+    : QUndoCommand(text), doc_(doc), page_(page), row_(row), before_(std::move(before)),
       beforeIndex_(beforeIndex), after_(std::move(after)) {}
+
+bool CPageEditCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = dynamic_cast<const CPageEditCommand*>(other);
+    if (!next || next->row_ != row_ || next->page_ != page_ || &next->doc_ != &doc_)
+        return false;
+    after_ = next->after_;
+    return true;
+}
 
 void CPageEditCommand::undo() {
     CAlbumFile& album = doc_.Album();

@@ -17,17 +17,25 @@
 class CDovuDoc;
 
 // One page's record replaced: `before` (or no record) at its list position,
-// `after` at the end of the list, where storing a page puts it.
+// `after` at the end of the list, where storing a page puts it. Edits of one
+// row (`row` not 0: the arrow keys pressed one after another) that follow each
+// other on the same page are one step, from the first one's before to the
+// last one's after.
 class CPageEditCommand : public QUndoCommand {
 public:
     CPageEditCommand(CDovuDoc& doc, const QString& text, uint32_t page,
-                     std::optional<CAlbumPage> before, int beforeIndex, CAlbumPage after);
+                     std::optional<CAlbumPage> before, int beforeIndex, CAlbumPage after,
+                     uint64_t row = 0);
     void undo() override;
     void redo() override;
+    int id() const override { return row_ ? kRowId : -1; }
+    bool mergeWith(const QUndoCommand* other) override;
 
 private:
+    static constexpr int kRowId = 1;
     CDovuDoc& doc_;
     uint32_t page_;
+    uint64_t row_;
     std::optional<CAlbumPage> before_;
     int beforeIndex_;
     CAlbumPage after_;

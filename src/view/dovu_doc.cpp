@@ -114,7 +114,7 @@ void CDovuDoc::BuildHeader() {
 
 // ---- the shown page ----
 
-bool CDovuDoc::StorePage(CAlbumPage page, const QString& editText) {
+bool CDovuDoc::StorePage(CAlbumPage page, const QString& editText, uint64_t row) {
     std::unique_ptr<CAlbumPage> stored;
     std::unique_ptr<CPageEditCommand> edit;
     try {
@@ -139,7 +139,7 @@ bool CDovuDoc::StorePage(CAlbumPage page, const QString& editText) {
                 before = *old;
             edit =
                 std::make_unique<CPageEditCommand>(*this, editText, currentPage_, std::move(before),
-                                                   album_.PageIndex(currentPage_), *stored);
+                                                   album_.PageIndex(currentPage_), *stored, row);
         }
         shownPage_ = *stored;
     } catch (const std::bad_alloc&) {

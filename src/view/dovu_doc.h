@@ -106,8 +106,9 @@ public:
     // back) replaces the current page's record. A page the file held no
     // record for gets a new mount first unless it has one; a store that
     // changes the page against the shown page's record is one undo step
-    // named `editText`. False when memory ran out: nothing was stored.
-    bool StorePage(CAlbumPage page, const QString& editText);
+    // named `editText`; stores of one `row` (not 0) that follow each other
+    // make one step together. False when memory ran out: nothing was stored.
+    bool StorePage(CAlbumPage page, const QString& editText, uint64_t row = 0);
     // The shown page as its objects give it back now (built, or cleared):
     // later stores compare with it rather than with the album's record.
     void SetShownPage(std::optional<CAlbumPage> page) { shownPage_ = std::move(page); }

@@ -10,6 +10,7 @@
 #include "objects/page_mount.h"
 #include "objects/ui_services.h"
 #include "render/record_mapping.h"
+#include "view/clipboard_commands.h"
 #include "view/document_commands.h"
 #include "view/page_look_ahead.h"
 #include "view/page_navigation.h"
@@ -27,6 +28,7 @@ CDovuView::CDovuView()
     DiscIdentity().clear();
     presenter_.SetOwner(this);
     doc_.AddObserver(&follower_);
+    clipboard_ = std::make_unique<CClipboardCommands>(*this);
     docCommands_ = std::make_unique<CDocumentCommands>(doc_, *this);
     pageOps_ = std::make_unique<CPageOperations>(doc_, *this);
     pageCommands_ = std::make_unique<CPageCommands>(*this);
@@ -220,7 +222,7 @@ bool CDovuView::MakePageRecord(CAlbumPage& page) const {
     return allMade;
 }
 
-int CDovuView::StorePage(const QString& editText) {
+int CDovuView::StorePage(const QString& editText, uint64_t row) {
     if (IsPlayback() || IsEffectInProgress() || presenter_.IsBusy())
         return 0;
     // A number the album holds no page for shows nothing, and a page without
@@ -232,7 +234,7 @@ int CDovuView::StorePage(const QString& editText) {
     try {
         CAlbumPage page(doc_.CurrentPage());
         allMade = MakePageRecord(page);
-        stored = doc_.StorePage(std::move(page), editText);
+        stored = doc_.StorePage(std::move(page), editText, row);
     } catch (const std::bad_alloc&) {
     }
     if (!stored || !allMade) {

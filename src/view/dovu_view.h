@@ -39,6 +39,7 @@ class CPageNavigation;
 class CPreferences;
 class CPrintCommands;
 class CPageEditor;
+class CClipboardCommands;
 class CPageSound;
 class CPageLookAhead;
 class CPlaybackController;
@@ -189,9 +190,12 @@ public:
     // 0 not stored (playback, an effect in progress, the page still being
     // built, an empty page the album holds no record for); -1 stored without
     // an object whose record could not be made (message 2001 shown). A store
-    // that changes the page is one undo step named `editText`.
-    int StorePage(const QString& editText) override;
+    // that changes the page is one undo step named `editText`; stores of one
+    // `row` (not 0) that follow each other are one step together.
+    int StorePage(const QString& editText, uint64_t row = 0) override;
     int StorePage() override { return StorePage(DefaultEditText()); }
+    uint64_t AlbumRevision() const override { return doc_.Revision(); }
+    void SelectionChanged() override { observer_->SelectionChanged(); }
     // StorePage can take the page now: no playback, no effect, no page being
     // built and no drag in progress.
     bool CanStorePage() const;
@@ -249,6 +253,9 @@ public:
     CDiscServices& DiscServices() { return disc_; }
     int CountDiscPictures() { return disc_.CountDiscPictures(); }
     int CountDiscPicturesNow() override { return disc_.CountDiscPicturesNow(); }
+    std::optional<Trimming> PhotoTrimming(int16_t n, OrientationCode orientation) override {
+        return disc_.GetPhotoTrimming(n, orientation);
+    }
     ImageStatus PrefetchDiscThumbnail(int16_t entry) { return disc_.PrefetchDiscThumbnail(entry); }
     ImageStatus DrawDiscThumbnail(QPainter* dc, int16_t entry, const RECT& r, const Trimming& t,
                                   OrientationCode orientation) override {
@@ -302,6 +309,8 @@ public:
     // ---- editing with the mouse and the item commands (CPageEditor) ----
     CPageEditor& Editor() { return *editor_; }
     const CPageEditor& Editor() const { return *editor_; }
+    // Cut, copy and paste of the selection (CClipboardCommands).
+    CClipboardCommands& Clipboard() { return *clipboard_; }
     CPageObject* TrackedObject() const override;
     bool TrackedAsOutline() const override;
     void DrawTrackerBand(QPainter& painter, const RECT& outer) override;
@@ -401,6 +410,7 @@ private:
     // The editing is the context the cursor set chooses its pointers by.
     std::unique_ptr<CPageEditor> editor_;
     CCursorSet cursors_;
+    std::unique_ptr<CClipboardCommands> clipboard_;
     std::unique_ptr<CDocumentCommands> docCommands_;
     std::unique_ptr<CPageOperations> pageOps_;
     std::unique_ptr<CPageCommands> pageCommands_;

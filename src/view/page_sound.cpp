@@ -145,7 +145,10 @@ void CPageSound::StartPageSound() {
                                 MsgIcon::Exclamation);
             deviceFailureShown_ = true;
         } else if (editing) {
-            ShowStringMessage(sound_msg::kCannotPlay, MsgButtons::Ok, MsgIcon::Exclamation);
+            // The file's fault is said with the message.
+            ShowFileMessage(sound_msg::kCannotPlay,
+                            WavErrorText(player_->LastError()).toLocal8Bit().toStdString(),
+                            MsgButtons::Ok, MsgIcon::Exclamation);
         }
         // While editing the name stays: the same file is not tried again on
         // this page.

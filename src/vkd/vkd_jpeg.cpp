@@ -59,6 +59,62 @@ unsigned Be16(const uint8_t* p) {
     return unsigned(p[0]) << 8 | p[1];
 }
 
+// Whether the JPEG carries Adobe's APP14 marker, written by the programs that
+// store CMYK inverted (0 for full ink).
+bool HasAdobeMarker(const uint8_t* data, size_t size) {
+    size_t pos = 2;
+    while (pos + 4 <= size && data[pos] == 0xFF) {
+        const uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const size_t length = Be16(data + pos + 2);
+        if (length < 2 || pos + 2 + length > size)
+            break;
+        if (marker == 0xEE && length >= 2 + 5 && std::memcmp(data + pos + 4, "Adobe", 5) == 0)
+            return true;
+        pos += 2 + length;
+    }
+    return false;
+}
+
+// A CMYK (or YCCK, which TurboJPEG turns into CMYK) JPEG decoded at w x h and
+// turned into RGB by the ink left on white.
+JpegResult DecodeCmykAsRgb(tjhandle h, const uint8_t* data, size_t size, int w, int hh,
+                           std::vector<uint8_t>* rgb, int* width, int* height) {
+    std::vector<uint8_t> cmyk;
+    try {
+        cmyk.assign(size_t(w) * hh * 4, 0);
+        rgb->assign(size_t(w) * hh * 3, 0);
+    } catch (const std::bad_alloc&) {
+        rgb->clear();
+        return JpegResult::Memory;
+    }
+    if (tjDecompress2(h, data, static_cast<unsigned long>(size), cmyk.data(), w, w * 4, hh,
+                      TJPF_CMYK, TJFLAG_STOPONWARNING) != 0) {
+        DropDecoder();
+        rgb->clear();
+        return JpegResult::Damaged;
+    }
+    const bool inverted = HasAdobeMarker(data, size);
+    const uint8_t* in = cmyk.data();
+    uint8_t* out = rgb->data();
+    for (size_t i = 0, n = size_t(w) * hh; i < n; ++i, in += 4, out += 3) {
+        // What is left of each of cyan, magenta and yellow's light under black.
+        const unsigned k = inverted ? in[3] : 255u - in[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned v = inverted ? in[c] : 255u - in[c];
+            out[c] = static_cast<uint8_t>((v * k + 127) / 255);
+        }
+    }
+    *width = w;
+    *height = hh;
+    return JpegResult::Ok;
+}
+
 } // namespace
 
 bool IsSequentialJpeg(const uint8_t* data, size_t size) {
@@ -136,8 +192,7 @@ JpegResult DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int m
     }
     if (w <= 0 || hh <= 0)
         return JpegResult::Damaged;
-    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
-        return JpegResult::Unsupported;
+    const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
     int count = 0;
     tjscalingfactor* factors = tjGetScalingFactors(&count);
     int bestW = w, bestH = hh;
@@ -155,6 +210,8 @@ JpegResult DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int m
             bestH = sh;
         }
     }
+    if (cmyk)
+        return DecodeCmykAsRgb(h, data, size, bestW, bestH, rgb, width, height);
     try {
         rgb->assign(size_t(bestW) * bestH * 3, 0);
     } catch (const std::bad_alloc&) {
@@ -193,6 +250,35 @@ bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality
     return true;
 }
 
+int ExifBlockOrientation(const uint8_t* tiff, size_t tiffLen) {
+    if (tiffLen < 8)
+        return 1;
+    const bool le = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!le && !(tiff[0] == 'M' && tiff[1] == 'M'))
+        return 1;
+    auto u16 = [&](size_t o) -> unsigned {
+        return le ? unsigned(tiff[o]) | unsigned(tiff[o + 1]) << 8 : Be16(tiff + o);
+    };
+    auto u32 = [&](size_t o) -> uint32_t {
+        return le ? uint32_t(u16(o)) | uint32_t(u16(o + 2)) << 16
+                  : uint32_t(u16(o)) << 16 | u16(o + 2);
+    };
+    const uint32_t ifd = u32(4);
+    if (ifd > tiffLen || tiffLen - ifd < 2)
+        return 1;
+    const unsigned n = u16(ifd);
+    for (unsigned i = 0; i < n; ++i) {
+        const size_t e = size_t(ifd) + 2 + size_t(i) * 12;
+        if (e + 12 > tiffLen)
+            return 1;
+        if (u16(e) == 0x0112) {
+            const unsigned v = u16(e + 8);
+            return v >= 1 && v <= 8 ? int(v) : 1;
+        }
+    }
+    return 1;
+}
+
 int ExifOrientation(const uint8_t* data, size_t size) {
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return 1;
@@ -206,34 +292,8 @@ int ExifOrientation(const uint8_t* data, size_t size) {
             break;
         const uint8_t* seg = data + pos + 4;
         const size_t segLen = length - 2;
-        if (marker == 0xE1 && segLen >= 14 && std::memcmp(seg, "Exif\0\0", 6) == 0) {
-            const uint8_t* tiff = seg + 6;
-            const size_t tiffLen = segLen - 6;
-            const bool le = tiff[0] == 'I' && tiff[1] == 'I';
-            if (!le && !(tiff[0] == 'M' && tiff[1] == 'M'))
-                return 1;
-            auto u16 = [&](size_t o) -> unsigned {
-                return le ? unsigned(tiff[o]) | unsigned(tiff[o + 1]) << 8 : Be16(tiff + o);
-            };
-            auto u32 = [&](size_t o) -> uint32_t {
-                return le ? uint32_t(u16(o)) | uint32_t(u16(o + 2)) << 16
-                          : uint32_t(u16(o)) << 16 | u16(o + 2);
-            };
-            const uint32_t ifd = u32(4);
-            if (ifd > tiffLen || tiffLen - ifd < 2)
-                return 1;
-            const unsigned n = u16(ifd);
-            for (unsigned i = 0; i < n; ++i) {
-                const size_t e = size_t(ifd) + 2 + size_t(i) * 12;
-                if (e + 12 > tiffLen)
-                    return 1;
-                if (u16(e) == 0x0112) {
-                    const unsigned v = u16(e + 8);
-                    return v >= 1 && v <= 8 ? int(v) : 1;
-                }
-            }
-            return 1;
-        }
+        if (marker == 0xE1 && segLen >= 14 && std::memcmp(seg, "Exif\0\0", 6) == 0)
+            return ExifBlockOrientation(seg + 6, segLen - 6);
         pos += 2 + length;
     }
     return 1;

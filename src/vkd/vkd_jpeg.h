@@ -7,7 +7,7 @@
 
 namespace vkd {
 
-// Unsupported: a JPEG of a kind TurboJPEG cannot turn into RGB (CMYK, YCCK).
+// Unsupported: a JPEG of a kind that has no RGB form here.
 enum class JpegResult { Ok, Damaged, Memory, Unsupported };
 
 // True when the data begin like a baseline (or extended sequential) JPEG: SOI
@@ -25,9 +25,10 @@ JpegResult DecodeBgr(const uint8_t* data, size_t size, int width, int height, ui
                      int pitch, bool bottomUp);
 
 // Decodes a whole JPEG to RGB, reduced by the largest of 1/2, 1/4 and 1/8 that
-// keeps both sides at least minWidth x minHeight (0 for full size). Any
-// complaint of the decoder (damaged or missing data, which it would fill with
-// grey) makes it Damaged.
+// keeps both sides at least minWidth x minHeight (0 for full size). CMYK and
+// YCCK JPEGs are turned into RGB too, inverted as Adobe's programs write them
+// when the file has Adobe's marker. Any complaint of the decoder (damaged or
+// missing data, which it would fill with grey) makes it Damaged.
 JpegResult DecodeRgbScaled(const uint8_t* data, size_t size, int minWidth, int minHeight,
                            std::vector<uint8_t>* rgb, int* width, int* height);
 
@@ -38,5 +39,8 @@ bool EncodeRgb(const uint8_t* rgb, int width, int height, int pitch, int quality
 
 // The EXIF orientation (1..8) of a JPEG file, 1 when it has none.
 int ExifOrientation(const uint8_t* data, size_t size);
+// The orientation (1..8) that an EXIF block (its TIFF header and first IFD,
+// as PNG and WebP files hold it) records; 1 when it records none.
+int ExifBlockOrientation(const uint8_t* tiff, size_t size);
 
 } // namespace vkd

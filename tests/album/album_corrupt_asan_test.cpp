@@ -171,3 +171,38 @@ TEST(CorruptAlbum, FailedFileReadLeavesTheAlbum) {
 }
 
 } // namespace
+
+TEST(ObjectRecordBytes, EveryKindIsTheLayoutsEntryAndReadsBack) {
+    const Builder layout(Layout::Current);
+    const auto page = album_fixture::FullPage(1);
+    for (const CObjectRecord& record : page->records) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectRecordBytes(record, bytes));
+        EXPECT_EQ(bytes, layout.Object(record).data) << ObjectKindName(record.Kind());
+        const std::optional<CObjectRecord> back = ReadObjectRecordBytes(bytes);
+        ASSERT_TRUE(back) << ObjectKindName(record.Kind());
+        EXPECT_EQ(*back, record);
+    }
+}
+
+TEST(ObjectRecordBytes, AnythingButExactlyOneKnownRecordIsRefused) {
+    const auto page = album_fixture::FullPage(1);
+    for (const CObjectRecord& record : page->records) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectRecordBytes(record, bytes));
+        for (size_t n = 0; n < bytes.size(); ++n)
+            ASSERT_FALSE(ReadObjectRecordBytes(std::span(bytes.data(), n))) << "cut at " << n;
+        std::vector<uint8_t> longer = bytes;
+        longer.push_back(0);
+        EXPECT_FALSE(ReadObjectRecordBytes(longer));
+        // Kind 5 has no record; any byte flipped is read or refused, never past the end.
+        std::vector<uint8_t> unknown = bytes;
+        PutU32(unknown, 0, 5);
+        EXPECT_FALSE(ReadObjectRecordBytes(unknown));
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            std::vector<uint8_t> flipped = bytes;
+            flipped[i] ^= 0xFF;
+            (void)ReadObjectRecordBytes(flipped);
+        }
+    }
+}

@@ -81,3 +81,67 @@ TEST_F(EditingLifetime, ThePressedObjectDeletedByItsToolIsNotReleasedAfterwards)
 }
 
 } // namespace
+
+TEST_F(EditingLifetime, ASelectedObjectThatLeavesThePageIsNoLongerSelected) {
+    const RECT r{100, 100, 300, 250};
+    struct Case {
+        const char* how;
+        void (*leave)(CDovuView&);
+    } cases[] = {
+        {"the delete key", [](CDovuView& v) { v.Editor().DeleteSelection(); }},
+        {"the delete tool",
+         [](CDovuView& v) {
+             v.Editor().SetTool(tool::Delete);
+             v.Editor().OnLButtonDown(kLButton, 200, 175);
+             v.Editor().OnLButtonUp(0, 200, 175);
+             v.Editor().SetTool(tool::Select);
+         }},
+        {"undo", [](CDovuView& v) { v.Undo(); }},
+        {"the page shown again", [](CDovuView& v) { v.ShowPage(); }},
+        {"the page left", [](CDovuView& v) { v.AppendPage(); }},
+    };
+    for (const Case& c : cases) {
+        edit_page::ShowRecords(view, {edit_page::Picture(r)});
+        view.Editor().OnLButtonDown(kLButton, 200, 175);
+        view.Editor().OnLButtonUp(0, 200, 175);
+        view.Editor().NudgeSelection(5, 0); // a step for undo to take back
+        ASSERT_EQ(view.Editor().Selected(), view.PageObjects()[1]) << c.how;
+        c.leave(view);
+        EXPECT_EQ(view.Editor().Selected(), nullptr) << c.how;
+        // Nothing the selection serves touches the object that went.
+        view.Editor().NudgeSelection(1, 1);
+        view.Editor().EditSelection();
+        view.Editor().DeleteSelection();
+        view.Cursors().UpdateForPosition(0, 99, 99);
+        view.Editor().OnLButtonDown(kLButton, 99, 99);
+        view.Editor().OnLButtonUp(0, 99, 99);
+        edit_page::Settle(view);
+        view.Document().Album().ClearPages();
+        view.Document().SetPageCount(1);
+        view.Document().SetCurrentPage(1);
+    }
+}
+
+TEST_F(EditingLifetime, ASelectedPictureDroppedIntoAnAnimationOrConvertedLeavesNoSelection) {
+    edit_page::ShowRecords(view, {edit_page::Picture({100, 100, 250, 200})});
+    auto* target = static_cast<Swallower*>(view.AddObject(std::make_unique<Swallower>(view)));
+    target->SetRect(RECT{500, 300, 800, 500});
+    view.Editor().OnLButtonDown(kLButton, 175, 150);
+    ASSERT_NE(view.Editor().Selected(), nullptr);
+    view.Editor().OnMouseMove(kLButton, 650, 400);
+    view.Editor().OnLButtonUp(0, 650, 400);
+    ASSERT_EQ(target->taken, 1);
+    EXPECT_EQ(view.Editor().Selected(), nullptr);
+    view.Editor().SelectNext(true);
+    EXPECT_EQ(view.Editor().Selected(), target);
+
+    // Made an animation, the picture's successor is the selection.
+    edit_page::ShowRecords(view, {edit_page::Picture({100, 100, 250, 200})});
+    ui.animationSpeedAnswer = kSpeedNormal;
+    view.Editor().SetTool(tool::Animation);
+    view.Editor().OnLButtonDown(kLButton, 175, 150);
+    view.Editor().OnLButtonUp(0, 175, 150);
+    ASSERT_EQ(view.PageObjects()[1]->GetKind(), kObjectAnimation);
+    EXPECT_EQ(view.Editor().Selected(), view.PageObjects()[1]);
+    view.Editor().NudgeSelection(1, 0);
+}

@@ -134,4 +134,36 @@ TEST(BitmapPicture, AMissingFileKeepsTheCheckerboard) {
     Program().bitmapFolder = oldFolder;
 }
 
+TEST(BitmapPicture, ARefusedFileIsReadOnceForThePageAndSaysWhy) {
+    TempDir dir;
+    const AnsiString oldFolder = Program().bitmapFolder;
+    Program().bitmapFolder = AnsiString(dir.path().string() + "/");
+    // A PNG whose text chunk claims 2 GB.
+    WriteAllBytes(dir.file("bad.png"), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x7F, 0xFF,
+                                        0xFF, 0xFF, 't', 'E', 'X', 't'});
+    CannedUi ui;
+    TestView tv;
+    auto* p = new CBitmapPicture();
+    p->SetFileName(AnsiString::Ascii("bad.png"));
+    p->SetBitmapExtent(RECT{0, 0, 40, 30});
+    p->SetRect(RECT{100, 100, 300, 250});
+    tv.view.AddObject(std::unique_ptr<CPageObject>(p));
+    p->Redraw();
+    EXPECT_FALSE(p->HasImage());
+    EXPECT_TRUE(p->Refused());
+    EXPECT_EQ(p->GetRefusalText(),
+              QStringLiteral("bad.png: ") + PhotoFaultText(PhotoFault::Damaged));
+    // Mended meanwhile, the file is not read again at every draw...
+    ASSERT_TRUE(SourcePicture().save(QString::fromStdString(dir.file("bad.png")), "PNG"));
+    for (int i = 0; i < 5; ++i)
+        p->Redraw();
+    EXPECT_FALSE(p->HasImage());
+    // ...but once the picture lets its image go (the folder rebuilt).
+    p->ReleaseImage();
+    p->Redraw();
+    EXPECT_TRUE(p->HasImage());
+    EXPECT_TRUE(p->GetRefusalText().isEmpty());
+    Program().bitmapFolder = oldFolder;
+}
+
 } // namespace

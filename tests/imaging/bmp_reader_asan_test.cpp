@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
-#include "imaging/bmp_reader.h"
 #include "imaging/support/bmp_builder.h"
+#include "photo/bmp_reader.h"
 
 using bmp_builder::Bmp;
 using bmp_builder::Rows;

@@ -152,3 +152,37 @@ TEST_F(OverviewTest, ViewOperationsFeedTheSoundAndPrefetchOnce) {
 }
 
 } // namespace
+
+TEST(FillingTrimming, CropsThePhotoOnItsLongerSideAboutItsCentre) {
+    // A 16:10 photo padded into 3:2 (bands above and below), a 4:3 one
+    // (bands at the sides), each filling a 3:2 place, and a 4:3 photo lying
+    // on its side filling a square.
+    const double tb = (1.0 - (3.0 / 2.0) / (16.0 / 10.0)) / 2; // band of the 16:10 photo
+    const double sb = (1.0 - (4.0 / 3.0) / (3.0 / 2.0)) / 2;   // band of the 4:3 photo
+    struct Case {
+        Trimming area;
+        OrientationCode orientation;
+        double aspect;
+        Trimming want;
+    } cases[] = {
+        {{1, 1 - tb, 1, 1 - tb},
+         0,
+         1.5,
+         {1 - (1 - 1.5 / 1.6) / 2, 1 - tb, 1 - (1 - 1.5 / 1.6) / 2, 1 - tb}},
+        {{1 - sb, 1, 1 - sb, 1},
+         0,
+         1.5,
+         {1 - sb, 1 - (1 - (4.0 / 3.0) / 1.5) / 2, 1 - sb, 1 - (1 - (4.0 / 3.0) / 1.5) / 2}},
+        {{1, 1, 1, 1}, 7, 1.0, {1, 1 - (1 - 2.0 / 3.0) / 2, 1, 1 - (1 - 2.0 / 3.0) / 2}},
+    };
+    for (const Case& c : cases) {
+        const Trimming t = FillingTrimming(c.area, c.orientation, c.aspect);
+        EXPECT_NEAR(t.t0, c.want.t0, 1e-9);
+        EXPECT_NEAR(t.t1, c.want.t1, 1e-9);
+        EXPECT_NEAR(t.t2, c.want.t2, 1e-9);
+        EXPECT_NEAR(t.t3, c.want.t3, 1e-9);
+        // The part shown has the place's proportions.
+        const double picture = QuarterTurns(c.orientation) % 2 ? 2.0 / 3.0 : 1.5;
+        EXPECT_NEAR(picture * (t.t0 + t.t2 - 1) / (t.t1 + t.t3 - 1), c.aspect, 1e-9);
+    }
+}

@@ -29,10 +29,14 @@ TEST(TrimRect, KeepsUntrimmedAndCutsFromTheLeft) {
     CImageBase::TrimRect(Trimming{0.75, 1, 1, 1}, cut);
     EXPECT_EQ(cut, (RECT{100, 0, 400, 300}));
 
-    // Every side, on a rectangle away from the origin; products truncate.
+    // Every side, on a rectangle away from the origin; a pixel only partly
+    // inside is left out, on the left and top as on the right and bottom.
     RECT all{10, 20, 110, 120};
     CImageBase::TrimRect(Trimming{0.755, 0.5, 0.8, 0.9}, all);
-    EXPECT_EQ(all, (RECT{10 + 24, 20 + 50, 10 + 80, 20 + 90}));
+    EXPECT_EQ(all, (RECT{10 + 25, 20 + 50, 10 + 80, 20 + 90}));
+    RECT parts{0, 0, 100, 100};
+    CImageBase::TrimRect(Trimming{0.955, 0.999, 0.955, 0.999}, parts);
+    EXPECT_EQ(parts, (RECT{5, 1, 95, 99}));
 }
 
 TEST(FullSize, IsTheWholePictureOfTheVisiblePart) {

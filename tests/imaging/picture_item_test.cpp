@@ -11,6 +11,7 @@
 #include "objects/object_list.h"
 #include "platform/drive_table.h"
 #include "platform/file_io.h"
+#include "platform/smooth_stretch.h"
 #include "support/temp_dir.h"
 #include "view/support/view_test_support.h"
 #include "vkd/vkd_jpeg.h"
@@ -532,6 +533,53 @@ TEST_F(DiscPictureTest, AFailingRefinementStepsDownAndKeepsTheCoarseImage) {
     EXPECT_FALSE(picture->IsRefining());
     EXPECT_TRUE(picture->HasImage()); // the coarse picture stays
     EXPECT_TRUE(ui_.boxes.empty());   // no message while editing
+}
+
+TEST_F(DiscPictureTest, APictureFarLargerThanThePageIsResampledOnlyWhereItLiesOnThePage) {
+    // 8000 x 300 page pixels, trimmed a hair beyond its edges, from x = -3000:
+    // a page of 600 x 768 shows 600 of them, a page of 1024 x 768 1024.
+    const RECT outer{-3000, 100, 5000, 400};
+    PictureRecord record = Record(outer, 0);
+    record.frame.trimming = Trimming{1.001, 1.001, 1.001, 1.001};
+    struct Shown {
+        QImage page;
+        uint64_t resampled = 0;
+        int steps = 0;
+    };
+    auto show = [&](int32_t pageWidth) {
+        TestView tv;
+        CDovuView& view = tv.view;
+        view.Compositor().SetEditRect(RECT{0, 0, pageWidth, 768});
+        auto page = std::make_unique<CAlbumPage>(1);
+        MountRecord mount;
+        mount.rect = view.EditRect();
+        page->records.emplace_back(mount);
+        page->records.emplace_back(record);
+        view.Document().Album().ReplacePage(std::move(page));
+        view.Document().SetCurrentPage(1);
+        Shown shown;
+        const uint64_t before = SmoothResampledPixels();
+        view.ShowPage();
+        tv.RunUntilBuilt();
+        auto* picture = dynamic_cast<CPictureItem*>(view.PageObjects()[1]);
+        EXPECT_TRUE(picture && picture->IsRefining());
+        while (view.IdleLists().HasIdleWorkers() && shown.steps < 1000) {
+            view.IdlePass();
+            ++shown.steps;
+        }
+        shown.resampled = SmoothResampledPixels() - before;
+        shown.page = view.Compositor().Page().copy();
+        return shown;
+    };
+    const Shown narrow = show(600);
+    const Shown wide = show(1024);
+    ASSERT_EQ(narrow.steps, wide.steps);
+    // What either page shows of the picture is the same, pixel for pixel.
+    EXPECT_EQ(narrow.page.copy(0, 0, 600, 768), wide.page.copy(0, 0, 600, 768));
+    // Every step's drawing resamples no more than the part on the page: the
+    // picture itself and the refined part over it; and the strip folded in.
+    const uint64_t onPage = 600 * 300;
+    EXPECT_LE(narrow.resampled, uint64_t(narrow.steps + 2) * 3 * onPage);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/smooth_stretch.h"
@@ -134,25 +135,47 @@ TEST(SmoothStretch, RefusesWhatItCannotDo) {
 }
 
 TEST(SmoothStretch, EveryKernelGivesTheSameBytes) {
-    const QImage src = Noise(197, 161);
+    // Opaque pixels, and premultiplied ones whose alpha is resampled with them.
+    QImage clear = Noise(197, 161).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < clear.height(); ++y)
+        for (int x = 0; x < clear.width(); ++x)
+            clear.setPixel(x, y,
+                           (clear.pixel(x, y) & 0xFFFFFFu) | uint32_t((x * 7 + y * 3) & 255) << 24);
+    const QImage sources[] = {Noise(197, 161),
+                              clear.convertToFormat(QImage::Format_ARGB32_Premultiplied)};
     const Kernels best = SmoothKernels();
-    QImage first;
-    for (Kernels k : {Kernels::Plain, Kernels::Ssse3, Kernels::Avx2}) {
-        if (k > best)
+    for (const QImage& src : sources) {
+        SCOPED_TRACE(src.hasAlphaChannel() ? "premultiplied" : "opaque");
+        QImage first;
+        for (Kernels k : {Kernels::Plain, Kernels::Ssse3, Kernels::Avx2}) {
+            if (k > best)
+                continue;
+            SmoothKernels() = k;
+            // Reduced, enlarged, a little of both, and taps past the clamp's edges.
+            QImage all(740, 420, src.format());
+            all.fill(0);
+            const QRect places[] = {{0, 0, 40, 30},    {40, 0, 400, 350}, {440, 0, 97, 61},
+                                    {537, 0, 13, 190}, {0, 350, 300, 7},  {550, 0, 190, 170}};
+            for (const QRect& place : places)
+                ASSERT_TRUE(SmoothResample(all, place, QRectF(place).adjusted(1.3, -2.2, -0.5, 3.1),
+                                           src, QRectF(2.5, 1.25, 190, 155),
+                                           QRect(2, 1, 191, 157)));
+            if (first.isNull())
+                first = all;
+            else
+                EXPECT_EQ(all, first) << "kernels " << int(k);
+        }
+        if (!src.hasAlphaChannel())
             continue;
-        SmoothKernels() = k;
-        // Reduced, enlarged, a little of both, and taps past the clamp's edges.
-        QImage all(740, 420, QImage::Format_RGB32);
-        all.fill(0);
-        const QRect places[] = {{0, 0, 40, 30},    {40, 0, 400, 350}, {440, 0, 97, 61},
-                                {537, 0, 13, 190}, {0, 350, 300, 7},  {550, 0, 190, 170}};
-        for (const QRect& place : places)
-            ASSERT_TRUE(SmoothResample(all, place, QRectF(place).adjusted(1.3, -2.2, -0.5, 3.1),
-                                       src, QRectF(2.5, 1.25, 190, 155), QRect(2, 1, 191, 157)));
-        if (first.isNull())
-            first = all;
-        else
-            EXPECT_EQ(all, first) << "kernels " << int(k);
+        // Still premultiplied: no colour above its alpha, and alpha not made opaque.
+        int transparent = 0;
+        for (int y = 0; y < 350; ++y)
+            for (int x = 40; x < 440; ++x) {
+                const QRgb p = reinterpret_cast<const QRgb*>(first.constScanLine(y))[x];
+                ASSERT_LE(std::max({qRed(p), qGreen(p), qBlue(p)}), qAlpha(p)) << x << "," << y;
+                transparent += qAlpha(p) < 255;
+            }
+        EXPECT_GT(transparent, 0);
     }
     SmoothKernels() = best;
 }

@@ -103,10 +103,37 @@ const Case kCases[] = {
          return WavBuilder().Chunk("fmt ", body).Data(Samples(kFormat, 8)).Bytes();
      },
      WavError::ShortFormat},
-    {"floating-point samples", [] { return WithFormat([](WaveFormat& f) { f.formatTag = 3; }); },
+    {"A-law", [] { return WithFormat([](WaveFormat& f) { f.formatTag = 6; }); }, WavError::ALaw},
+    {"mu-law", [] { return WithFormat([](WaveFormat& f) { f.formatTag = 7; }); }, WavError::MuLaw},
+    {"ADPCM", [] { return WithFormat([](WaveFormat& f) { f.formatTag = 2; }); }, WavError::Adpcm},
+    {"MPEG", [] { return WithFormat([](WaveFormat& f) { f.formatTag = 0x55; }); },
      WavError::NotPcm},
-    {"extensible format", [] { return WithFormat([](WaveFormat& f) { f.formatTag = 0xFFFE; }); },
+    {"extensible format without its extension",
+     [] { return WithFormat([](WaveFormat& f) { f.formatTag = 0xFFFE; }); }, WavError::ShortFormat},
+    {"extensible format of another sub-format",
+     [] {
+         auto body = ExtensibleBody(kFormat, 1);
+         body.back() ^= 1;
+         return WavBuilder().Chunk("fmt ", body).Data(Samples(kFormat, 8)).Bytes();
+     },
      WavError::NotPcm},
+    {"extensible ADPCM",
+     [] {
+         return WavBuilder()
+             .Chunk("fmt ", ExtensibleBody(kFormat, 2))
+             .Data(Samples(kFormat, 8))
+             .Bytes();
+     },
+     WavError::Adpcm},
+    {"64-bit floats",
+     [] {
+         return WithFormat([](WaveFormat& f) {
+             f.formatTag = 3;
+             f.bitsPerSample = 64;
+             f.blockAlign = 16;
+         });
+     },
+     WavError::BadBits},
     {"no channels", [] { return WithFormat([](WaveFormat& f) { f.channels = 0; }); },
      WavError::BadChannels},
     {"three channels", [] { return WithFormat([](WaveFormat& f) { f.channels = 3; }); },
@@ -116,8 +143,11 @@ const Case kCases[] = {
     {"rate too high",
      [] { return WithFormat([](WaveFormat& f) { f.samplesPerSec = kWavMaxRate + 1; }); },
      WavError::BadRate},
-    {"24 bits", [] { return WithFormat([](WaveFormat& f) { f.bitsPerSample = 24; }); },
+    {"12 bits", [] { return WithFormat([](WaveFormat& f) { f.bitsPerSample = 12; }); },
      WavError::BadBits},
+    {"24 bits in a frame of 16",
+     [] { return WithFormat([](WaveFormat& f) { f.bitsPerSample = 24; }); },
+     WavError::BadBlockAlign},
     {"block align 0", [] { return WithFormat([](WaveFormat& f) { f.blockAlign = 0; }); },
      WavError::BadBlockAlign},
     {"block align of another frame",
@@ -148,6 +178,52 @@ const Case kCases[] = {
 TEST(WavReader, EachDamageIsRefusedWithItsReason) {
     for (const Case& c : kCases)
         EXPECT_EQ(Read(c.make()), c.expected) << c.name;
+}
+
+TEST(WavReader, EveryRefusalHasItsWords) {
+    for (const Case& c : kCases)
+        EXPECT_FALSE(WavErrorText(c.expected).isEmpty()) << c.name;
+}
+
+TEST(WavReader, ARiffSizeEightBytesShortIsTakenAsTheFilesEnd) {
+    auto b = Wav(kFormat, Samples(kFormat, 64));
+    PutU32At(b, kRiffSize, static_cast<uint32_t>(b.size() - 16));
+    WavLayout layout;
+    ASSERT_EQ(Read(b, &layout), WavError::None);
+    EXPECT_EQ(layout.dataSize, 64u * kFormat.blockAlign);
+    PutU32At(b, kRiffSize, static_cast<uint32_t>(b.size() - 17)); // 9 short: damaged
+    EXPECT_EQ(Read(b), WavError::BadChunk);
+}
+
+TEST(WavReader, WiderSamplesAreGivenToTheDeviceAsSixteenBits) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> fmt;
+        WavSamples stored;
+    } rows[] = {
+        {"24-bit", FormatBody(Pcm(48000, 24, 2)), WavSamples::S24},
+        {"32-bit", FormatBody(Pcm(48000, 32, 1)), WavSamples::S32},
+        {"float", FormatBody(Float32(48000, 2)), WavSamples::F32},
+        {"extensible 16-bit", ExtensibleBody(Pcm(44100, 16, 2), 1), WavSamples::S16},
+        {"extensible 24-bit", ExtensibleBody(Pcm(44100, 24, 1), 1), WavSamples::S24},
+        {"extensible float", ExtensibleBody(Float32(44100, 2), 3), WavSamples::F32},
+    };
+    for (const auto& r : rows) {
+        WavLayout layout;
+        const uint16_t frame = static_cast<uint16_t>(r.fmt[12] | r.fmt[13] << 8);
+        ASSERT_EQ(Read(WavBuilder()
+                           .Chunk("fmt ", r.fmt)
+                           .Data(std::vector<uint8_t>(frame * 10u, 1))
+                           .Bytes(),
+                       &layout),
+                  WavError::None)
+            << r.name;
+        EXPECT_EQ(layout.stored, r.stored) << r.name;
+        EXPECT_EQ(layout.format.formatTag, 1) << r.name;
+        EXPECT_EQ(layout.format.bitsPerSample, 16) << r.name;
+        EXPECT_EQ(layout.format.blockAlign, layout.format.channels * 2) << r.name;
+        EXPECT_EQ(layout.PlayedSize(), 10u * layout.format.blockAlign) << r.name;
+    }
 }
 
 TEST(WavReader, OtherChunksAndPaddingAreSteppedOver) {

@@ -3,6 +3,8 @@
 // moves only when the player waits.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "render/support/wave_fixture.h"
 #include "render/wave_player.h"
 #include "support/temp_dir.h"
@@ -102,6 +104,49 @@ TEST_P(Streaming, DataWithinOneHalfIsQueuedAtOnceAndPlaysThatManyPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, Streaming,
                          ::testing::Values(Row{11025, 8, 1}, Row{44100, 16, 2}, Row{22050, 16, 1}));
+
+TEST_F(PlayerTest, WiderSamplesPlayAsTheirSixteenBitsInOrder) {
+    // 16-bit samples that every stored form holds exactly; enough for 2.5 halves.
+    const WaveFormat out = Pcm(44100, 16, 2);
+    std::vector<uint8_t> expected =
+        Samples(out, (CWavePlayer::kHalfBytes * 5 / 2) / out.blockAlign + 3);
+    for (size_t i = 1; i < expected.size(); i += 2)
+        if (expected[i] == 0x80 && expected[i - 1] == 0)
+            expected[i - 1] = 1; // -32768: floats reach only -1.0, -32767
+    const size_t n = expected.size() / 2;
+    auto sample = [&](size_t i) {
+        return static_cast<int16_t>(expected[2 * i] | expected[2 * i + 1] << 8);
+    };
+    for (const int form : {24, 32, 3}) {
+        std::vector<uint8_t> stored;
+        for (size_t i = 0; i < n; ++i) {
+            const int16_t v = sample(i);
+            if (form == 3) {
+                const float f = v / 32767.0f;
+                uint8_t bytes[4];
+                std::memcpy(bytes, &f, 4);
+                stored.insert(stored.end(), bytes, bytes + 4);
+            } else {
+                for (int k = 0; k < form / 8 - 2; ++k)
+                    stored.push_back(static_cast<uint8_t>(0x5A + i + k)); // bits below 16
+                PutU16(stored, static_cast<uint16_t>(v));
+            }
+        }
+        const WaveFormat f =
+            form == 3 ? Float32(44100, 2) : Pcm(44100, static_cast<uint16_t>(form), 2);
+        device.out.clear();
+        finished = 0;
+        const WaveHandle h = OpenWav(WavBuilder().Format(f).Data(stored).Bytes());
+        ASSERT_NE(h, kNoWave) << form;
+        EXPECT_EQ(device.format.bitsPerSample, 16);
+        player.SetPasses(h, 1);
+        PlayOut(h, 4096, 4 * CWavePlayer::kBufferBytes);
+        EXPECT_EQ(finished, 1) << form;
+        ASSERT_GE(device.out.size(), expected.size()) << form;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), device.out.begin())) << form;
+        EXPECT_TRUE(AllAre(device.out, expected.size(), device.out.size(), 0)) << form;
+    }
+}
 
 TEST_F(PlayerTest, AnEndlessSoundAskedToStopEndsWithItsPass) {
     const WaveFormat f = Pcm(22050, 16, 1);

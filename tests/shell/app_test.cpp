@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
@@ -19,13 +21,16 @@
 #include "album/album_file.h"
 #include "album/album_lock.h"
 #include "album/album_sample.h"
+#include "album/program_values.h"
 #include "editing/page_editor.h"
 #include "imaging/support/disc_fixture.h"
+#include "objects/caption_item.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
 #include "render/support/wave_fixture.h"
 #include "shell/dovu_app.h"
 #include "shell/main_frame.h"
+#include "sidewindows/bitmap_window.h"
 #include "sidewindows/disc_window.h"
 #include "sidewindows/side_windows.h"
 #include "support/canned_ui.h"
@@ -365,6 +370,8 @@ TEST_F(AppTest, TheDeferredStartMakesTheBarsAndEndsTheLogo) {
 
 TEST_F(AppTest, AboutShowsTheLogoUntilAClickInTheView) {
     auto app = Start();
+    // An idle pass falls due while the logo is being shown (a busy machine).
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
     ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::About));
     ASSERT_TRUE(app->IsSplashVisible());
     EXPECT_EQ(app->Splash()->size(), QSize(454, 319));
@@ -669,4 +676,100 @@ TEST_F(AppTest, ThePictureStripsOpenBelowTheToolbars) {
     const CDiscWindow* strip = app.SideWindows()->Disc();
     ASSERT_TRUE(strip && strip->isVisible());
     EXPECT_GE(strip->frameGeometry().top(), app.ViewWidget()->mapToGlobal(QPoint(0, 0)).y());
+}
+
+TEST_F(AppTest, TheBitmapWindowShowsItsFolderAsItIsAndStaysHiddenWithoutOne) {
+    auto app = Start();
+    ASSERT_TRUE(app->SideWindows());
+    CBitmapWindow* strip = app->SideWindows()->Bitmap();
+    ASSERT_TRUE(strip);
+    // A folder that does not exist: message 2035, and the window stays hidden.
+    Program().bitmapFolder = AnsiString::Ascii(dir.file("nowhere") + "/");
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
+    EXPECT_EQ(ui.Count(CBitmapWindow::kBadFolderMessage), 1);
+    EXPECT_FALSE(strip->isVisible());
+
+    const std::filesystem::path folder = dir.path() / "Image";
+    std::filesystem::create_directories(folder);
+    auto bmp = [&](const std::string& name) {
+        QImage(20, 10, QImage::Format_RGB32)
+            .save(QString::fromStdString((folder / name).string()), "BMP");
+    };
+    bmp("One.bmp");
+    Program().bitmapFolder = AnsiString::Ascii(folder.string() + "/");
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
+    QApplication::processEvents();
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->windowTitle(),
+              QStringLiteral("ビットマップ (%1/)").arg(QString::fromStdString(folder.string())));
+    EXPECT_EQ(strip->Last(), 1);
+
+    // A file added while the window is open shows without a press.
+    bmp("Two.bmp");
+    for (int i = 0; i < 100 && strip->Last() != 2; ++i) {
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(strip->Last(), 2);
+    // One added while it is closed shows when it opens again.
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
+    bmp("Three.bmp");
+    ASSERT_TRUE(app->Frame()->DispatchCommand(cmd::BitmapWindow));
+    EXPECT_EQ(strip->Last(), 3);
+    EXPECT_TRUE(strip->Watcher().directories().size() == 1);
+}
+
+TEST_F(AppTest, APictureWhoseFileWasRefusedSaysWhyInTheStatusBar) {
+    const std::filesystem::path folder = dir.path() / "Image";
+    std::filesystem::create_directories(folder);
+    WriteAllBytes((folder / "cut.png").string(), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+    auto app = Start();
+    Program().bitmapFolder = AnsiString::Ascii(folder.string() + "/");
+    CPageObject* p = app->View()->Editor().CreateBitmapPicture(
+        AnsiString::Ascii("cut.png"), RECT{40, 40, 240, 190}, RECT{0, 0, 40, 30}, 0);
+    ASSERT_TRUE(p);
+    app->View()->UpdateRect(p->GetRect());
+    QApplication::processEvents();
+    ASSERT_FALSE(p->GetRefusalText().isEmpty());
+    QWidget* viewport = app->ViewWidget()->viewport();
+    QTest::mouseMove(viewport, QPoint(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(app->Frame()->statusBar()->currentMessage(), p->GetRefusalText());
+    QTest::mouseMove(viewport, QPoint(600, 500));
+    QApplication::processEvents();
+    EXPECT_TRUE(app->Frame()->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(AppTest, TheClipboardKeysOfTheMenuCopyAndPasteTheSelection) {
+    auto app = Start();
+    CDovuView& v = *app->View();
+    CMainFrame& f = *app->Frame();
+    CaptionRecord c;
+    c.rect = RECT{300, 300, 300, 300};
+    c.text = AnsiString::Ascii("Summer");
+    c.font = CCaptionItem::DefaultFont(CCaptionItem::kDefaultSize);
+    auto page = std::make_unique<CAlbumPage>(1);
+    page->records.push_back(CObjectRecord(NewMountRecord(v.EditRect())));
+    page->records.push_back(CObjectRecord(c));
+    v.Document().Album().ReplacePage(std::move(page));
+    v.ShowPage();
+    app->RunUntilIdle();
+    EXPECT_FALSE(Enabled(*app, cmd::Copy));
+    EXPECT_FALSE(Enabled(*app, cmd::Cut));
+
+    f.activateWindow();
+    app->ViewWidget()->setFocus();
+    QTest::keyClick(app->ViewWidget(), Qt::Key_Tab);
+    ASSERT_EQ(v.Editor().Selected(), v.PageObjects()[1]);
+    EXPECT_TRUE(Enabled(*app, cmd::Copy));
+    EXPECT_TRUE(Enabled(*app, cmd::Cut));
+    if (!QTest::qWaitForWindowActive(&f))
+        GTEST_SKIP() << "no active window on this platform: the keys cannot reach the frame";
+    QTest::keyClick(app->ViewWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Enabled(*app, cmd::Paste));
+    QTest::keyClick(app->ViewWidget(), Qt::Key_V, Qt::ControlModifier);
+    app->RunUntilIdle();
+    ASSERT_EQ(v.PageObjects().size(), 3u);
+    EXPECT_EQ(v.PageObjects()[2]->GetText(), AnsiString::Ascii("Summer"));
+    EXPECT_EQ(v.Editor().Selected(), v.PageObjects()[2]);
+    EXPECT_TRUE(Enabled(*app, cmd::FileSave));
 }

@@ -74,13 +74,14 @@ TEST_F(MainFrameTest, MenuEntriesInOrderWithSeparatorsAndSubmenus) {
                            "標準ツール(&Sｽ)", "編集ツール(&Tﾂ)", "情報(&Iｼ)", "大きいアイコン"}));
     const QMenu* tools = TopMenu(f, 5);
     const QStringList texts = EntryTexts(tools);
-    ASSERT_EQ(texts.size(), 17);
-    // Undo and redo first, then the tools.
-    EXPECT_EQ(texts.mid(0, 3), QStringList({"元に戻す(&Uﾓ)", "やり直し(&Rﾔ)", "-"}));
-    EXPECT_EQ(texts[5], "ピクチャー枠形状");
-    EXPECT_EQ(EntryTexts(tools->actions()[5]->menu()),
+    ASSERT_EQ(texts.size(), 21);
+    // Undo and redo first, the clipboard, then the tools.
+    EXPECT_EQ(texts.mid(0, 7), QStringList({"元に戻す(&Uﾓ)", "やり直し(&Rﾔ)", "-", "切り取り(&Tｷ)",
+                                            "コピー(&Cｺ)", "貼り付け(&Pﾊ)", "-"}));
+    EXPECT_EQ(texts[9], "ピクチャー枠形状");
+    EXPECT_EQ(EntryTexts(tools->actions()[9]->menu()),
               QStringList({"四角", "角丸", "丸", "ハート"}));
-    EXPECT_EQ(EntryTexts(tools->actions()[6]->menu()),
+    EXPECT_EQ(EntryTexts(tools->actions()[10]->menu()),
               QStringList({"枠なし", "細枠", "中太枠", "太枠"}));
     EXPECT_EQ(texts.last(), "削除");
     EXPECT_EQ(EntryTexts(TopMenu(f, 6)),
@@ -99,7 +100,8 @@ TEST_F(MainFrameTest, ShortcutKeys) {
         {cmd::LastPage, "Ctrl+E"},       {cmd::GoToPage, "Ctrl+J"},   {cmd::InsertPage, "Ctrl+I"},
         {cmd::StartPlayback, "Ctrl+R"},  {cmd::DiscWindow, "Ctrl+P"}, {cmd::BitmapWindow, "Ctrl+G"},
         {cmd::ContentsWindow, "Ctrl+D"}, {cmd::HelpContents, "F1"},   {cmd::StopPlayback, "Ctrl+Q"},
-        {cmd::ToolSelect, "Space"},
+        {cmd::ToolSelect, "Space"},      {cmd::Cut, "Ctrl+X"},        {cmd::Copy, "Ctrl+C"},
+        {cmd::Paste, "Ctrl+V"},
     };
     for (const auto& c : cases) {
         QStringList keys;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "album/program_values.h"
 #include "imaging/support/disc_fixture.h"
 #include "sidewindows/bitmap_window.h"
 #include "sidewindows/browser_window.h"
@@ -191,6 +192,8 @@ TEST(BitmapWindowSizes, TheDragSizeFollowsTheFileAndTheLabelDropsTheExtension) {
         EXPECT_EQ(CBitmapWindow::DragSize(c.natural), c.drag) << c.natural.cx;
     EXPECT_EQ(CBitmapWindow::Label(AnsiString::Ascii("photo.bmp")), QStringLiteral("photo"));
     EXPECT_EQ(CBitmapWindow::Label(AnsiString::Ascii(".bmp")), QString());
+    EXPECT_EQ(CBitmapWindow::Label(AnsiString::Ascii("Four.jpeg")), QStringLiteral("Four"));
+    EXPECT_EQ(CBitmapWindow::Label(AnsiString::Ascii("a.b.heic")), QStringLiteral("a.b"));
 }
 
 namespace {
@@ -343,6 +346,42 @@ TEST_F(DiscWindowTest, ScrollingShiftsTheStripAsDrawingItAfreshWould) {
     EXPECT_EQ(shifted, fresh);
     window.HScroll(CBrowserWindow::ScrollCode::Bottom);
     EXPECT_EQ(window.First(), 95);
+}
+
+TEST_F(SideWindowsTest, ATransparentThumbnailShowsTheStripsBackgroundNotTheOneBefore) {
+    // Six opaque red pictures, then six whose left half is clear.
+    TempDir dir;
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(qRgb(230, 20, 20));
+    QImage half(40, 30, QImage::Format_ARGB32);
+    half.fill(qRgba(0, 0, 0, 0));
+    QPainter(&half).fillRect(20, 0, 20, 30, qRgb(20, 20, 230));
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name =
+            (i < 10 ? "0" : "") + std::to_string(i) + (i <= 6 ? ".bmp" : ".png");
+        ASSERT_TRUE((i <= 6 ? red : half).save(QString::fromStdString(dir.file(name))));
+    }
+    const AnsiString saved = Program().bitmapFolder;
+    Program().bitmapFolder = AnsiString::Ascii(dir.path().string() + "/");
+    ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
+    CBitmapWindow window(view, nullptr);
+    window.Create();
+    window.Open();
+    ASSERT_EQ(window.Last(), 12);
+    // The next page is drawn over the red ones.
+    window.HScroll(CBrowserWindow::ScrollCode::PageRight);
+    EXPECT_EQ(window.First(), 7);
+    const QImage scrolled = window.Strip().copy();
+    QImage fresh(scrolled.size(), QImage::Format_RGB32);
+    {
+        QPainter dc(&fresh);
+        window.DrawAll(dc);
+    }
+    EXPECT_EQ(scrolled, fresh);
+    const RECT thumb = window.ThumbnailRect(0);
+    EXPECT_NE(fresh.pixel(thumb.left + 4, thumb.top + 20), qRgb(230, 20, 20));
+    window.HideWindow();
+    Program().bitmapFolder = saved;
 }
 
 namespace {

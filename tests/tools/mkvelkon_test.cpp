@@ -324,6 +324,11 @@ TEST(Mkvelkon, ExtractOptionsAndErrors) {
               0);
     EXPECT_NE(Mkvelkon({"--info", Q(dir.path() / "nothing")}).exitCode, 0);
     EXPECT_NE(Mkvelkon({Q(dir.path() / "no-photos"), Q(disc)}).exitCode, 0);
+    // A folder without photos names every kind it would have read.
+    fs::create_directories(dir.path() / "empty");
+    const ToolRun empty = Mkvelkon({Q(dir.path() / "empty"), Q(disc)});
+    EXPECT_NE(empty.exitCode, 0);
+    EXPECT_NE(empty.err.find("HEIF, AVIF, WebP or TIFF"), std::string::npos) << empty.err;
 }
 
 TEST(Mkvelkon, ARunWithNoUsablePhotoLeavesTheOldDiscWhole) {

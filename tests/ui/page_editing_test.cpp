@@ -1,17 +1,11 @@
 // Editing a page with the mouse on the real view widget: moves, corner
 // resizes and edge trims held to the object's limits, the tools acting on
 // release over the pressed object, captions, and the drop into an animation.
-#include <QApplication>
-#include <QMouseEvent>
 #include <QScrollBar>
-#include <QTest>
-#include <gtest/gtest.h>
 
 #include "objects/placeholder_picture.h"
 #include "render/record_mapping.h"
-#include "support/canned_ui.h"
-#include "ui/album_view_widget.h"
-#include "view/support/edit_page_support.h"
+#include "ui/support/page_widget.h"
 
 namespace {
 
@@ -52,59 +46,12 @@ private:
     CDovuView& view_;
 };
 
-class PageEditingTest : public ::testing::Test {
+class PageEditingTest : public PageWidgetTest {
 protected:
-    void SetUp() override {
-        edit_page::UseDisc();
-        ASSERT_TRUE(view.CreateOffscreenPage(QSize(1024, 768)));
-        widget.resize(1024, 768);
-        widget.show();
-        QApplication::processEvents();
-    }
     void TearDown() override { view.SetObjectFactory(nullptr); }
 
-    void Show(std::vector<CObjectRecord> records) {
-        edit_page::ShowRecords(view, std::move(records));
-    }
-    CPageObject* At(int i) const { return view.PageObjects()[static_cast<size_t>(i)]; }
-    QWidget* Port() const { return widget.viewport(); }
-
-    // The mouse in page pixels (the page is not scrolled unless a test does).
-    QPoint ToPort(QPoint page) const { return page - widget.ScrollPosition(); }
-    void Press(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::mousePress(Port(), Qt::LeftButton, m, ToPort(p));
-    }
-    void Release(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::mouseRelease(Port(), Qt::LeftButton, m, ToPort(p));
-    }
-    void MoveTo(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier,
-                Qt::MouseButtons b = Qt::LeftButton) {
-        const QPointF at = ToPort(p);
-        QMouseEvent e(QEvent::MouseMove, at, Port()->mapToGlobal(at), Qt::NoButton, b, m);
-        QApplication::sendEvent(Port(), &e);
-    }
-    // Press, `steps` moves along the way, release at `to`.
-    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers m = Qt::NoModifier, int steps = 4) {
-        Press(from, m);
-        for (int i = 1; i <= steps; ++i)
-            MoveTo(from + (to - from) * i / steps, m);
-        Release(to, m);
-    }
-    void Click(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        Press(p, m);
-        Release(p, m);
-    }
-    int Steps() const { return view.Document().Undo().count(); }
-
-    CannedUi ui;
-    CDovuView view;
     DropFactory dropFactory{view};
-    CAlbumViewWidget widget{view};
 };
-
-QPoint Centre(const RECT& r) {
-    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
 
 } // namespace
 

@@ -137,6 +137,8 @@ TEST_F(PageSoundTest, ASoundThatCannotPlayIsSaidOnceAndNothingElseChanges) {
         EXPECT_EQ(ui.boxes.front().text.contains(QStringLiteral("(Device or resource busy)")),
                   c.deviceError)
             << c.name;
+        // The reason, the device's or the file's own, is named below the message.
+        EXPECT_TRUE(ui.boxes.front().text.contains(QStringLiteral("\n\n("))) << c.name;
         // No more passes are asked for a sound that will not play.
         EXPECT_EQ(view.PendingIdleWork(), IdleDemand::None) << c.name;
         // The page is shown and the album is as it was.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "album/album_file.h"
 #include "albumtool_commands.h"
@@ -279,6 +280,22 @@ void PlacePhoto(CDovuView& view, PictureRecord& p) {
                  r.top + (h - nh) / 2 + nh);
 }
 
+// An animation or a zoom picture fills its 3:2 frame (and the zoom its
+// target) with its photo, cropped to fill instead of padded.
+template <typename Record> void FillWithPhoto(CDovuView& view, Record& p) {
+    view.PrefetchDiscThumbnail(p.imageNumber);
+    p.orientation = view.GetDiscThumbnailOrientation(p.imageNumber);
+    const std::optional<Trimming> t =
+        view.GetOverview().GetEntryPhotoTrimming(p.imageNumber, p.orientation);
+    if (!t)
+        return;
+    const RECT& r = p.frame.rect;
+    p.frame.trimming = FillingTrimming(*t, p.orientation, double(r.Width()) / r.Height());
+    if constexpr (std::is_same_v<Record, ZoomPictureRecord>)
+        p.zoomTrimming =
+            FillingTrimming(*t, p.orientation, double(p.zoomRect.Width()) / p.zoomRect.Height());
+}
+
 // Each page as the program stores it after showing it (captions take the size
 // of their text, for instance), so that an album opened and closed again
 // unchanged is not taken for a changed one.
@@ -299,10 +316,16 @@ bool StoreAsShown(CAlbumFile& album, const std::string& discDir) {
     view->Document().Album() = std::move(album);
     view->Document().SetPageCount(header.pageCount);
     for (uint32_t n = 1; n <= header.pageCount; ++n) {
-        if (CAlbumPage* page = view->Document().Album().FindPage(n))
-            for (CObjectRecord& record : page->records)
+        if (CAlbumPage* page = view->Document().Album().FindPage(n)) {
+            for (CObjectRecord& record : page->records) {
                 if (PictureRecord* picture = record.Get<PictureRecord>())
                     PlacePhoto(*view, *picture);
+                else if (AnimationRecord* animation = record.Get<AnimationRecord>())
+                    FillWithPhoto(*view, *animation);
+                else if (ZoomPictureRecord* zoom = record.Get<ZoomPictureRecord>())
+                    FillWithPhoto(*view, *zoom);
+            }
+        }
         view->Document().SetCurrentPage(n);
         view->ShowPage();
         for (int i = 0; i < kMaxIdlePasses && view->Presenter().IsBusy(); ++i)

@@ -48,6 +48,27 @@ inline std::vector<uint8_t> FormatBody(const WaveFormat& f) {
     return b;
 }
 
+inline WaveFormat Float32(uint32_t rate, uint16_t channels) {
+    WaveFormat f = Pcm(rate, 32, channels);
+    f.formatTag = 3;
+    return f;
+}
+
+// The extensible format: the plain 16 bytes (tag 0xFFFE), its extension of
+// 22 bytes, and the sub-format `tag` (1 PCM, 3 floats) in the standard GUID.
+inline std::vector<uint8_t> ExtensibleBody(WaveFormat f, uint16_t tag) {
+    f.formatTag = 0xFFFE;
+    std::vector<uint8_t> b = FormatBody(f);
+    PutU16(b, 22);
+    PutU16(b, f.bitsPerSample);
+    PutU32(b, f.channels == 2 ? 3 : 4); // front left and right, or centre
+    PutU16(b, tag);
+    for (uint8_t v :
+         {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+        b.push_back(v);
+    return b;
+}
+
 // A RIFF "WAVE" form of the chunks given, each padded to an even length.
 class WavBuilder {
 public:

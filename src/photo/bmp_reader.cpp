@@ -1,4 +1,4 @@
-#include "imaging/bmp_reader.h"
+#include "photo/bmp_reader.h"
 
 #include <climits>
 #include <cstring>

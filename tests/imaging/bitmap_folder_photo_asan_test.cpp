@@ -1,6 +1,5 @@
-// JPEG and PNG photos of the bitmap folder: their upright size, a JPEG
-// reduced while it is decoded, the EXIF orientation applied, and damaged,
-// cut or oversized files refused without a crash.
+// Photos in the bitmap folder: listed after its other files, with their
+// upright sizes and thumbnails; a damaged one leaves its place empty.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -9,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "imaging/photo_file.h"
 #include "imaging/thumbnail_list.h"
 #include "support/canned_ui.h"
+#include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 #include "view/dovu_view.h"
 #include "vkd/vkd_jpeg.h"
@@ -64,59 +63,7 @@ std::vector<uint8_t> Png(int w, int h) {
 
 } // namespace
 
-TEST(PhotoFile, AJpegIsReducedWhileDecodedAndTurnedUpright) {
-    const std::vector<uint8_t> plain = Jpeg(640, 480);
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(PhotoSize(plain.data(), plain.size(), w, h));
-    EXPECT_EQ(QSize(w, h), QSize(640, 480));
-    // A thumbnail of 64 x 48 needs an eighth of it, never the full picture.
-    const QImage small = DecodePhoto(plain.data(), plain.size(), 64, 48);
-    EXPECT_EQ(small.size(), QSize(80, 60));
-
-    // Stored lying on its side (EXIF 6: turn a quarter clockwise to view).
-    const std::vector<uint8_t> turned = Jpeg(640, 480, 6);
-    ASSERT_TRUE(PhotoSize(turned.data(), turned.size(), w, h));
-    EXPECT_EQ(QSize(w, h), QSize(480, 640));
-    const QImage upright = DecodePhoto(turned.data(), turned.size(), 48, 64);
-    ASSERT_EQ(upright.size(), QSize(60, 80));
-    EXPECT_TRUE(Near(upright.pixel(30, 10), kRed)); // the stored left is the top
-    EXPECT_TRUE(Near(upright.pixel(30, 70), kBlue));
-}
-
-TEST(PhotoFile, APngKeepsItsSize) {
-    const std::vector<uint8_t> png = Png(300, 200);
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(PhotoSize(png.data(), png.size(), w, h));
-    EXPECT_EQ(QSize(w, h), QSize(300, 200));
-    const QImage image = DecodePhoto(png.data(), png.size(), 64, 48);
-    ASSERT_EQ(image.size(), QSize(300, 200));
-    EXPECT_TRUE(Near(image.pixel(10, 10), kBlue));
-}
-
-TEST(PhotoFile, DamagedCutAndOversizedFilesAreRefused) {
-    std::vector<uint8_t> png = Png(40, 30);
-    // A header that claims 40000 x 40000 pixels.
-    png[16] = 0, png[17] = 0, png[18] = 0x9C, png[19] = 0x40;
-    png[20] = 0, png[21] = 0, png[22] = 0x9C, png[23] = 0x40;
-    int32_t w = 0, h = 0;
-    EXPECT_FALSE(PhotoSize(png.data(), png.size(), w, h));
-    EXPECT_TRUE(DecodePhoto(png.data(), png.size(), 1, 1).isNull());
-
-    const std::vector<uint8_t> jpeg = Jpeg(64, 48);
-    for (size_t cut = 0; cut < jpeg.size(); cut += 7)
-        EXPECT_TRUE(DecodePhoto(jpeg.data(), cut, 1, 1).isNull()) << cut;
-    const std::vector<uint8_t> goodPng = Png(40, 30);
-    // Cut anywhere before its closing chunk (the last 12 bytes).
-    for (size_t cut = 0; cut + 12 < goodPng.size(); cut += 5)
-        EXPECT_TRUE(DecodePhoto(goodPng.data(), cut, 1, 1).isNull()) << cut;
-    for (size_t at = 2; at < jpeg.size(); at += 11) {
-        std::vector<uint8_t> bad = jpeg;
-        bad[at] ^= 0xFF;
-        DecodePhoto(bad.data(), bad.size(), 1, 1); // refused or not: no crash
-    }
-}
-
-TEST(PhotoFile, TheBitmapFolderListsPhotosAfterItsOtherFiles) {
+TEST(BitmapFolderPhotos, TheBitmapFolderListsPhotosAfterItsOtherFiles) {
     CannedUi ui;
     TempDir folder;
     auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -128,6 +75,10 @@ TEST(PhotoFile, TheBitmapFolderListsPhotosAfterItsOtherFiles) {
     write("a.jpg", Jpeg(200, 100));
     write("c.png", Png(30, 60));
     write("d.png", {0x89, 'P', 'N', 'G'}); // cut short
+    QImage grey(50, 40, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    write("e.heic", fixtures::MakeHeif(grey, false));
+    write("f.webp", std::vector<uint8_t>(Png(1, 1).size(), 0)); // not a picture at all
     const AnsiString saved = Program().bitmapFolder;
     Program().bitmapFolder = AnsiString::Ascii(folder.path().string() + "/");
     CThumbnailList list;
@@ -138,13 +89,17 @@ TEST(PhotoFile, TheBitmapFolderListsPhotosAfterItsOtherFiles) {
         list.GetName(name, i);
         names.push_back(name.bytes());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.JPEG", "c.png", "d.png"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"a.jpg", "b.JPEG", "c.png", "d.png", "e.heic", "f.webp"}));
     RECT r{};
     EXPECT_EQ(list.GetNaturalSize(r, 1), 0);
     EXPECT_EQ(r, (RECT{0, 0, 480, 640}));
     EXPECT_EQ(list.GetNaturalSize(r, 2), 0);
     EXPECT_EQ(r, (RECT{0, 0, 30, 60}));
     EXPECT_EQ(list.GetNaturalSize(r, 3), -2);
+    EXPECT_EQ(list.GetNaturalSize(r, 4), 0);
+    EXPECT_EQ(r, (RECT{0, 0, 50, 40}));
+    EXPECT_EQ(list.GetNaturalSize(r, 5), -2);
 
     QImage page(100, 100, QImage::Format_RGB32);
     page.fill(Qt::black);
