@@ -5,8 +5,8 @@
 
 #include <QPointer>
 
-#include "shell/drag_window.h"
 #include "sidewindows/browser_window.h"
+#include "ui/drag_window.h"
 
 class CAlbumViewWidget;
 
