@@ -15,7 +15,7 @@
 
 #include "bench_support.h"
 #include "imaging/disc_access.h"
-#include "objects/picture_item.h"
+#include "imaging/picture_item.h"
 #include "platform/drive_table.h"
 #include "platform/file_io.h"
 #include "view/dovu_view.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "objects/zoom_picture.h"
+#include "imaging/zoom_picture.h"
 #include "ui/playback_window.h"
 #include "view/dovu_view.h"
 #include "view/idle_driver.h"

@@ -7,9 +7,9 @@
 
 #include "album/program_values.h"
 #include "bench_support.h"
-#include "objects/picture_item.h"
-#include "objects/zoom_picture.h"
-#include "render/frame_shapes.h"
+#include "imaging/picture_item.h"
+#include "imaging/zoom_picture.h"
+#include "objects/frame_shapes.h"
 #include "view/dovu_view.h"
 
 namespace {

@@ -14,7 +14,8 @@ function(mobra_add_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
   endif()
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # The libraries bring their include roots; the tests add their own helpers.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # One label each, with no list separators (they would split the property
   # arguments): ctest's -L takes a regular expression, so "-L unit" selects
   # every test and "-L sanitize" the sanitizer ones.

@@ -8,7 +8,7 @@
 
 #include "editing/page_editor.h"
 #include "editing/page_window.h"
-#include "view/dovu_view.h"
+#include "render/page_compositor.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr int kDashPeriod = 9;
 
 } // namespace
 
-CItemTracker::CItemTracker(CDovuView& view, CPageEditor& editor) : view_(view), editor_(editor) {}
+CItemTracker::CItemTracker(IEditHost& view, CPageEditor& editor) : view_(view), editor_(editor) {}
 
 void CItemTracker::SetBounds(int32_t minLeft, int32_t minTop, int32_t maxRight, int32_t maxBottom) {
     bounds_ = RECT{minLeft, minTop, maxRight, maxBottom};

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
+#include "editing/edit_host.h"
 #include "objects/page_object.h"
 #include "platform/win_types.h"
 
-class CDovuView;
 class CPageEditor;
 class QImage;
 class QRegion;
@@ -23,7 +23,7 @@ public:
     // Auto-scroll goes this far beyond the pointer.
     static constexpr int32_t kScrollMargin = 8;
 
-    CItemTracker(CDovuView& view, CPageEditor& editor);
+    CItemTracker(IEditHost& view, CPageEditor& editor);
 
     // ---- limits (recomputed at every begin) ----
     void SetBounds(int32_t minLeft, int32_t minTop, int32_t maxRight, int32_t maxBottom);
@@ -84,7 +84,7 @@ private:
     void ShowBand(const RECT& r);
     RECT WithLastBand(const RECT& r);
 
-    CDovuView& view_;
+    IEditHost& view_;
     CPageEditor& editor_;
     CPageObject* object_ = nullptr;
     int32_t downX_ = 0;

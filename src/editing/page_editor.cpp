@@ -9,11 +9,12 @@
 #include "editing/cursor_set.h"
 #include "editing/picture_conversion.h"
 #include "editing/selection_frame.h"
-#include "objects/bitmap_picture.h"
+#include "imaging/bitmap_picture.h"
+#include "imaging/disc_overview.h"
+#include "imaging/picture_item.h"
 #include "objects/caption_item.h"
-#include "objects/picture_item.h"
+#include "objects/object_list.h"
 #include "objects/ui_services.h"
-#include "view/dovu_view.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ RECT Moved(const RECT& r, int32_t dx, int32_t dy) {
 
 } // namespace
 
-CPageEditor::CPageEditor(CDovuView& view)
+CPageEditor::CPageEditor(IEditHost& view)
     : view_(view), tracker_(view, *this), captionFont_(CCaptionItem::DefaultFont(36)) {}
 
 CPageEditor::~CPageEditor() = default;
@@ -90,7 +91,7 @@ QString CPageEditor::ToolText(EditTool t) {
     case tool::Zoom:
         return QCoreApplication::translate("Mobra", "ズーム設定");
     default:
-        return CDovuView::DefaultEditText();
+        return IEditHost::DefaultEditText();
     }
 }
 
@@ -221,7 +222,7 @@ void CPageEditor::ForgetAll() {
 
 void CPageEditor::NotifySelection() {
     window_->SelectionChanged();
-    view_.Observer().SelectionChanged();
+    view_.SelectionChanged();
 }
 
 void CPageEditor::SetSelection(CPageObject* object) {
@@ -259,12 +260,12 @@ void CPageEditor::NudgeSelection(int32_t dx, int32_t dy) {
                           std::max(old.right, moved.right), std::max(old.bottom, moved.bottom)});
     NotifySelection();
     // A row goes on while nothing else changed the album in between.
-    if (!nudgeRowOpen_ || view_.Document().Revision() != nudgeRevision_) {
+    if (!nudgeRowOpen_ || view_.AlbumRevision() != nudgeRevision_) {
         ++nudgeRow_;
         nudgeRowOpen_ = true;
     }
     view_.StorePage(QCoreApplication::translate("Mobra", "移動"), nudgeRow_);
-    nudgeRevision_ = view_.Document().Revision();
+    nudgeRevision_ = view_.AlbumRevision();
 }
 
 void CPageEditor::DeleteSelection(const QString& text) {
@@ -609,7 +610,7 @@ template <typename T> std::unique_ptr<CPageObject> MakeObject() {
     }
 }
 
-std::unique_ptr<CPageObject> MakeDiscPicture(CDovuView& view, int16_t imageNumber, const RECT& r,
+std::unique_ptr<CPageObject> MakeDiscPicture(IEditHost& view, int16_t imageNumber, const RECT& r,
                                              int32_t orientation) {
     std::unique_ptr<CPageObject> p = MakeObject<CPictureItem>();
     if (!p)
@@ -716,7 +717,7 @@ int CPageEditor::PlaceBitmapPictures(const std::vector<std::pair<AnsiString, REC
     int placed = 0;
     CPageObject* last = nullptr;
     for (const auto& [name, extent] : files) {
-        if (view_.CountPictures() >= AlbumLimitValue(AlbumLimit::Pictures)) {
+        if (view_.ObjectList().CountPictures() >= AlbumLimitValue(AlbumLimit::Pictures)) {
             ShowLimitMessage(AlbumLimit::Pictures);
             break;
         }

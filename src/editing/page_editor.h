@@ -14,20 +14,20 @@
 
 #include "album/album_limits.h"
 #include "editing/cursor_context.h"
+#include "editing/edit_host.h"
 #include "editing/edit_tool.h"
 #include "editing/item_tracker.h"
 #include "editing/page_window.h"
 #include "platform/ansi_string.h"
 #include "platform/win_types.h"
 
-class CDovuView;
 class CPageObject;
 
 class CPageEditor : public ICursorContext {
 public:
     static constexpr int kNoMemoryMessage = 2001;
 
-    explicit CPageEditor(CDovuView& view);
+    explicit CPageEditor(IEditHost& view);
     ~CPageEditor() override;
     CPageEditor(const CPageEditor&) = delete;
     CPageEditor& operator=(const CPageEditor&) = delete;
@@ -169,7 +169,7 @@ private:
     // The window and the view learn that the selection's frame changed.
     void NotifySelection();
 
-    CDovuView& view_;
+    IEditHost& view_;
     IPageWindow silentWindow_;
     IPageWindow* window_ = &silentWindow_;
     CPageObject* pressed_ = nullptr;

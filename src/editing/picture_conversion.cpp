@@ -8,9 +8,11 @@
 #include <optional>
 
 #include "album/program_values.h"
-#include "objects/record_mapping.h"
+#include "editing/edit_host.h"
+#include "objects/object_list.h"
 #include "objects/ui_services.h"
-#include "view/dovu_view.h"
+#include "render/page_presenter.h"
+#include "render/record_mapping.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ RECT Grown(const RECT& r, int32_t by) {
 }
 
 // A new object of `kind`; nullptr (message 2001 shown) when it cannot be had.
-std::unique_ptr<CPageObject> Make(CDovuView& view, int kind) {
+std::unique_ptr<CPageObject> Make(IEditHost& view, int kind) {
     std::unique_ptr<CPageObject> made;
     try {
         made = DefaultObjectFactory().Create(kind);
@@ -33,7 +35,7 @@ std::unique_ptr<CPageObject> Make(CDovuView& view, int kind) {
 
 // `made` takes the picture's place (and its pressed highlight); the picture
 // is deleted. The new object as it now lives on the page.
-CPageObject* Replace(CDovuView& view, CPageObject* picture, std::unique_ptr<CPageObject> made) {
+CPageObject* Replace(IEditHost& view, CPageObject* picture, std::unique_ptr<CPageObject> made) {
     if (picture->IsSelected())
         made->Select();
     CPageObject* added = made.get();
@@ -65,7 +67,7 @@ RECT ZoomTargetFor(const RECT& normal, const SIZE& most) {
                 static_cast<int32_t>(left + tw), static_cast<int32_t>(top + th)};
 }
 
-CPageObject* ConvertToAnimation(CDovuView& view, CPageObject* picture) {
+CPageObject* ConvertToAnimation(IEditHost& view, CPageObject* picture) {
     if (!picture || picture->GetKind() != kObjectPicture || !view.ObjectList().Contains(picture))
         return picture;
     int16_t speed = kSpeedNormal;
@@ -91,7 +93,7 @@ CPageObject* ConvertToAnimation(CDovuView& view, CPageObject* picture) {
     return animation;
 }
 
-CPageObject* ConvertToZoom(CDovuView& view, CPageObject* picture) {
+CPageObject* ConvertToZoom(IEditHost& view, CPageObject* picture) {
     if (!picture || !view.ObjectList().Contains(picture))
         return picture;
     const int kind = picture->GetKind();

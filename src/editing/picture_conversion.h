@@ -6,17 +6,17 @@
 
 #include "platform/win_types.h"
 
-class CDovuView;
+class IEditHost;
 class CPageObject;
 
 // A disc picture becomes an animation picture without frames. The new
 // object, or `picture` itself when the dialog is cancelled or it is no disc
 // picture of the page.
-CPageObject* ConvertToAnimation(CDovuView& view, CPageObject* picture);
+CPageObject* ConvertToAnimation(IEditHost& view, CPageObject* picture);
 
 // A disc picture becomes a zoom picture, a bitmap picture a zoom bitmap
 // picture; as ConvertToAnimation otherwise.
-CPageObject* ConvertToZoom(CDovuView& view, CPageObject* picture);
+CPageObject* ConvertToZoom(IEditHost& view, CPageObject* picture);
 
 // The zoom rectangle of a picture at `normal`: three times its size about the
 // same centre, made smaller with its proportions where it would exceed `most`.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "imaging/image_types.h"
+#include "objects/image_types.h"
 #include "platform/ansi_string.h"
 #include "platform/win_types.h"
 

@@ -15,7 +15,7 @@
 #include <QSize>
 #include <cstdint>
 
-#include "imaging/image_types.h"
+#include "objects/image_types.h"
 #include "objects/page_object.h"
 #include "platform/ansi_string.h"
 #include "platform/dib.h"

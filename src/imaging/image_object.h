@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "imaging/image_base.h"
-#include "imaging/image_types.h"
+#include "objects/image_types.h"
 #include "photo/photo_reader.h"
 #include "platform/ansi_string.h"
 #include "platform/dib.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/image_types.h"
 #include "imaging/record_store.h"
+#include "objects/image_types.h"
 
 class CThumbnailCache {
 public:

@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "album/album_types.h"
-#include "imaging/image_types.h"
+#include "objects/compositor_host.h"
+#include "objects/image_types.h"
 #include "platform/tick_count.h"
 #include "platform/win_types.h"
-#include "render/page_compositor.h"
 
 class CPageObject;
 class QPainter;

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "album/program_values.h"
+#include "objects/frame_shapes.h"
 #include "objects/page_host.h"
-#include "render/frame_shapes.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <functional>
 #include <vector>
 
+#include "objects/compositor_host.h"
+#include "objects/frame_shapes.h"
 #include "platform/win_types.h"
-#include "render/frame_shapes.h"
 
 class CPageObject;
 class QPainter;
@@ -34,24 +35,6 @@ public:
     virtual bool PresentPixels(const QImage& page, const uint32_t* pixels, size_t count);
     // An effect's frame ends: its copies must be on the screen now.
     virtual void Flush() {}
-};
-
-// What the compositor asks of the view that owns it. Only PageObjects is
-// required; the rest default to "not tracking, not playing, no sound".
-class ICompositorHost {
-public:
-    virtual ~ICompositorHost() = default;
-    // The shown page's objects; front() is the back-most (the mount).
-    virtual const std::vector<CPageObject*>& PageObjects() const = 0;
-    // The object the item tracker is tracking, or nullptr.
-    virtual CPageObject* TrackedObject() const { return nullptr; }
-    // True while the tracked object is shown as an outline only.
-    virtual bool TrackedAsOutline() const { return false; }
-    // Draws the tracker's rubber band over `outer` (XOR dashed white pen).
-    virtual void DrawTrackerBand(QPainter& /*painter*/, const RECT& /*outer*/) {}
-    virtual void ServiceSound(int /*ms*/) {}
-    // True while automatic playback runs (copies then go to the playback target).
-    virtual bool IsPlayback() const { return false; }
 };
 
 class CPageCompositor {

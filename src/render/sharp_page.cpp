@@ -9,15 +9,15 @@
 
 #include "album/album_records.h"
 #include "album/program_values.h"
+#include "imaging/animation_picture.h"
+#include "imaging/bitmap_picture.h"
 #include "imaging/disc_access.h"
 #include "imaging/image_object.h"
-#include "objects/animation_picture.h"
-#include "objects/bitmap_picture.h"
-#include "objects/picture_item.h"
-#include "objects/record_mapping.h"
-#include "objects/zoom_picture.h"
+#include "imaging/picture_item.h"
+#include "imaging/zoom_picture.h"
 #include "platform/qt_convert.h"
 #include "render/page_compositor.h"
+#include "render/record_mapping.h"
 
 namespace {
 

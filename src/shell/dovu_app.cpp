@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <new>
 
-#include "editing/clipboard_commands.h"
 #include "editing/page_editor.h"
 #include "objects/page_mount.h"
 #include "objects/ui_services.h"
@@ -23,16 +22,17 @@
 #include "platform/drive_table.h"
 #include "platform/native_path.h"
 #include "shell/app_settings.h"
-#include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "sidewindows/side_windows.h"
 #include "ui/album_view_widget.h"
+#include "ui/command_ids.h"
 #include "ui/playback_window.h"
 #include "ui/screen_saver_hold.h"
 #include "ui/splash_window.h"
 #include "ui/video_export_dialog.h"
 #include "ui/widget_ui_services.h"
 #include "view/autosave.h"
+#include "view/clipboard_commands.h"
 #include "view/disc_commands.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
@@ -330,7 +330,7 @@ bool CDovuApp::CreateView() {
     view_->Playback().SetScreenSaver(screenSaver_.get());
     if (!sideWindowFactory_) {
         sideWindowFactory_ = [this] {
-            sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *viewWidget_);
+            sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *frame_, *viewWidget_);
             if (!sideWindows_->Create())
                 return false;
             // Files dropped on the image-disc window are added to its disc.

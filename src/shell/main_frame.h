@@ -3,10 +3,7 @@
 // every menu, toolbar and accelerator command is dispatched.
 #pragma once
 
-#include <QAbstractButton>
 #include <QMainWindow>
-#include <QPixmap>
-#include <QToolBar>
 #include <array>
 #include <functional>
 #include <map>
@@ -15,6 +12,8 @@
 
 #include "platform/win_types.h"
 #include "shell/app_settings.h"
+#include "ui/color_tool_bar.h"
+#include "ui/command_table.h"
 
 class QLabel;
 class QMenu;
@@ -22,102 +21,9 @@ class QMenu;
 // The File menu's submenu of the remembered discs (its untranslated title).
 extern const char* const kRecentDiscsMenu;
 
-// What a command's update rule reports for its menu entries and buttons.
-struct CommandState {
-    CommandState(bool enabled = true, bool checked = false, QString detail = {})
-        : enabled(enabled), checked(checked), detail(std::move(detail)) {}
-    bool enabled;
-    bool checked;
-    // Shown after the menu's own text: what the command would act on now
-    // (the step that Undo takes back); empty: the menu's text alone.
-    QString detail;
-};
-
-// Path of a toolbar bitmap resource in the compiled-in resources, or an empty
-// string for an unknown id.
-QString ToolBarBitmapPath(int resourceId);
-// The command ids of a toolbar button list resource, in button order.
-std::vector<int> ToolBarButtons(int buttonListResource);
-
-// A toolbar that shows checked buttons with their own images and can have one
-// paint-colour button. The paint colour and the 16 custom colours it reads and
-// sets are the program-wide ones (Program()).
-class CColorToolBar : public QToolBar {
+class CMainFrame : public QMainWindow, public ICommandTable {
     Q_OBJECT
 public:
-    CColorToolBar(const QString& title, int barId, QWidget* parent = nullptr);
-
-    int BarId() const { return barId_; }
-
-    void SetButtonImageSize(int pixels);
-    int ButtonImageSize() const { return imageSize_; }
-    // Adds one action per button of `buttonListResource` (made by `makeAction`)
-    // with the images of that resource's strip.
-    void LoadToolBar(int buttonListResource, const std::function<QAction*(int id)>& makeAction);
-    void SetCheckedImages(int resourceId);
-    void SetColorOverlay(int resourceId);
-    // Marks button `index` as the colour button; -1 for none.
-    void SetColorButton(int index);
-    int ColorButton() const { return colorIndex_; }
-    // The button images of the bar, redrawn from the strips and the colour.
-    void RedrawButtons();
-    void RedrawColorButton();
-    bool IsBarVisible() const;
-    std::vector<int> ButtonIds() const;
-
-    static COLORREF PaintColor();
-    static void SetPaintColor(COLORREF color);
-    static std::array<COLORREF, 16> CustomColors();
-    static void SetCustomColors(const std::array<COLORREF, 16>& colors);
-    // The colour dialog with the paint colour selected and the custom colours
-    // loaded; the custom colours come back whether OK or Cancel is chosen.
-    // 1 when a colour was chosen, 0 on cancel, -1 when a colour dialog is
-    // already open.
-    static int RunColorDialog(QWidget* parent);
-    static bool ColorDialogOpen();
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    QPixmap StripImage(int resourceId, int position) const;
-    QPixmap ColorButtonImage(const QPixmap& face) const;
-
-    int barId_;
-    int imageSize_ = 16;
-    int buttonList_ = 0;
-    int checkedImages_ = 0;
-    int colorOverlay_ = 0;
-    int colorIndex_ = -1;
-};
-
-// An owner-drawn push button with three images: pushed while pressed, else
-// focused while it has the focus, else normal.
-class CBitmapPushButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit CBitmapPushButton(QWidget* parent = nullptr);
-    // Resource paths (or file names) of the three images; false when one is
-    // missing.
-    bool LoadBitmaps(const QString& normal, const QString& focused, const QString& pushed);
-    void SetBitmaps(const QPixmap& normal, const QPixmap& focused, const QPixmap& pushed);
-    // The image that the button shows in its present state.
-    const QPixmap& CurrentBitmap() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap normal_, focused_, pushed_;
-};
-
-class CMainFrame : public QMainWindow {
-    Q_OBJECT
-public:
-    using Handler = std::function<void()>;
-    using UpdateRule = std::function<CommandState()>;
-
     // Reads the placement, toolbar size and settings version from `settings`
     // (not owned, must outlive the frame) and builds the menu bar. The bars
     // are made later by CreateBars.
@@ -125,16 +31,13 @@ public:
     ~CMainFrame() override;
 
     // ---- commands ----
-    // A command without a handler stands disabled. Registering again replaces
-    // the handler; an empty rule means enabled and not checked.
-    void RegisterCommand(int id, Handler handler, UpdateRule rule = {});
+    void RegisterCommand(int id, Handler handler, UpdateRule rule = {}) override;
     void UnregisterCommand(int id);
     bool HasHandler(int id) const;
     CommandState QueryCommand(int id) const;
     // Runs the command when it has a handler and its rule enables it.
     bool DispatchCommand(int id);
-    // Brings every menu entry, button and accelerator up to date.
-    void UpdateCommandUi();
+    void UpdateCommandUi() override;
     // The menu bar's entry of `id` (the first, for ids in two menus), or null.
     QAction* MenuAction(int id) const;
     // The submenu of that (untranslated) title, or null; its entries may be

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/drag_window.h"
 #include "sidewindows/browser_window.h"
+#include "ui/drag_window.h"
 
 class CAlbumViewWidget;
 

@@ -3,17 +3,17 @@
 #include <QUndoStack>
 
 #include "objects/ui_services.h"
-#include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "sidewindows/bitmap_window.h"
 #include "sidewindows/contents_window.h"
 #include "sidewindows/disc_window.h"
 #include "ui/album_view_widget.h"
+#include "ui/command_ids.h"
 #include "view/dovu_view.h"
 #include "view/page_miniatures.h"
 
-CSideWindows::CSideWindows(CDovuView& view, CMainFrame& frame, CAlbumViewWidget& viewWidget)
-    : view_(view), frame_(frame), viewWidget_(viewWidget) {
+CSideWindows::CSideWindows(CDovuView& view, QWidget& frame, ICommandTable& commands,
+                           CAlbumViewWidget& viewWidget)
+    : view_(view), frame_(frame), commands_(commands), viewWidget_(viewWidget) {
     contentsTimer_.setSingleShot(true);
     contentsTimer_.setInterval(0);
     connect(&contentsTimer_, &QTimer::timeout, this, [this] {
@@ -52,11 +52,11 @@ void CSideWindows::RegisterCommands() {
     auto rule = [this](QWidget* w) {
         return [this, w] { return CommandState{!view_.IsPlayback(), w->isVisible()}; };
     };
-    frame_.RegisterCommand(
+    commands_.RegisterCommand(
         cmd::DiscWindow, [this] { ToggleDiscWindow(); }, rule(disc_));
-    frame_.RegisterCommand(
+    commands_.RegisterCommand(
         cmd::BitmapWindow, [this] { ToggleBitmapWindow(); }, rule(bitmap_));
-    frame_.RegisterCommand(
+    commands_.RegisterCommand(
         cmd::ContentsWindow, [this] { ToggleContentsWindow(); }, rule(contents_));
 }
 
@@ -83,7 +83,7 @@ void CSideWindows::ToggleDiscWindow() {
         PlaceFirstTime(*disc_, 0);
         disc_->Open();
     }
-    frame_.UpdateCommandUi();
+    commands_.UpdateCommandUi();
 }
 
 void CSideWindows::ShowDiscWindow() {
@@ -108,7 +108,7 @@ void CSideWindows::ToggleBitmapWindow() {
         PlaceFirstTime(*bitmap_, 1);
         bitmap_->Open();
     }
-    frame_.UpdateCommandUi();
+    commands_.UpdateCommandUi();
 }
 
 void CSideWindows::ToggleContentsWindow() {
@@ -118,7 +118,7 @@ void CSideWindows::ToggleContentsWindow() {
         PlaceFirstTime(*contents_, 2);
         contents_->Open();
     }
-    frame_.UpdateCommandUi();
+    commands_.UpdateCommandUi();
 }
 
 void CSideWindows::HideAll() {
@@ -127,7 +127,7 @@ void CSideWindows::HideAll() {
           static_cast<CBrowserWindow*>(contents_.data())})
         if (w)
             w->HideWindow();
-    frame_.UpdateCommandUi();
+    commands_.UpdateCommandUi();
 }
 
 void CSideWindows::ContentsLater() {

@@ -10,15 +10,18 @@
 #include "sidewindows/bitmap_window.h"
 #include "sidewindows/contents_window.h"
 #include "sidewindows/disc_window.h"
+#include "ui/command_table.h"
 #include "view/view_observer.h"
 
 class CAlbumViewWidget;
 class CDovuView;
-class CMainFrame;
 
 class CSideWindows : public QObject, public IViewObserver {
 public:
-    CSideWindows(CDovuView& view, CMainFrame& frame, CAlbumViewWidget& viewWidget);
+    // The windows are children of `frame`; their commands go into `commands`
+    // (the frame's table).
+    CSideWindows(CDovuView& view, QWidget& frame, ICommandTable& commands,
+                 CAlbumViewWidget& viewWidget);
     ~CSideWindows() override;
 
     // Makes the windows and registers their commands; false when one could
@@ -52,7 +55,8 @@ private:
     void PlaceFirstTime(QWidget& w, int slot);
 
     CDovuView& view_;
-    CMainFrame& frame_;
+    QWidget& frame_;
+    ICommandTable& commands_;
     CAlbumViewWidget& viewWidget_;
     // Children of the frame, which deletes them with itself; the ones still
     // there go with this object.

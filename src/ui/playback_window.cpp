@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "shell/main_frame.h"
+#include "ui/bitmap_push_button.h"
 #include "view/dovu_view.h"
 
 namespace {

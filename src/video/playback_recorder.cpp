@@ -10,14 +10,14 @@
 #include <unistd.h>
 
 #include "album/album_folders.h"
+#include "imaging/bitmap_picture.h"
 #include "imaging/disc_access.h"
 #include "imaging/image_base.h"
-#include "objects/bitmap_picture.h"
-#include "objects/record_mapping.h"
 #include "objects/ui_services.h"
 #include "platform/native_path.h"
 #include "platform/win_path.h"
 #include "render/effect_pacing.h"
+#include "render/record_mapping.h"
 #include "render/sharp_page.h"
 #include "render/wav_reader.h"
 #include "render/wave_player.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "imaging/image_types.h"
+#include "objects/image_types.h"
 #include "view/view_observer.h"
 
 class IDocumentView {

@@ -8,9 +8,9 @@
 #include "album/program_values.h"
 #include "imaging/disc_access.h"
 #include "objects/page_mount.h"
-#include "objects/record_mapping.h"
 #include "platform/win_path.h"
 #include "render/page_compositor.h"
+#include "render/record_mapping.h"
 
 MountRecord NewMountRecord(const RECT& page) {
     CPageMount fresh;

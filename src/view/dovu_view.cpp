@@ -1,17 +1,16 @@
 #include "view/dovu_view.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <new>
 
 #include "album/program_values.h"
-#include "editing/clipboard_commands.h"
 #include "editing/page_editor.h"
 #include "imaging/disc_access.h"
 #include "objects/page_mount.h"
-#include "objects/record_mapping.h"
 #include "objects/ui_services.h"
+#include "render/record_mapping.h"
+#include "view/clipboard_commands.h"
 #include "view/document_commands.h"
 #include "view/page_look_ahead.h"
 #include "view/page_navigation.h"
@@ -221,10 +220,6 @@ bool CDovuView::MakePageRecord(CAlbumPage& page) const {
             page.records.push_back(std::move(*record));
     }
     return allMade;
-}
-
-QString CDovuView::DefaultEditText() {
-    return QCoreApplication::translate("Mobra", "ページの編集");
 }
 
 int CDovuView::StorePage(const QString& editText, uint64_t row) {

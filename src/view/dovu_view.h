@@ -16,14 +16,15 @@
 
 #include "album/program_values.h"
 #include "editing/cursor_set.h"
+#include "editing/edit_host.h"
 #include "imaging/disc_services.h"
 #include "imaging/thumbnail_list.h"
 #include "objects/object_list.h"
 #include "objects/page_host.h"
 #include "objects/page_object.h"
-#include "objects/page_presenter.h"
 #include "render/page_compositor.h"
 #include "render/page_effects.h"
+#include "render/page_presenter.h"
 #include "view/document_view.h"
 #include "view/dovu_doc.h"
 #include "view/idle_driver.h"
@@ -51,7 +52,7 @@ public:
     virtual void AutoScrollStep() = 0;
 };
 
-class CDovuView : public IPageHost, public IDocumentView {
+class CDovuView : public IEditHost, public IDocumentView {
 public:
     CDovuView();
     ~CDovuView() override;
@@ -68,10 +69,10 @@ public:
     bool IsOutOfMemory() const { return compositor_.IsOutOfMemory(); }
 
     // ---- members ----
-    CPageCompositor& Compositor() { return compositor_; }
-    CPagePresenter& Presenter() { return presenter_; }
+    CPageCompositor& Compositor() override { return compositor_; }
+    CPagePresenter& Presenter() override { return presenter_; }
     const CPagePresenter& Presenter() const { return presenter_; }
-    CObjectList& ObjectList() { return objects_; }
+    CObjectList& ObjectList() override { return objects_; }
     CIdleLists& IdleLists() { return idle_; }
     // Replaces the kinds the presenter builds (not owned); nullptr: the real ones.
     void SetObjectFactory(IPageObjectFactory* factory) { presenter_.SetFactory(factory); }
@@ -85,18 +86,20 @@ public:
     [[nodiscard]] std::unique_ptr<CPageObject> RemoveObject(CPageObject* object);
     // `replacement` takes the old object's place; the old one is handed back.
     [[nodiscard]] std::unique_ptr<CPageObject>
-    ReplaceObject(CPageObject* old, std::unique_ptr<CPageObject> replacement);
+    ReplaceObject(CPageObject* old, std::unique_ptr<CPageObject> replacement) override;
     void DeleteObject(CPageObject* object) override;
     void ClearObjects();
-    void BringToFront(CPageObject* object) { objects_.BringToFront(object); }
-    void SendToBack(CPageObject* object) { objects_.SendToBack(object); }
+    void BringToFront(CPageObject* object) override { objects_.BringToFront(object); }
+    void SendToBack(CPageObject* object) override { objects_.SendToBack(object); }
     int16_t CountPictures() const { return objects_.CountPictures(); }
     int16_t CountKind(int kind) const { return objects_.CountKind(kind); }
-    int16_t CountCaptions() const { return CountKind(kObjectCaption); }
+    int16_t CountCaptions() const override { return CountKind(kObjectCaption); }
     // The page's mount (the first object of kind 1), or nullptr.
     CPageObject* Mount() const { return objects_.FirstOfKind(kObjectMount); }
-    CPageObject* ObjectAt(int32_t x, int32_t y) const { return compositor_.ObjectAt(x, y); }
-    CPageObject* ObjectAtExcept(int32_t x, int32_t y, const CPageObject* except) const {
+    CPageObject* ObjectAt(int32_t x, int32_t y) const override {
+        return compositor_.ObjectAt(x, y);
+    }
+    CPageObject* ObjectAtExcept(int32_t x, int32_t y, const CPageObject* except) const override {
         return compositor_.ObjectAtExcept(x, y, except);
     }
 
@@ -121,13 +124,13 @@ public:
     void ComposeRectWithStep(const RECT& r, CPageObject* stepObject, int stepValue) override {
         compositor_.ComposeRectWithStep(r, stepObject, stepValue);
     }
-    void ComposeRectExcept(CPageObject* object, const RECT& r) {
+    void ComposeRectExcept(CPageObject* object, const RECT& r) override {
         compositor_.ComposeRectExcept(object, r);
     }
     void UpdateObject(CPageObject* object) override { compositor_.UpdateObject(object); }
-    void BlitToScreen(const RECT& r) { compositor_.BlitToScreen(r); }
+    void BlitToScreen(const RECT& r) override { compositor_.BlitToScreen(r); }
     void UpdateRect(const RECT& r) override { compositor_.UpdateRect(r); }
-    void RepaintPage() { compositor_.RepaintPage(); }
+    void RepaintPage() override { compositor_.RepaintPage(); }
     // Composes `r` and brings it to the screen with the reveal kind.
     void ShowRectWithEffect(const RECT& r, int16_t revealKind) override {
         effects_.ShowRectWithEffect(r, revealKind);
@@ -162,7 +165,7 @@ public:
     void SoundSettings();
 
     // ---- cursors (CCursorSet) ----
-    CCursorSet& Cursors() { return cursors_; }
+    CCursorSet& Cursors() override { return cursors_; }
     void BeginWaitCursor() override { cursors_.BeginWait(); }
     // The presenter's end of a page: the pointer for the mouse position.
     void RefreshCursor() override { cursors_.UpdateForPointer(); }
@@ -189,12 +192,13 @@ public:
     // an object whose record could not be made (message 2001 shown). A store
     // that changes the page is one undo step named `editText`; stores of one
     // `row` (not 0) that follow each other are one step together.
-    int StorePage(const QString& editText, uint64_t row = 0);
+    int StorePage(const QString& editText, uint64_t row = 0) override;
     int StorePage() override { return StorePage(DefaultEditText()); }
+    uint64_t AlbumRevision() const override { return doc_.Revision(); }
+    void SelectionChanged() override { observer_->SelectionChanged(); }
     // StorePage can take the page now: no playback, no effect, no page being
     // built and no drag in progress.
     bool CanStorePage() const;
-    static QString DefaultEditText();
     // Rebuilds the current page from its record, in idle steps.
     void ShowPage() override;
     // The current page as a new empty page: a fresh mount, no record yet.
@@ -260,7 +264,7 @@ public:
     OrientationCode GetDiscThumbnailOrientation(int16_t entry) {
         return disc_.GetDiscThumbnailOrientation(entry);
     }
-    CDiscOverview& GetOverview() { return disc_.GetOverview(); }
+    CDiscOverview& GetOverview() override { return disc_.GetOverview(); }
     ImageStatus CheckDiscIdentity() { return disc_.CheckDiscIdentity(); }
     ImageStatus EnsureDisc() override { return disc_.EnsureDisc(); }
     void ForgetDiscOverview() override;

@@ -8,7 +8,7 @@
 
 #include "editing/page_editor.h"
 #include "imaging/image_object.h"
-#include "imaging/image_types.h"
+#include "objects/image_types.h"
 #include "imaging/thumbnail_list.h"
 #include "objects/ui_services.h"
 #include "photo/photo_reader.h"

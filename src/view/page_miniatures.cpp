@@ -5,8 +5,8 @@
 
 #include "objects/object_list.h"
 #include "objects/page_host.h"
-#include "objects/page_presenter.h"
 #include "render/page_compositor.h"
+#include "render/page_presenter.h"
 #include "view/dovu_view.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "album/program_values.h"
 #include "editing/page_editor.h"
-#include "objects/animation_picture.h"
+#include "imaging/animation_picture.h"
 #include "platform/drive_table.h"
 #include "support/canned_ui.h"
 #include "support/temp_dir.h"

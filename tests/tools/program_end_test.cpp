@@ -11,9 +11,9 @@
 
 #include "album/album_file.h"
 #include "album/album_sample.h"
-#include "core/support/wave_fixture.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
+#include "render/support/wave_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "album/album_file.h"
 #include "imaging/disc_access.h"
 #include "imaging/image_object.h"
-#include "objects/picture_item.h"
+#include "imaging/picture_item.h"
+#include "objects/frame_shapes.h"
 #include "platform/drive_table.h"
 #include "platform/native_path.h"
 #include "platform/qt_convert.h"
-#include "render/frame_shapes.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "album/album_limits.h"
-#include "editing/clipboard_commands.h"
 #include "imaging/disc_access.h"
 #include "ui/support/page_widget.h"
 #include "view/album_clipboard.h"
+#include "view/clipboard_commands.h"
 
 namespace {
 

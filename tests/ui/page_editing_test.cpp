@@ -4,7 +4,7 @@
 #include <QScrollBar>
 
 #include "objects/placeholder_picture.h"
-#include "objects/record_mapping.h"
+#include "render/record_mapping.h"
 #include "ui/support/page_widget.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "album/program_values.h"
 #include "imaging/disc_access.h"
 #include "render/sharp_page.h"
-#include "support/video_fixture.h"
 #include "video/playback_recorder.h"
 #include "video/sound_capture.h"
+#include "video/support/video_fixture.h"
 #include "view/dovu_view.h"
 
 using namespace video_fixture;

@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "support/video_fixture.h"
+#include "video/support/video_fixture.h"
 #include "video/video_export.h"
 
 using namespace video_fixture;

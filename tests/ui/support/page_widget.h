@@ -7,9 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/edit_page_support.h"
 #include "support/canned_ui.h"
 #include "ui/album_view_widget.h"
+#include "view/support/edit_page_support.h"
 
 class PageWidgetTest : public ::testing::Test {
 protected:

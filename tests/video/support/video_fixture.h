@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "album/album_records.h"
-#include "support/disc_fixture.h"
+#include "imaging/support/disc_fixture.h"
+#include "render/support/wave_fixture.h"
 #include "support/temp_dir.h"
-#include "support/wave_fixture.h"
 #include "video/playback_recorder.h"
 #include "vkd/vkd_raster.h"
 
