@@ -691,6 +691,106 @@
         <translation>Stop</translation>
     </message>
     <message>
+        <source>画像のドロップ</source>
+        <translation>Drop Images</translation>
+    </message>
+    <message>
+        <source>（なし）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>最近のディスク(&amp;Uｻ)</source>
+        <translation>Recent Dis&amp;cs</translation>
+    </message>
+    <message>
+        <source>写真から新しいアルバム(&amp;Lｼ)...</source>
+        <translation>New A&amp;lbum from Photos...</translation>
+    </message>
+    <message>
+        <source>写真からディスクを作る(&amp;Mｼ)...</source>
+        <translation>&amp;Make Disc from Photos...</translation>
+    </message>
+    <message>
+        <source>ディスクを開く(&amp;Dﾃﾞ)...</source>
+        <translation>Open &amp;Disc Folder...</translation>
+    </message>
+    <message>
+        <source>ディスクに写真を追加(&amp;Hﾃﾞ)...</source>
+        <translation>Add P&amp;hotos to Disc...</translation>
+    </message>
+    <message>
+        <source>ディスクに写真を追加</source>
+        <translation>Add Photos to Disc</translation>
+    </message>
+    <message>
+        <source>写真から新しいアルバム</source>
+        <translation>New Album from Photos</translation>
+    </message>
+    <message>
+        <source>写真からディスクを作る</source>
+        <translation>Make Disc from Photos</translation>
+    </message>
+    <message>
+        <source>写真のフォルダ(&amp;Pｼ):</source>
+        <translation>&amp;Photo folder:</translation>
+    </message>
+    <message>
+        <source>参照(&amp;Bｻ)...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>サブフォルダの写真も含める(&amp;Sｻ)</source>
+        <translation>Include photos in &amp;subfolders</translation>
+    </message>
+    <message>
+        <source>ディスクのフォルダ(&amp;Dﾃ):</source>
+        <translation>&amp;Disc folder:</translation>
+    </message>
+    <message>
+        <source>参照(&amp;Rｻ)...</source>
+        <translation>B&amp;rowse...</translation>
+    </message>
+    <message>
+        <source>写真のフォルダ</source>
+        <translation>Photo Folder</translation>
+    </message>
+    <message>
+        <source>ディスクのフォルダ</source>
+        <translation>Disc Folder</translation>
+    </message>
+    <message>
+        <source>約 %1 秒</source>
+        <translation>about %1 s</translation>
+    </message>
+    <message>
+        <source>約 %1 分 %2 秒</source>
+        <translation>about %1 min %2 s</translation>
+    </message>
+    <message>
+        <source>約 %1 時間 %2 分</source>
+        <translation>about %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>写真 %1 / %2</source>
+        <translation>Photo %1 of %2</translation>
+    </message>
+    <message>
+        <source>残り時間: %1</source>
+        <translation>Time left: %1</translation>
+    </message>
+    <message>
+        <source>写真からディスクを作っています...</source>
+        <translation>Making a disc from the photos...</translation>
+    </message>
+    <message>
+        <source>ディスクを開く</source>
+        <translation>Open Disc Folder</translation>
+    </message>
+    <message>
+        <source>ディスクに写真を加えています...</source>
+        <translation>Adding the photos to the disc...</translation>
+    </message>
+    <message>
         <source>切り取り</source>
         <translation>Cut</translation>
     </message>
@@ -1597,6 +1697,120 @@ Export as PDF</translation>
         <source>指定したビットマップはサイズが不適切なため、使用できません。</source>
         <comment>2033</comment>
         <translation>The bitmap cannot be used: its size is not suitable.</translation>
+    </message>
+    <message>
+        <source>次のファイルは、ページに置ける画像ではありません。
+%1</source>
+        <comment>3100</comment>
+        <translation>These files are not images that can be put on a page:
+%1</translation>
+    </message>
+    <message>
+        <source>ディスクを作りました。写真 %1 枚
+%2</source>
+        <comment>3102</comment>
+        <translation>The disc is made: %1 photos
+%2</translation>
+    </message>
+    <message>
+        <source>ディスクに写真を %1 枚加えました。ディスクの写真は全部で %2 枚です。</source>
+        <comment>3103</comment>
+        <translation>%1 photos were added to the disc; it holds %2 photos now.</translation>
+    </message>
+    <message>
+        <source>ディスクはすべての写真を持っています（%1 枚）。</source>
+        <comment>3104</comment>
+        <translation>The disc already holds every photo (%1).</translation>
+    </message>
+    <message>
+        <source>次の %1 枚の写真は使えませんでした。</source>
+        <comment>3105</comment>
+        <translation>These %1 photos could not be used.</translation>
+    </message>
+    <message>
+        <source>写真ではないファイル %1 個は使いませんでした。</source>
+        <comment>3106</comment>
+        <translation>%1 files that are not photos were left out.</translation>
+    </message>
+    <message>
+        <source>%1 枚の写真はすでにディスクにありました。</source>
+        <comment>3107</comment>
+        <translation>%1 photos were on the disc already.</translation>
+    </message>
+    <message>
+        <source>「%1」には写真がありません。</source>
+        <comment>3108</comment>
+        <translation>There are no photos in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>ディスクを作れませんでした。前からあったディスクはそのままです。</source>
+        <comment>3109</comment>
+        <translation>The disc could not be made. The disc that was there before is as it was.</translation>
+    </message>
+    <message>
+        <source>このフォルダにはイメージディスクがありません。</source>
+        <comment>3110</comment>
+        <translation>This folder holds no image disc.</translation>
+    </message>
+    <message>
+        <source>「%1」には、別の写真から作ったディスクがあります。
+置き換えると、そのディスクを使うアルバムは写真を見つけられなくなります。
+
+置き換えますか？</source>
+        <comment>3111</comment>
+        <translation>&quot;%1&quot; holds a disc made from other photos.
+If it is replaced, albums that use that disc will no longer find their pictures.
+
+Replace it?</translation>
+    </message>
+    <message>
+        <source>ディスクに写真を加えられませんでした。ディスクはそのままです。</source>
+        <comment>3112</comment>
+        <translation>The photos could not be added. The disc is as it was.</translation>
+    </message>
+    <message>
+        <source>開いているアルバムは、別のディスク（%1）の写真を使っています。
+ディスクを切り替えると、アルバムの写真はこのディスクの写真で表示されます。
+
+切り替えますか？</source>
+        <comment>3113</comment>
+        <translation>The open album uses the pictures of another disc (%1).
+If you switch discs, the album&apos;s pictures show the photos of this disc instead.
+
+Switch discs?</translation>
+    </message>
+    <message>
+        <source>%1 枚の写真は、アルバムの %2 ページに入りきりませんでした。</source>
+        <comment>3114</comment>
+        <translation>%1 photos did not fit into the album&apos;s %2 pages.</translation>
+    </message>
+    <message>
+        <source>写真のフォルダからディスクとアルバムを一度に作ります
+写真から新しいアルバム</source>
+        <comment>32860</comment>
+        <translation>Makes a disc and an album from a folder of photos in one step
+New Album from Photos</translation>
+    </message>
+    <message>
+        <source>写真のフォルダからイメージディスクを作ります
+写真からディスクを作る</source>
+        <comment>32861</comment>
+        <translation>Makes an image disc from a folder of photos
+Make Disc from Photos</translation>
+    </message>
+    <message>
+        <source>イメージディスクのフォルダを開きます
+ディスクを開く</source>
+        <comment>32862</comment>
+        <translation>Opens the folder of an image disc
+Open Disc Folder</translation>
+    </message>
+    <message>
+        <source>使用中のディスクに写真を追加します
+ディスクに写真を追加</source>
+        <comment>32863</comment>
+        <translation>Adds photos to the disc in use
+Add Photos to Disc</translation>
     </message>
     <message>
         <source>クリップボードの内容を貼り付けられません。</source>

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "discmaker/disc_folder.h"
@@ -37,13 +38,14 @@ struct Work {
     std::optional<Fingerprint> recorded; // what that picture was made from
     bool mustEncode = false;             // its picture is missing from the disc
 
-    enum class Outcome { Pending, Kept, Encoded, Skipped } outcome = Outcome::Pending;
+    enum class Outcome { Pending, Kept, Encoded, Skipped, OnDisc } outcome = Outcome::Pending;
     std::string reason;
     Fingerprint fingerprint;
     std::string part; // the encoded picture in the new disc, not yet numbered
     vkd::OverviewPicture entry;
     uint32_t crc = 0;
     size_t size = 0;
+    int placed = 0; // the picture that holds it once the disc is numbered
 };
 
 std::string Canonical(const std::string& folder) {
@@ -61,6 +63,51 @@ uint64_t IdentityHash(uint64_t hash, const Work& w) {
         for (int b = 0; b < 8; ++b)
             hash = (hash ^ ((v >> (8 * b)) & 0xFF)) * 1099511628211ull;
     return hash;
+}
+
+// The photos of the files and folders `given`, each with the name the disc
+// records for it: its path below the disc's photo folder `folder`, or its
+// whole path when it lies elsewhere. What cannot be read goes into
+// `result` with its reason; files that are not photos are counted there.
+std::vector<std::pair<std::string, std::string>> ListAdded(const std::vector<std::string>& given,
+                                                           const std::string& folder,
+                                                           bool recursive, const std::string& disc,
+                                                           MakeResult* result) {
+    std::vector<std::pair<std::string, std::string>> photos;
+    std::set<std::string> seen;
+    auto take = [&](const std::string& path) {
+        const std::string name =
+            path.rfind(folder + "/", 0) == 0 ? path.substr(folder.size() + 1) : path;
+        if (seen.insert(name).second)
+            photos.emplace_back(name, path);
+    };
+    for (const std::string& item : given) {
+        std::error_code ec;
+        const fs::path path = fs::canonical(item, ec);
+        if (ec) {
+            result->skipped.push_back({item, "cannot read it: " + ec.message()});
+            continue;
+        }
+        if (fs::is_directory(path, ec)) {
+            PhotoListing listing;
+            std::string error;
+            if (!ListPhotos(path.string(), recursive, disc, &listing, &error)) {
+                result->skipped.push_back({item + "/", error});
+                continue;
+            }
+            result->notPhotos += listing.notPhotos;
+            for (const auto& [sub, why] : listing.unreadable)
+                result->skipped.push_back(
+                    {(path / sub).string() + "/", "cannot read the folder: " + why});
+            for (const std::string& photo : listing.photos)
+                take((path / photo).string());
+        } else if (IsPhotoFileName(path.filename().string())) {
+            take(path.string());
+        } else {
+            ++result->notPhotos;
+        }
+    }
+    return photos;
 }
 
 class ProgressReporter {
@@ -134,37 +181,55 @@ MakeResult CDiscMaker::Run() {
         result.error = std::move(error);
         return result;
     };
-    if (options_.photos.empty() || options_.disc.empty())
+    const bool adding = !options_.add.empty();
+    if ((options_.photos.empty() && !adding) || options_.disc.empty())
         return fail("no photo folder or no disc folder given");
-    const std::string folder = Canonical(options_.photos);
-    if (folder.empty() || !fs::is_directory(folder))
-        return fail("cannot read the folder " + options_.photos + ": no such folder");
     std::error_code ec;
     if (fs::exists(options_.disc, ec))
         SweepStaleStaging(options_.disc);
+    const ExistingDisc existing = ReadExistingDisc(options_.disc);
 
-    PhotoListing listing;
+    // The photos of the run: the name the disc records for each, and its file.
+    std::string folder;
+    std::vector<std::pair<std::string, std::string>> photos;
     std::string error;
-    if (!ListPhotos(folder, options_.recursive, options_.disc, &listing, &error))
-        return fail(error);
-    result.notPhotos = listing.notPhotos;
-    for (const auto& [sub, why] : listing.unreadable)
-        result.skipped.push_back({sub + "/", "cannot read the folder: " + why});
-    if (listing.photos.empty()) {
+    if (adding) {
+        if (!existing.present)
+            return fail("there is no disc in " + options_.disc);
+        if (!existing.hasSources)
+            return fail("the disc in " + options_.disc +
+                        " does not record what it was made from; make it again from its "
+                        "photo folder first");
+        folder = existing.sources.folder;
+        photos = ListAdded(options_.add, folder, options_.recursive, options_.disc, &result);
+    } else {
+        folder = Canonical(options_.photos);
+        if (folder.empty() || !fs::is_directory(folder))
+            return fail("cannot read the folder " + options_.photos + ": no such folder");
+        PhotoListing listing;
+        if (!ListPhotos(folder, options_.recursive, options_.disc, &listing, &error))
+            return fail(error);
+        result.notPhotos = listing.notPhotos;
+        for (const auto& [sub, why] : listing.unreadable)
+            result.skipped.push_back({sub + "/", "cannot read the folder: " + why});
+        for (const std::string& photo : listing.photos)
+            photos.emplace_back(photo, folder + "/" + photo);
+    }
+    if (photos.empty()) {
         result.status = MakeStatus::NoPhotos;
-        result.error = "no JPEG, PNG, BMP, HEIF, AVIF, WebP or TIFF photos in " + options_.photos;
+        result.error = std::string("no JPEG, PNG, BMP, HEIF, AVIF, WebP or TIFF photos ") +
+                       (adding ? "among the files given" : "in " + options_.photos);
         return result;
     }
 
-    // Grow the disc of this folder, or make a new one.
-    const ExistingDisc existing = ReadExistingDisc(options_.disc);
-    // Without a fit given, a disc of this folder keeps its own.
+    // Grow the disc of this folder, or make a new one. Without a fit given, a
+    // disc of this folder keeps its own.
     const bool sameFolder =
         existing.hasSources && existing.sources.folder == folder && !options_.fresh;
     const vkd::FitMode fit =
         options_.fit.value_or(sameFolder ? existing.sources.fit : vkd::FitMode::Pad);
-    bool grow = false;
-    if (existing.present) {
+    bool grow = adding;
+    if (existing.present && !adding) {
         const DiscSources& s = existing.sources;
         if (options_.fresh)
             result.grownReason = "a new disc was asked for";
@@ -181,11 +246,11 @@ MakeResult CDiscMaker::Run() {
     }
     const std::string images = ChildNoCase(existing.velkon, "IMAGES");
 
-    std::vector<Work> work(listing.photos.size());
+    std::vector<Work> work(photos.size());
     std::map<std::string, size_t> byPhoto;
     for (size_t i = 0; i < work.size(); ++i) {
-        work[i].photo = listing.photos[i];
-        work[i].path = folder + "/" + listing.photos[i];
+        work[i].photo = photos[i].first;
+        work[i].path = photos[i].second;
         byPhoto[work[i].photo] = i;
     }
     const size_t onDisc = grow ? existing.entries.size() : 0;
@@ -208,6 +273,14 @@ MakeResult CDiscMaker::Run() {
             w.mustEncode = !pictureThere;
         }
     }
+    // Photos added from elsewhere that a picture already holds are not added
+    // again.
+    std::map<std::pair<uint64_t, uint64_t>, int> byContent;
+    if (adding)
+        for (size_t n = onDisc; n >= 1; --n) {
+            const Fingerprint& f = existing.sources.pictures[n - 1].fingerprint;
+            byContent[{f.size, f.hash}] = int(n);
+        }
     // A disc holds at most so many pictures; the photos beyond stay out.
     size_t room = size_t(vkd::kMaxOverviewEntries) - onDisc;
     for (Work& w : work) {
@@ -248,6 +321,10 @@ MakeResult CDiscMaker::Run() {
             } else if (w.recorded && !w.mustEncode && w.fingerprint.size == w.recorded->size &&
                        w.fingerprint.hash == w.recorded->hash) {
                 w.outcome = Work::Outcome::Kept;
+            } else if (const auto same = byContent.find({w.fingerprint.size, w.fingerprint.hash});
+                       w.number == 0 && same != byContent.end()) {
+                w.outcome = Work::Outcome::OnDisc;
+                w.placed = same->second;
             } else {
                 vkd::RgbImage photo;
                 vkd::EncodedPicture picture;
@@ -297,11 +374,11 @@ MakeResult CDiscMaker::Run() {
     DiscSources sources;
     sources.folder = folder;
     sources.fit = fit;
-    std::vector<const Work*> byNumber(onDisc + 1, nullptr);
-    for (const Work& w : work)
+    std::vector<Work*> byNumber(onDisc + 1, nullptr);
+    for (Work& w : work)
         if (w.number != 0)
             byNumber[size_t(w.number)] = &w;
-    auto place = [&](const Work& w, int number) {
+    auto place = [&](Work& w, int number) {
         const std::string to = staged.Images() + "/" + PictureFileName(number);
         if (std::rename(w.part.c_str(), to.c_str()) != 0) {
             error = "cannot write " + to + ": " + std::strerror(errno);
@@ -309,10 +386,11 @@ MakeResult CDiscMaker::Run() {
         }
         entries.push_back(w.entry);
         sources.pictures.push_back({w.photo, w.fingerprint});
+        w.placed = number;
         return true;
     };
     for (size_t n = 1; n <= onDisc; ++n) {
-        const Work* w = byNumber[n];
+        Work* w = byNumber[n];
         if (w && w->outcome == Work::Outcome::Encoded) {
             if (!place(*w, int(n)))
                 return fail(error);
@@ -325,13 +403,16 @@ MakeResult CDiscMaker::Run() {
         PictureSource source = existing.sources.pictures[n - 1];
         if (w && w->outcome == Work::Outcome::Kept)
             source.fingerprint = w->fingerprint; // a new time for the same content
+        if (w)
+            w->placed = int(n); // its earlier picture, when it could not be read again
         sources.pictures.push_back(source);
         ++result.kept;
     }
     uint64_t hash = 14695981039346656037ull;
-    for (const Work& w : work) {
+    for (Work& w : work) {
         if (w.outcome == Work::Outcome::Skipped)
             result.skipped.push_back({w.photo, w.reason});
+        result.alreadyOnDisc += w.outcome == Work::Outcome::OnDisc;
         if (w.number != 0 || w.outcome != Work::Outcome::Encoded)
             continue;
         if (!place(w, int(entries.size()) + 1))
@@ -341,6 +422,9 @@ MakeResult CDiscMaker::Run() {
     }
     if (entries.empty())
         return fail("none of the photos could be used");
+    for (const Work& w : work)
+        if (w.placed != 0)
+            result.placed.push_back({w.path, w.placed});
 
     if (grow) {
         sources.identity = existing.identity;

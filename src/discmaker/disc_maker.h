@@ -30,6 +30,13 @@ struct MakeOptions {
     int jobs = 0;           // 0: one per allowed CPU, as memory allows
     // Remembers the disc made among the known discs of the user.
     bool remember = true;
+    // Photos to add to the disc in DISC_DIR, whatever folder it was made
+    // from (`photos` is not used then): files, and folders whose photos are
+    // taken as `recursive` says. Every picture of the disc is kept; a photo
+    // it records is kept or made again as in a grown disc, one whose content
+    // a picture already holds is not added twice, the rest follow at the end.
+    // The disc must record what it was made from.
+    std::vector<std::string> add;
 };
 
 struct MakeProgress {
@@ -40,8 +47,14 @@ struct MakeProgress {
 };
 
 struct SkippedPhoto {
-    std::string photo; // relative to the folder
+    std::string photo; // relative to the folder (an added photo: as given)
     std::string reason;
+};
+
+// A photo of the run and the picture that holds it on the disc now.
+struct PlacedPhoto {
+    std::string path; // the photo file
+    int number = 0;   // its picture
 };
 
 enum class MakeStatus {
@@ -64,7 +77,10 @@ struct MakeResult {
     int kept = 0;                      // pictures kept as they were
     std::vector<SkippedPhoto> skipped; // every photo that could not be used, and why
     size_t notPhotos = 0;              // files of the folder that are not photos
-    std::string grownReason;           // why a disc there was made anew (empty when grown or none)
+    size_t alreadyOnDisc = 0;          // added photos that a picture already held
+    // Every photo of the run that the disc holds, in the order of the folder.
+    std::vector<PlacedPhoto> placed;
+    std::string grownReason; // why a disc there was made anew (empty when grown or none)
     bool Succeeded() const {
         return status == MakeStatus::Made || status == MakeStatus::Grown ||
                status == MakeStatus::Unchanged;

@@ -13,6 +13,7 @@
 #include "imaging/disc_overview.h"
 #include "imaging/picture_item.h"
 #include "objects/caption_item.h"
+#include "objects/object_list.h"
 #include "objects/ui_services.h"
 
 namespace {
@@ -702,6 +703,48 @@ CPageObject* CPageEditor::CreateBitmapPictureAndTrack(const AnsiString& fileName
     added->BuildDisplayImage();
     TrackNew(added, x, y);
     return added;
+}
+
+int CPageEditor::PlaceBitmapPictures(const std::vector<std::pair<AnsiString, RECT>>& files,
+                                     int32_t x, int32_t y) {
+    if (IsPlayback() || files.empty())
+        return 0;
+    const RECT page = view_.EditRect();
+    // A picture as large as a third of the page's shorter side, never larger
+    // than its file.
+    const int32_t box = std::max<int32_t>(32, std::min(page.Width(), page.Height()) / 3);
+    constexpr int32_t kStep = 24;
+    int placed = 0;
+    CPageObject* last = nullptr;
+    for (const auto& [name, extent] : files) {
+        if (view_.ObjectList().CountPictures() >= AlbumLimitValue(AlbumLimit::Pictures)) {
+            ShowLimitMessage(AlbumLimit::Pictures);
+            break;
+        }
+        const double w = std::max(1, extent.Width()), h = std::max(1, extent.Height());
+        const double scale = std::min(1.0, box / std::max(w, h));
+        const int32_t pw = std::max<int32_t>(8, int32_t(w * scale));
+        const int32_t ph = std::max<int32_t>(8, int32_t(h * scale));
+        const int32_t cx = x + placed * kStep, cy = y + placed * kStep;
+        RECT r = MakeRect(cx - pw / 2, cy - ph / 2, cx - pw / 2 + pw, cy - ph / 2 + ph);
+        // Held inside the page.
+        const int32_t dx = std::max(page.left - r.left, std::min(0, page.right - r.right));
+        const int32_t dy = std::max(page.top - r.top, std::min(0, page.bottom - r.bottom));
+        r = MakeRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+        std::unique_ptr<CPageObject> p = MakeBitmapPicture(name, r, extent, kOrientation0);
+        if (!p)
+            break;
+        CPageObject* added = AddPicture(std::move(p));
+        added->BuildDisplayImage();
+        last = added;
+        ++placed;
+    }
+    if (!last)
+        return 0;
+    // The last one is chosen, as after a paste.
+    SetSelection(last);
+    view_.StorePage(QCoreApplication::translate("Mobra", "画像のドロップ"));
+    return placed;
 }
 
 CPageObject* CPageEditor::CreateCaption(int32_t x, int32_t y) {

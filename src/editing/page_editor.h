@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "album/album_limits.h"
 #include "editing/cursor_context.h"
@@ -114,6 +116,13 @@ public:
     CPageObject* CreateBitmapPictureAndTrack(const AnsiString& fileName, const RECT& r,
                                              const RECT& extent, int32_t x, int32_t y,
                                              int32_t orientation);
+    // Files of the bitmap folder (each name with its file's extent) put on
+    // the page as bitmap pictures centred on (x, y), each further one a
+    // little lower and to the right, all held inside the page: one undo
+    // step. Those beyond the page's picture limit stay out (the limit's
+    // message shown). The number placed.
+    int PlaceBitmapPictures(const std::vector<std::pair<AnsiString, RECT>>& files, int32_t x,
+                            int32_t y);
     // The caption dialog, then a caption centred on (x, y); nullptr when the
     // dialog is cancelled or left with blanks only.
     CPageObject* CreateCaption(int32_t x, int32_t y);

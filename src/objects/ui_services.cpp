@@ -93,6 +93,13 @@ bool CSilentUi::SoundDialog(SoundDialogValues&) {
     return false;
 }
 void CSilentUi::Notice(const QString&) {}
+bool CSilentUi::DiscDialog(DiscDialogValues&) {
+    return false;
+}
+bool CSilentUi::ChooseFolder(const QString&, const QString&, QString&) {
+    return false;
+}
+void CSilentUi::ReportBox(const QString&, const QString&, MsgIcon) {}
 
 IUiServices& Ui() {
     return t_ui ? *t_ui : *g_ui;

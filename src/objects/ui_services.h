@@ -96,6 +96,24 @@ public:
     virtual ~IProgress() = default;
     // `done` of the total are done; false once the person cancelled.
     virtual bool Step(int done) = 0;
+    // Work whose size is known only once it runs: the total from now on.
+    virtual void SetTotal(int /*total*/) {}
+    // A line below the text: what is being done now, the time left.
+    virtual void SetDetail(const QString& /*detail*/) {}
+};
+
+// What the dialog of a disc made from photos carries: the photo folder, its
+// subfolders or not, and the disc folder (DISC_DIR).
+struct DiscDialogValues {
+    enum class Purpose { MakeDisc, AddPhotos, NewAlbum };
+    Purpose purpose = Purpose::MakeDisc;
+    QString photos;
+    bool recursive = true;
+    QString disc;
+    // The disc folder that goes with a photo folder: the dialog follows the
+    // photo folder with it until the person changes the disc folder. Unset
+    // (adding photos to a disc): the disc folder is shown, not changed.
+    std::function<QString(const QString& photos)> suggestDisc;
 };
 
 // The values the page-sound dialog carries.
@@ -160,6 +178,15 @@ public:
     // on the playback screen for a few seconds and written to standard
     // error; playback goes on.
     virtual void Notice(const QString& text) = 0;
+
+    // The photos and the disc of a disc made from photos (or grown by them).
+    virtual bool DiscDialog(DiscDialogValues& values) = 0;
+    // A folder chooser titled `title`, opening in `start`: true with the
+    // chosen native absolute folder.
+    virtual bool ChooseFolder(const QString& title, const QString& start, QString& folder) = 0;
+    // A message whose `details` (one item a line) may be long: they scroll
+    // below `text`.
+    virtual void ReportBox(const QString& text, const QString& details, MsgIcon icon) = 0;
 };
 
 // Nobody to ask: the first (default) answer, every dialog cancelled. Tools
@@ -188,6 +215,9 @@ public:
     std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) override;
     bool SoundDialog(SoundDialogValues& values) override;
     void Notice(const QString& text) override;
+    bool DiscDialog(DiscDialogValues& values) override;
+    bool ChooseFolder(const QString& title, const QString& start, QString& folder) override;
+    void ReportBox(const QString& text, const QString& details, MsgIcon icon) override;
 };
 
 // The program-wide services; never null (the silent default until one is set).

@@ -160,3 +160,26 @@ PhotoFault DecodeHeif(const uint8_t* data, size_t size, QImage& image, std::stri
         alpha && !premultiplied ? made.convertToFormat(QImage::Format_ARGB32_Premultiplied) : made;
     return image.isNull() ? PhotoFault::NoMemory : PhotoFault::None;
 }
+
+std::vector<uint8_t> HeifExif(const uint8_t* data, size_t size) {
+    Primary p;
+    if (OpenPrimary(data, size, p, nullptr) != PhotoFault::None)
+        return {};
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(p.handle.get(), "Exif", &id, 1) < 1)
+        return {};
+    const size_t length = heif_image_handle_get_metadata_size(p.handle.get(), id);
+    // Four bytes of offset, then at least a TIFF header; no more than the
+    // file holds.
+    if (length < 4 + 8 || length > size)
+        return {};
+    std::vector<uint8_t> block(length);
+    if (heif_image_handle_get_metadata(p.handle.get(), id, block.data()).code != heif_error_Ok)
+        return {};
+    const size_t offset =
+        size_t(block[0]) << 24 | size_t(block[1]) << 16 | size_t(block[2]) << 8 | size_t(block[3]);
+    if (offset > length - 4)
+        return {};
+    block.erase(block.begin(), block.begin() + 4 + long(offset));
+    return block;
+}

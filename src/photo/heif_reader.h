@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "photo/photo_reader.h"
 
@@ -16,3 +17,6 @@ PhotoFault ProbeHeif(const uint8_t* data, size_t size, PhotoInfo& info, std::str
 // The upright primary picture: Format_RGB32, or Format_ARGB32_Premultiplied
 // when it has an alpha channel.
 PhotoFault DecodeHeif(const uint8_t* data, size_t size, QImage& image, std::string* detail);
+// The primary picture's EXIF block (its TIFF structure, the offset in front
+// of it skipped); empty when there is none or it cannot be read.
+std::vector<uint8_t> HeifExif(const uint8_t* data, size_t size);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPalette>
 #include <QScreen>
 #include <QThread>
@@ -32,6 +33,7 @@
 #include "ui/widget_ui_services.h"
 #include "view/autosave.h"
 #include "view/clipboard_commands.h"
+#include "view/disc_commands.h"
 #include "view/document_commands.h"
 #include "view/dovu_view.h"
 #include "view/page_navigation.h"
@@ -329,7 +331,14 @@ bool CDovuApp::CreateView() {
     if (!sideWindowFactory_) {
         sideWindowFactory_ = [this] {
             sideWindows_ = std::make_unique<CSideWindows>(*view_, *frame_, *frame_, *viewWidget_);
-            return sideWindows_->Create();
+            if (!sideWindows_->Create())
+                return false;
+            // Files dropped on the image-disc window are added to its disc.
+            sideWindows_->Disc()->SetFileDropHandler([this](const std::vector<std::string>& files) {
+                if (discCommands_)
+                    ViewCommand([this, files] { discCommands_->AddToDisc(files); })();
+            });
+            return true;
         };
         sideWindowHider_ = [this] {
             if (sideWindows_)
@@ -399,6 +408,35 @@ void CDovuApp::DiscChanged() {
         sideWindows_->DiscChanged();
 }
 
+void CDovuApp::ShowDiscWindow() {
+    if (sideWindows_)
+        sideWindows_->ShowDiscWindow();
+}
+
+void CDovuApp::FillRecentDiscs(QMenu* menu) {
+    menu->clear();
+    const std::vector<KnownDisc> discs = CDiscCommands::RecentDiscFolders();
+    int n = 0;
+    for (const KnownDisc& d : discs) {
+        const QString folder = QString::fromStdString(d.folder);
+        // "&1 Holiday (/home/a/.local/share/mobra/discs/Holiday)"
+        const QString text =
+            QStringLiteral("&%1 %2  (%3)")
+                .arg(++n)
+                .arg(QFileInfo(folder).fileName().replace(u'&', QStringLiteral("&&")),
+                     QString(folder).replace(u'&', QStringLiteral("&&")));
+        QAction* a = menu->addAction(text);
+        a->setData(folder);
+        a->setEnabled(view_ && !view_->IsPlayback());
+        connect(a, &QAction::triggered, this, [this, folder] {
+            if (discCommands_)
+                ViewCommand([this, folder] { discCommands_->OpenDisc(folder.toStdString()); })();
+        });
+    }
+    if (discs.empty())
+        menu->addAction(QCoreApplication::translate("Mobra", "（なし）"))->setEnabled(false);
+}
+
 void CDovuApp::BitmapFolderChanged() {
     if (sideWindows_)
         sideWindows_->BitmapFolderChanged();
@@ -461,6 +499,20 @@ void CDovuApp::RegisterCommands() {
                           return v.IsModified() && !v.DocumentCommands().Guard().IsReadOnly();
                       }));
     f.RegisterCommand(cmd::FileSaveAs, ViewCommand([&v] { v.SaveAlbumAs(true); }), always);
+
+    // Image discs from photos, opened and grown, and a first album from photos.
+    discCommands_ = std::make_unique<CDiscCommands>(v);
+    CDiscCommands& discs = *discCommands_;
+    auto notPlaying = rule([&v] { return !v.IsPlayback(); });
+    f.RegisterCommand(cmd::NewAlbumFromPhotos,
+                      ViewCommand([&discs] { discs.NewAlbumFromPhotos(); }), notPlaying);
+    f.RegisterCommand(cmd::MakeDisc, ViewCommand([&discs] { discs.MakeDiscFromPhotos(); }),
+                      notPlaying);
+    f.RegisterCommand(cmd::OpenDisc, ViewCommand([&discs] { discs.OpenDiscFolder(); }), notPlaying);
+    f.RegisterCommand(cmd::AddPhotosToDisc, ViewCommand([&discs] { discs.AddPhotosToDisc(); }),
+                      rule([&discs] { return discs.CanAddPhotos(); }));
+    if (QMenu* recent = f.Submenu(kRecentDiscsMenu))
+        connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentDiscs(recent); });
 
     // Printing the shown page, the album as a PDF, and the album's preferences.
     auto printable = rule([&v] { return v.CanPrint(); });

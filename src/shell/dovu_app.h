@@ -20,6 +20,7 @@
 class CAlbumViewWidget;
 class CAppSettings;
 class CAutosave;
+class CDiscCommands;
 class CDovuView;
 class CMainFrame;
 class CPlaybackScreen;
@@ -28,6 +29,7 @@ class CSideWindows;
 class CSplashWindow;
 class CVideoExportCommand;
 class CWidgetUiServices;
+class QMenu;
 
 // What the command line asks for.
 struct AppOptions {
@@ -153,12 +155,15 @@ public:
     CScreenSaverHold* ScreenSaver() const { return screenSaver_.get(); }
     void ContentsChanged(bool rebuild) override;
     void DiscChanged() override;
+    void ShowDiscWindow() override;
     void BitmapFolderChanged() override;
     void BitmapListRebuilt() override;
 
     // The side windows once they exist (nullptr before, or when a factory
     // of the tests stands in).
     CSideWindows* SideWindows() const { return sideWindows_.get(); }
+    // The image-disc commands of the File menu; null without a view.
+    CDiscCommands* DiscCommands() const { return discCommands_.get(); }
 
 private:
     void ApplyDialogColours();
@@ -170,6 +175,8 @@ private:
     // --play: the album of the command line plays as soon as the start is done.
     void StartCommandLinePlayback();
     void RegisterCommands();
+    // The remembered discs, each an entry of the File menu's submenu.
+    void FillRecentDiscs(QMenu* menu);
     // Runs a command of the view, then lets idle work start and the panes follow.
     std::function<void()> ViewCommand(std::function<void()> command);
     bool CloseRequested();
@@ -189,6 +196,7 @@ private:
     std::unique_ptr<CPlaybackScreen> playbackScreen_;
     std::unique_ptr<CScreenSaverHold> screenSaver_;
     std::unique_ptr<CSideWindows> sideWindows_;
+    std::unique_ptr<CDiscCommands> discCommands_;
     std::unique_ptr<CVideoExportCommand> videoExport_;
     std::function<bool()> sideWindowFactory_;
     std::function<void()> sideWindowHider_;

@@ -33,6 +33,12 @@ struct MenuEntry {
     const char* key;  // portable QKeySequence text, or nullptr
 };
 
+} // namespace
+
+const char* const kRecentDiscsMenu = QT_TRANSLATE_NOOP("Mobra", "最近のディスク(&Uｻ)");
+
+namespace {
+
 struct TopMenu {
     const char* title;
     std::vector<MenuEntry> entries;
@@ -43,9 +49,18 @@ const std::vector<TopMenu>& MenuResource() {
     static const std::vector<TopMenu> menus = {
         {QT_TRANSLATE_NOOP("Mobra", "ﾌｧｲﾙ(&Fﾌ)"),
          {{cmd::FileNew, QT_TRANSLATE_NOOP("Mobra", "新規作成(&Nｼ)"), "Ctrl+N"},
+          {cmd::NewAlbumFromPhotos, QT_TRANSLATE_NOOP("Mobra", "写真から新しいアルバム(&Lｼ)..."),
+           nullptr},
           {cmd::FileOpen, QT_TRANSLATE_NOOP("Mobra", "開く(&Oﾋ)..."), "Ctrl+O"},
           {cmd::FileSave, QT_TRANSLATE_NOOP("Mobra", "上書き保存(&Sｳ)"), "Ctrl+S"},
           {cmd::FileSaveAs, QT_TRANSLATE_NOOP("Mobra", "名前を付けて保存(&Aﾅ)..."), nullptr},
+          {kSeparator, nullptr, nullptr},
+          {cmd::MakeDisc, QT_TRANSLATE_NOOP("Mobra", "写真からディスクを作る(&Mｼ)..."), nullptr},
+          {cmd::OpenDisc, QT_TRANSLATE_NOOP("Mobra", "ディスクを開く(&Dﾃﾞ)..."), nullptr},
+          {kSubmenu, kRecentDiscsMenu, nullptr},
+          {kEndSubmenu, nullptr, nullptr},
+          {cmd::AddPhotosToDisc, QT_TRANSLATE_NOOP("Mobra", "ディスクに写真を追加(&Hﾃﾞ)..."),
+           nullptr},
           {kSeparator, nullptr, nullptr},
           {cmd::Print, QT_TRANSLATE_NOOP("Mobra", "印刷(&Pｲ)..."), nullptr},
           {cmd::PrintPreview, QT_TRANSLATE_NOOP("Mobra", "印刷プレビュー(&Vﾌ)"), nullptr},
@@ -299,6 +314,7 @@ void CMainFrame::BuildMenuBar() {
             } else if (e.id == kSubmenu) {
                 target = menu->addMenu(QCoreApplication::translate("Mobra", e.text));
                 connect(target, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+                submenus_.emplace(e.text, target);
             } else if (e.id == kEndSubmenu) {
                 target = menu;
             } else {
@@ -420,6 +436,11 @@ void CMainFrame::UpdateCommandUi() {
         }
         ApplyState(action, state);
     }
+}
+
+QMenu* CMainFrame::Submenu(const char* text) const {
+    auto it = submenus_.find(text);
+    return it == submenus_.end() ? nullptr : it->second;
 }
 
 QAction* CMainFrame::MenuAction(int id) const {

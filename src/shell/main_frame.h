@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -16,6 +17,9 @@
 
 class QLabel;
 class QMenu;
+
+// The File menu's submenu of the remembered discs (its untranslated title).
+extern const char* const kRecentDiscsMenu;
 
 class CMainFrame : public QMainWindow, public ICommandTable {
     Q_OBJECT
@@ -36,6 +40,9 @@ public:
     void UpdateCommandUi() override;
     // The menu bar's entry of `id` (the first, for ids in two menus), or null.
     QAction* MenuAction(int id) const;
+    // The submenu of that (untranslated) title, or null; its entries may be
+    // made as it opens.
+    QMenu* Submenu(const char* text) const;
     // Every action that issues `id`: menu entries, buttons, accelerators.
     std::vector<QAction*> CommandActions(int id) const;
 
@@ -126,6 +133,7 @@ private:
     std::map<int, Command> commands_;
     std::multimap<int, QAction*> actions_;
     std::map<int, QAction*> menuActions_;
+    std::map<std::string, QMenu*> submenus_;
     std::function<bool()> isPlaying_;
     std::function<bool()> closeHandler_;
     std::function<void(COLORREF)> paintColorListener_;

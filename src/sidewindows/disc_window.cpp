@@ -1,6 +1,9 @@
 #include "sidewindows/disc_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "album/album_limits.h"
 #include "editing/page_editor.h"
@@ -8,6 +11,7 @@
 #include "imaging/resource_bitmaps.h"
 #include "platform/qt_convert.h"
 #include "ui/album_view_widget.h"
+#include "ui/dropped_files.h"
 #include "view/dovu_view.h"
 
 CDiscWindow::CDiscWindow(CDovuView& view, QWidget* parent) : CBrowserWindow(view, parent) {
@@ -298,6 +302,29 @@ void CDiscWindow::MakeDroppedPicture(const RECT& pageRect, POINT at, uint32_t fl
     const int16_t item = static_cast<int16_t>(draggedItem_);
     View().Editor().DropDiscPicture(item, pageRect, at.x, at.y,
                                     View().GetDiscThumbnailOrientation(item), flags);
+}
+
+void CDiscWindow::SetFileDropHandler(std::function<void(const std::vector<std::string>&)> handler) {
+    fileDrop_ = std::move(handler);
+    setAcceptDrops(fileDrop_ && !isBitmapWindow_);
+}
+
+void CDiscWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (fileDrop_ && !isBitmapWindow_ && event->mimeData()->hasUrls() && !View().IsPlayback())
+        event->acceptProposedAction();
+}
+
+void CDiscWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> files = DroppedFiles(event->mimeData());
+    if (!fileDrop_ || isBitmapWindow_ || files.empty() || View().IsPlayback())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    // The handler may run a long while; the drop ends first.
+    QTimer::singleShot(0, this, [this, files] {
+        if (fileDrop_)
+            fileDrop_(files);
+    });
 }
 
 void CDiscWindow::OnDragReleased(uint32_t flags, QPoint screen) {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "sidewindows/browser_window.h"
 #include "ui/drag_window.h"
@@ -26,6 +29,11 @@ public:
     // The album view's widget, where pictures are dropped (not owned).
     void SetDropTarget(CAlbumViewWidget* target) { target_ = target; }
     CAlbumViewWidget* DropTarget() const { return target_; }
+
+    // Files and folders dropped on the window from the desktop go to
+    // `handler` (the disc grows by them); none: the window takes no drops.
+    // The bitmap window takes none.
+    void SetFileDropHandler(std::function<void(const std::vector<std::string>&)> handler);
 
     bool Create() override;
     void Open() override;
@@ -65,6 +73,9 @@ public:
     bool IsBitmapWindow() const { return isBitmapWindow_; }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     // The drag of item `item` starts: the drag window over `thumb` (screen
     // coordinates) flies to `big` in `steps` steps and follows the mouse
     // from the press point (x, y).
@@ -96,4 +107,5 @@ private:
     RECT startRect_{};
     int32_t draggedItem_ = 0;
     QPointer<CAlbumViewWidget> target_;
+    std::function<void(const std::vector<std::string>&)> fileDrop_;
 };

@@ -86,6 +86,18 @@ void CSideWindows::ToggleDiscWindow() {
     commands_.UpdateCommandUi();
 }
 
+void CSideWindows::ShowDiscWindow() {
+    if (!disc_)
+        return;
+    if (!disc_->isVisible()) {
+        ToggleDiscWindow();
+    } else {
+        disc_->SetTitle();
+        disc_->RefreshWindow();
+    }
+    disc_->raise();
+}
+
 void CSideWindows::ToggleBitmapWindow() {
     if (bitmap_->isVisible()) {
         bitmap_->HideWindow();

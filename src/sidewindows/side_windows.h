@@ -33,6 +33,8 @@ public:
     void ToggleDiscWindow();
     void ToggleBitmapWindow();
     void ToggleContentsWindow();
+    // The image-disc window shown (and brought up) with the disc in use.
+    void ShowDiscWindow();
 
     CDiscWindow* Disc() const { return disc_; }
     CBitmapWindow* Bitmap() const { return bitmap_; }

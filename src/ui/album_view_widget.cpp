@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -16,8 +18,10 @@
 #include "editing/selection_frame.h"
 #include "objects/ui_services.h"
 #include "platform/qt_convert.h"
+#include "ui/dropped_files.h"
 #include "ui/view_input.h"
 #include "view/dovu_view.h"
+#include "view/outside_images.h"
 
 namespace {
 constexpr int kOutOfMemoryMessage = 2000;
@@ -32,6 +36,8 @@ CAlbumViewWidget::CAlbumViewWidget(CDovuView& view, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     view_.Compositor().SetScreenTarget(this);
     view_.Cursors().SetTarget(this);
     // Clicks and drags go to the view's editing, which sees the window.
@@ -320,6 +326,34 @@ uint32_t CAlbumViewWidget::FlagsOf(Qt::MouseButtons b, Qt::KeyboardModifiers mod
 void CAlbumViewWidget::SendMouse(IPageInput::Mouse kind, QMouseEvent* event) {
     const QPoint p = ToPage(event->position().toPoint());
     input_->OnMouse(kind, FlagsOf(event->buttons(), event->modifiers()), p.x(), p.y());
+}
+
+void CAlbumViewWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && !view_.IsPlayback())
+        event->acceptProposedAction();
+}
+
+void CAlbumViewWidget::dragMoveEvent(QDragMoveEvent* event) {
+    // A page still being built takes nothing until it stands.
+    if (event->mimeData()->hasUrls() && !view_.IsPlayback() && !view_.IsBusy())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CAlbumViewWidget::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> files = DroppedFiles(event->mimeData());
+    if (files.empty() || view_.IsPlayback() || view_.IsBusy())
+        return;
+    event->acceptProposedAction();
+    const QPoint at = ToPage(event->position().toPoint());
+    // The drop ends first (the file manager waits for it); the pictures, or
+    // a message about the files, follow with the program in front.
+    QTimer::singleShot(0, this, [this, files, at] {
+        window()->activateWindow();
+        DropImageFiles(view_, files, POINT{at.x(), at.y()});
+        viewport()->update();
+    });
 }
 
 void CAlbumViewWidget::mousePressEvent(QMouseEvent* event) {

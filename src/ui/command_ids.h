@@ -18,6 +18,12 @@ constexpr int ExportVideo = 32853;
 constexpr int Preferences = 32796;
 constexpr int Exit = 57665;
 
+// Image discs made from photos, opened and grown, and a first album from photos.
+constexpr int NewAlbumFromPhotos = 32860;
+constexpr int MakeDisc = 32861;
+constexpr int OpenDisc = 32862;
+constexpr int AddPhotosToDisc = 32863;
+
 // Page navigation and page operations.
 constexpr int PrevPage = 32814;
 constexpr int NextPage = 32815;

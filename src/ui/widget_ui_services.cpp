@@ -20,6 +20,7 @@
 #include "render/page_print.h"
 #include "ui/caption_dialog.h"
 #include "ui/choice_dialog.h"
+#include "ui/disc_dialog.h"
 #include "ui/goto_page_dialog.h"
 #include "ui/mount_dialog.h"
 #include "ui/preference_sheet.h"
@@ -37,21 +38,40 @@ constexpr int kPrintDpi = 300;
 class WidgetProgress final : public IProgress {
 public:
     WidgetProgress(const QString& text, int total, QWidget* parent)
-        : dialog_(text, QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), 0, total, parent) {
+        : text_(text),
+          dialog_(text, QCoreApplication::translate("Mobra", "ｷｬﾝｾﾙ"), 0, total, parent) {
         dialog_.setWindowTitle(Title());
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setMinimumDuration(0);
         dialog_.setAutoClose(false);
         dialog_.setValue(0);
+        // Up at once, so that Cancel can be pressed from the first step on.
+        dialog_.show();
     }
     bool Step(int done) override {
         dialog_.setValue(done);
         QCoreApplication::processEvents();
+        // Over the window it belongs to once it shows (a window manager may
+        // otherwise leave it in a corner of the screen).
+        if (!placed_ && dialog_.isVisible()) {
+            placed_ = true;
+            if (const QWidget* owner = dialog_.parentWidget()) {
+                const QRect outer = owner->window()->frameGeometry();
+                const QSize own = dialog_.frameGeometry().size();
+                dialog_.move(outer.center() - QPoint(own.width() / 2, own.height() / 2));
+            }
+        }
         return !dialog_.wasCanceled();
+    }
+    void SetTotal(int total) override { dialog_.setMaximum(total); }
+    void SetDetail(const QString& detail) override {
+        dialog_.setLabelText(text_ + QStringLiteral("\n\n") + detail);
     }
 
 private:
+    QString text_;
     QProgressDialog dialog_;
+    bool placed_ = false;
 };
 
 QMessageBox::Icon ToQIcon(MsgIcon icon) {
@@ -465,4 +485,38 @@ void CWidgetUiServices::PrinterSetup() {
 
 std::unique_ptr<IProgress> CWidgetUiServices::BeginProgress(const QString& text, int total) {
     return std::make_unique<WidgetProgress>(text, total, parent_);
+}
+
+bool CWidgetUiServices::DiscDialog(DiscDialogValues& values) {
+    CDiscDialog dialog(values, parent_);
+    ModalScope modal(*this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = dialog.Values();
+    return true;
+}
+
+bool CWidgetUiServices::ChooseFolder(const QString& title, const QString& start, QString& folder) {
+    ModalScope modal(*this);
+    const QString chosen = ChooseFolderWithDialog(parent_, title, start);
+    if (chosen.isEmpty())
+        return false;
+    folder = chosen;
+    return true;
+}
+
+void CWidgetUiServices::ReportBox(const QString& text, const QString& details, MsgIcon icon) {
+    QMessageBox box(ToQIcon(icon), Title(), text, QMessageBox::NoButton, parent_);
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    // A long list scrolls in the box's details, shown at once.
+    if (!details.isEmpty()) {
+        box.setDetailedText(details);
+        for (QAbstractButton* b : box.buttons())
+            if (box.buttonRole(b) == QMessageBox::ActionRole) {
+                b->click();
+                break;
+            }
+    }
+    ModalScope modal(*this);
+    box.exec();
 }

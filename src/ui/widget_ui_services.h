@@ -59,6 +59,9 @@ public:
     void PrintPreview(const PrintRequest& request) override;
     void PrinterSetup() override;
     std::unique_ptr<IProgress> BeginProgress(const QString& text, int total) override;
+    bool DiscDialog(DiscDialogValues& values) override;
+    bool ChooseFolder(const QString& title, const QString& start, QString& folder) override;
+    void ReportBox(const QString& text, const QString& details, MsgIcon icon) override;
     QPrinter& Printer();
     // Prints the request's sheet on `printer` (tests and the dialog's OK).
     PrintOutcome PrintSheet(QPrinter& printer, const PrintRequest& request, std::string& reason);

@@ -22,6 +22,8 @@ public:
     virtual void ContentsChanged(bool /*rebuild*/) {}
     // The image disc was changed: the image-disc window reads it again.
     virtual void DiscChanged() {}
+    // A disc was made or opened: the image-disc window comes up to show it.
+    virtual void ShowDiscWindow() {}
     // The bitmap folder's thumbnails start afresh.
     virtual void BitmapFolderChanged() {}
     // The view made the bitmap folder's list afresh: the bitmap window and

@@ -32,14 +32,6 @@ std::map<std::string, std::vector<uint8_t>> Tree(const fs::path& dir) {
     return files;
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void SavePhoto(const fs::path& path, QColor colour, int w = 240, int h = 160) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(colour);
@@ -167,7 +159,7 @@ TEST_F(DiscMakerTest, AWriteFailureFailsTheRunAndLeavesTheOldDiscByteForByte) {
         EXPECT_EQ(r.status, MakeStatus::Failed);
         EXPECT_NE(r.error.find("No space left"), std::string::npos) << r.error;
         EXPECT_EQ(Tree(disc), old);
-        EXPECT_EQ(Names(disc), std::vector<std::string>{"velkon"});
+        EXPECT_EQ(EntryNames(disc), std::vector<std::string>{"velkon"});
     }
 }
 
@@ -205,7 +197,7 @@ TEST_F(DiscMakerTest, ProgressCountsEveryPhotoAndCancelLeavesTheOldDisc) {
     });
     EXPECT_EQ(r.status, MakeStatus::Cancelled);
     EXPECT_EQ(Tree(disc), old);
-    EXPECT_EQ(Names(disc), std::vector<std::string>{"velkon"});
+    EXPECT_EQ(EntryNames(disc), std::vector<std::string>{"velkon"});
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().total, 9u);
     EXPECT_EQ(seen.front().current, "a.jpg");
@@ -238,6 +230,20 @@ TEST_F(DiscMakerTest, UnreadablePhotosAreNamedWithTheirReasonAndTheRestMade) {
     EXPECT_EQ(CDiscMaker(o).Run().status, MakeStatus::NoPhotos);
 }
 
+TEST_F(DiscMakerTest, APhotoThatVanishesDuringTheWorkIsNamedAndTheRestMade) {
+    MakeOptions one;
+    one.jobs = 1;
+    const MakeResult r = Make(one, {}, [&](CDiscMaker&, const MakeProgress& p) {
+        if (p.done == 1)
+            fs::remove(photos / "c.bmp");
+    });
+    ASSERT_EQ(r.status, MakeStatus::Made) << r.error;
+    EXPECT_EQ(r.pictures, 2);
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0].photo, "c.bmp");
+    EXPECT_NE(r.skipped[0].reason.find("No such file"), std::string::npos) << r.skipped[0].reason;
+}
+
 TEST_F(DiscMakerTest, LitterOfAKilledRunIsSweptAndAnOldDiscPutBack) {
     ASSERT_EQ(Make().status, MakeStatus::Made);
     const auto old = Tree(disc / "velkon");
@@ -251,7 +257,7 @@ TEST_F(DiscMakerTest, LitterOfAKilledRunIsSweptAndAnOldDiscPutBack) {
     fs::create_directories(disc / (".velkon-new-" + dead + "-abcdef") / "IMAGES");
     fs::rename(disc / "velkon", disc / (".velkon-old-" + dead + "-abcdef"));
     SweepStaleStaging(disc.string());
-    EXPECT_EQ(Names(disc), std::vector<std::string>{"velkon"});
+    EXPECT_EQ(EntryNames(disc), std::vector<std::string>{"velkon"});
     EXPECT_EQ(Tree(disc / "velkon"), old);
     // A live run's folder stays.
     const fs::path live = disc / (".velkon-new-" + std::to_string(getpid()) + "-abcdef");
@@ -296,6 +302,76 @@ TEST_F(DiscMakerTest, TheDiscMadeIsRemembered) {
     const MakeResult r = Make();
     ASSERT_EQ(r.status, MakeStatus::Made);
     EXPECT_EQ(FindKnownDisc(r.identity), disc.string());
+}
+
+TEST_F(DiscMakerTest, PhotosFromElsewhereAreAddedAtTheEndKeepingEveryPicture) {
+    const MakeResult first = Make();
+    ASSERT_EQ(first.status, MakeStatus::Made) << first.error;
+    const auto before = Tree(disc / "velkon" / "IMAGES");
+    // A folder elsewhere (with a subfolder), a single file, a photo of the
+    // disc's own folder, a copy of a photo already on it, and a file that
+    // is not a photo.
+    const fs::path other = tmp.path() / "other";
+    fs::create_directories(other / "sub");
+    SavePhoto(other / "e.jpg", Qt::yellow);
+    SavePhoto(other / "sub" / "f.jpg", Qt::darkGreen);
+    SavePhoto(tmp.path() / "single.png", Qt::darkBlue);
+    SavePhoto(photos / "g.jpg", Qt::darkRed);
+    fs::copy_file(photos / "a.jpg", other / "copy-of-a.jpg");
+    WriteAllBytes((other / "readme.txt").string(), {'x'});
+
+    MakeOptions add;
+    add.add = {other.string(), (tmp.path() / "single.png").string(), (photos / "g.jpg").string(),
+               (tmp.path() / "gone.jpg").string()};
+    add.recursive = true;
+    const MakeResult r = Make(add);
+    ASSERT_EQ(r.status, MakeStatus::Grown) << r.error;
+    EXPECT_EQ(r.identity, first.identity);
+    EXPECT_EQ(r.added, 4);
+    EXPECT_EQ(r.kept, 3);
+    EXPECT_EQ(r.alreadyOnDisc, 1u);
+    EXPECT_EQ(r.notPhotos, 1u);
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_NE(r.skipped[0].photo.find("gone.jpg"), std::string::npos);
+    const auto after = Tree(disc / "velkon" / "IMAGES");
+    for (const char* kept : {"img0001.vkd", "img0002.vkd", "img0003.vkd"})
+        EXPECT_EQ(after.at(kept), before.at(kept)) << kept;
+    EXPECT_EQ(after.size(), 7u);
+
+    // Each photo of the run with the picture that holds it, in the order given.
+    std::map<std::string, int> placed;
+    for (const PlacedPhoto& p : r.placed)
+        placed[fs::path(p.path).filename().string()] = p.number;
+    EXPECT_EQ(
+        placed,
+        (std::map<std::string, int>{
+            {"copy-of-a.jpg", 1}, {"e.jpg", 4}, {"f.jpg", 5}, {"single.png", 6}, {"g.jpg", 7}}));
+
+    // A photo of the disc's folder is recorded by its place there, so that
+    // making the disc again from the folder keeps it; the others by their path.
+    const ExistingDisc now = ReadExistingDisc(disc.string());
+    ASSERT_TRUE(now.hasSources);
+    EXPECT_EQ(now.sources.pictures[6].photo, "g.jpg");
+    EXPECT_EQ(now.sources.pictures[3].photo, fs::canonical(other / "e.jpg").string());
+    const MakeResult again = Make();
+    EXPECT_EQ(again.status, MakeStatus::Unchanged) << again.error;
+    EXPECT_EQ(again.pictures, 7);
+}
+
+TEST_F(DiscMakerTest, PhotosAreNotAddedToADiscThatIsMissingOrRecordsNoSources) {
+    MakeOptions add;
+    add.add = {(photos / "a.jpg").string()};
+    const MakeResult none = Make(add);
+    EXPECT_EQ(none.status, MakeStatus::Failed);
+    EXPECT_FALSE(fs::exists(disc));
+
+    ASSERT_EQ(Make().status, MakeStatus::Made);
+    fs::remove(disc / "velkon" / kSourcesFileName);
+    const auto old = Tree(disc);
+    const MakeResult bare = Make(add);
+    EXPECT_EQ(bare.status, MakeStatus::Failed);
+    EXPECT_NE(bare.error.find("does not record"), std::string::npos) << bare.error;
+    EXPECT_EQ(Tree(disc), old);
 }
 
 TEST(ContentHash, DependsOnTheBytesNotOnThePieces) {

@@ -64,11 +64,26 @@ TEST_F(MainFrameTest, MenuBarTitlesCarryTheirMnemonics) {
 
 TEST_F(MainFrameTest, MenuEntriesInOrderWithSeparatorsAndSubmenus) {
     CMainFrame f(settings);
-    EXPECT_EQ(EntryTexts(TopMenu(f, 0)),
-              QStringList({"新規作成(&Nｼ)", "開く(&Oﾋ)...", "上書き保存(&Sｳ)",
-                           "名前を付けて保存(&Aﾅ)...", "-", "印刷(&Pｲ)...", "印刷プレビュー(&Vﾌ)",
-                           "プリンタの設定(&Rｾ)...", "PDFに書き出し(&Eﾋﾟ)...",
-                           "ビデオとして書き出す...", "-", "環境設定(&Fｶ)...", "-", "終了(&Xﾘ)"}));
+    EXPECT_EQ(EntryTexts(TopMenu(f, 0)), QStringList({"新規作成(&Nｼ)",
+                                                      "写真から新しいアルバム(&Lｼ)...",
+                                                      "開く(&Oﾋ)...",
+                                                      "上書き保存(&Sｳ)",
+                                                      "名前を付けて保存(&Aﾅ)...",
+                                                      "-",
+                                                      "写真からディスクを作る(&Mｼ)...",
+                                                      "ディスクを開く(&Dﾃﾞ)...",
+                                                      "最近のディスク(&Uｻ)",
+                                                      "ディスクに写真を追加(&Hﾃﾞ)...",
+                                                      "-",
+                                                      "印刷(&Pｲ)...",
+                                                      "印刷プレビュー(&Vﾌ)",
+                                                      "プリンタの設定(&Rｾ)...",
+                                                      "PDFに書き出し(&Eﾋﾟ)...",
+                                                      "ビデオとして書き出す...",
+                                                      "-",
+                                                      "環境設定(&Fｶ)...",
+                                                      "-",
+                                                      "終了(&Xﾘ)"}));
     EXPECT_EQ(EntryTexts(TopMenu(f, 4)),
               QStringList({"Velkon(&Pｾ)", "ビットマップ(&Bｺ)", "目次(&Cｿ)", "すべてを閉じる", "-",
                            "標準ツール(&Sｽ)", "編集ツール(&Tﾂ)", "情報(&Iｼ)", "大きいアイコン"}));

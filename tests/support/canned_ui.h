@@ -230,7 +230,42 @@ public:
     std::vector<QString> progressTexts;
     std::vector<int> progressTotals;
     std::vector<int> progressSteps;
+    std::vector<QString> progressDetails;
     int cancelAt = -1;
+    // Told of every step; true cancels (the person pressed Cancel).
+    std::function<bool(int done)> cancelWhen;
+
+    // ---- the disc dialog: edits the values and gives true for OK; unset
+    // cancels. Every opening's values are kept as offered ----
+    bool DiscDialog(DiscDialogValues& values) override {
+        offeredDiscDialogs.push_back(values);
+        return discAnswer && discAnswer(values);
+    }
+    std::function<bool(DiscDialogValues&)> discAnswer;
+    std::vector<DiscDialogValues> offeredDiscDialogs;
+
+    // ---- the folder chooser: each answer is taken once; none cancels ----
+    bool ChooseFolder(const QString& title, const QString&, QString& folder) override {
+        folderTitles.push_back(title);
+        if (folders.empty())
+            return false;
+        folder = folders.front();
+        folders.pop_front();
+        return !folder.isEmpty();
+    }
+    std::deque<QString> folders;
+    std::vector<QString> folderTitles;
+
+    // ---- reports with their details ----
+    struct Report {
+        QString text;
+        QString details;
+        MsgIcon icon;
+    };
+    void ReportBox(const QString& text, const QString& details, MsgIcon icon) override {
+        reports.push_back({text, details, icon});
+    }
+    std::vector<Report> reports;
 
 private:
     class Progress final : public IProgress {
@@ -238,8 +273,12 @@ private:
         explicit Progress(CannedUi& ui) : ui_(ui) {}
         bool Step(int done) override {
             ui_.progressSteps.push_back(done);
+            if (ui_.cancelWhen && ui_.cancelWhen(done))
+                return false;
             return done != ui_.cancelAt;
         }
+        void SetTotal(int total) override { ui_.progressTotals.push_back(total); }
+        void SetDetail(const QString& detail) override { ui_.progressDetails.push_back(detail); }
 
     private:
         CannedUi& ui_;

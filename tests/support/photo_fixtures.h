@@ -242,8 +242,10 @@ inline heif_error WriteHeifBytes(heif_context*, const void* data, size_t size, v
 }
 
 // A HEIC (HEVC) or AVIF (AV1) file of the picture, losslessly where the
-// encoder can, with the orientation stored as the format's own transforms.
-inline std::vector<uint8_t> MakeHeif(const QImage& picture, bool avif, int orientation = 1) {
+// encoder can, with the orientation stored as the format's own transforms
+// and `exif` (a TIFF structure) as its Exif item when given.
+inline std::vector<uint8_t> MakeHeif(const QImage& picture, bool avif, int orientation = 1,
+                                     const std::vector<uint8_t>& exif = {}) {
     const bool alpha = picture.hasAlphaChannel();
     const QImage src =
         picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
@@ -268,7 +270,12 @@ inline std::vector<uint8_t> MakeHeif(const QImage& picture, bool avif, int orien
         std::memcpy(plane + size_t(y) * size_t(stride), src.constScanLine(y), rowBytes);
     heif_encoding_options* options = heif_encoding_options_alloc();
     options->image_orientation = static_cast<heif_orientation>(orientation);
-    const heif_error e = heif_context_encode_image(ctx, image, encoder, options, nullptr);
+    heif_image_handle* handle = nullptr;
+    heif_error e = heif_context_encode_image(ctx, image, encoder, options, &handle);
+    if (e.code == heif_error_Ok && !exif.empty())
+        e = heif_context_add_exif_metadata(ctx, handle, exif.data(), int(exif.size()));
+    if (handle)
+        heif_image_handle_release(handle);
     heif_encoding_options_free(options);
     heif_image_release(image);
     heif_encoder_release(encoder);

@@ -1,6 +1,7 @@
 // A fresh folder per test, removed afterwards.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,6 +48,15 @@ public:
 private:
     std::filesystem::path old_;
 };
+
+// The names of the entries of `dir`, sorted.
+inline std::vector<std::string> EntryNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 inline std::vector<uint8_t> ReadAllBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
