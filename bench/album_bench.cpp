@@ -47,18 +47,23 @@ void FillLargest(CAlbumFile& album) {
 class LargestAlbum : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("mobra-album-bench-" + std::to_string(::getpid()) + ".alb"))
-                    .string();
+        // A folder of its own: opening and saving also look through the
+        // album's folder for what killed writers left, and the shared
+        // temporary folder may hold thousands of entries.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("mobra-album-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        path_ = (folder_ / "largest.alb").string();
         FillLargest(album_);
         album_.SetFilePath(AnsiString::Ascii(path_));
         if (album_.Write() != 0)
             std::abort();
         size_ = static_cast<int64_t>(std::filesystem::file_size(path_));
     }
-    void TearDown(const benchmark::State&) override { std::filesystem::remove(path_); }
+    void TearDown(const benchmark::State&) override { std::filesystem::remove_all(folder_); }
 
 protected:
+    std::filesystem::path folder_;
     std::string path_;
     CAlbumFile album_;
     int64_t size_ = 0;

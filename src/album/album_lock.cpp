@@ -123,7 +123,12 @@ CAlbumLock::~CAlbumLock() {
 
 std::string CAlbumLock::LockFileOf(const std::string& albumPath) {
     const std::filesystem::path album(albumPath);
-    return (album.parent_path() / ("." + album.filename().string() + ".mobra-lock")).string();
+    // Built in steps: a concatenation starting with a literal draws a false
+    // -Wstringop-overflow from optimised builds.
+    std::string name = ".";
+    name += album.filename().string();
+    name += ".mobra-lock";
+    return (album.parent_path() / name).string();
 }
 
 AlbumLockState CAlbumLock::Inspect(const std::string& albumPath, AlbumLockInfo* holder) {

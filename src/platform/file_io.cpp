@@ -152,7 +152,9 @@ int CreateTemporaryBeside(const fs::path& target, std::string& temp, std::string
     // -Wrestrict from optimised builds.
     std::string suffix(kTempMark);
     suffix += TemporaryFileHost();
-    suffix += "-" + std::to_string(::getpid()) + "-XXXXXX";
+    suffix += '-';
+    suffix += std::to_string(::getpid());
+    suffix += "-XXXXXX";
     std::string name = ".";
     name += Shortened(target.filename().string(), kMaxNameBytes - 1 - suffix.size());
     name += suffix;

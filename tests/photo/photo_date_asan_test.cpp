@@ -3,6 +3,7 @@
 // item of a HEIC file.
 #include <cstring>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ using Bytes = std::vector<uint8_t>;
 void Put16(Bytes& b, uint16_t v, bool le) {
     b.push_back(uint8_t(le ? v : v >> 8));
     b.push_back(uint8_t(le ? v >> 8 : v));
+}
+// Byte by byte: inserting a list draws a false -Wstringop-overflow from
+// optimised builds.
+void Append(Bytes& b, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t x : bytes)
+        b.push_back(x);
 }
 void Put32(Bytes& b, uint32_t v, bool le) {
     Put16(b, uint16_t(le ? v : v >> 16), le);
@@ -72,9 +79,9 @@ Bytes Jpeg(const Bytes& tiff) {
     const size_t length = 2 + 6 + tiff.size();
     b.push_back(uint8_t(length >> 8));
     b.push_back(uint8_t(length));
-    b.insert(b.end(), {'E', 'x', 'i', 'f', 0, 0});
+    Append(b, {'E', 'x', 'i', 'f', 0, 0});
     b.insert(b.end(), tiff.begin(), tiff.end());
-    b.insert(b.end(), {0xFF, 0xDA, 0, 2, 0xFF, 0xD9});
+    Append(b, {0xFF, 0xDA, 0, 2, 0xFF, 0xD9});
     return b;
 }
 
@@ -94,10 +101,10 @@ Bytes Png(const Bytes& tiff) {
 
 Bytes WebP(const Bytes& tiff) {
     Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
-    b.insert(b.end(), {'V', 'P', '8', 'X'});
+    Append(b, {'V', 'P', '8', 'X'});
     Put32(b, 10, true);
     b.insert(b.end(), 10, 0);
-    b.insert(b.end(), {'E', 'X', 'I', 'F'});
+    Append(b, {'E', 'X', 'I', 'F'});
     Put32(b, uint32_t(tiff.size()), true);
     b.insert(b.end(), tiff.begin(), tiff.end());
     return b;

@@ -44,7 +44,7 @@ TEST(AtomicFile, TheTemporaryFileNamesItsTargetHostAndProcess) {
         ASSERT_TRUE(file.Open());
         const std::string temp = fs::path(file.TempPath()).filename().string();
         EXPECT_LE(temp.size(), 255u);
-        EXPECT_EQ(temp.rfind("." + name.substr(0, 8), 0), 0u) << temp;
+        EXPECT_EQ(temp.rfind(std::string(".") + name.substr(0, 8), 0), 0u) << temp;
         TemporaryFileName parts;
         ASSERT_TRUE(ParseTemporaryFileName(temp, parts)) << temp;
         EXPECT_EQ(parts.host, TemporaryFileHost());

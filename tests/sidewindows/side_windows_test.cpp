@@ -358,7 +358,7 @@ TEST_F(SideWindowsTest, ATransparentThumbnailShowsTheStripsBackgroundNotTheOneBe
     QPainter(&half).fillRect(20, 0, 20, 30, qRgb(20, 20, 230));
     for (int i = 1; i <= 12; ++i) {
         const std::string name =
-            (i < 10 ? "0" : "") + std::to_string(i) + (i <= 6 ? ".bmp" : ".png");
+            std::string(i < 10 ? "0" : "") + std::to_string(i) + (i <= 6 ? ".bmp" : ".png");
         ASSERT_TRUE((i <= 6 ? red : half).save(QString::fromStdString(dir.file(name))));
     }
     const AnsiString saved = Program().bitmapFolder;

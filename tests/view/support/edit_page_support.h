@@ -14,17 +14,18 @@
 
 namespace edit_page {
 
-// The disc lives as long as the program; its folder is the only disc drive.
+// The disc lives as long as the program (its folder goes at the exit); its
+// folder is the only disc drive.
 inline void UseDisc() {
-    static TempDir* dir = [] {
-        auto* d = new TempDir();
+    static const TempDir dir;
+    [[maybe_unused]] static const bool made = [] {
         disc_fixture::DiscLayout layout;
         layout.entries = 1;
         layout.pictures = 1;
-        disc_fixture::MakeDisc(d->path(), layout);
-        return d;
+        disc_fixture::MakeDisc(dir.path(), layout);
+        return true;
     }();
-    DriveTable::Instance().SetDiscFolders({dir->path().string()});
+    DriveTable::Instance().SetDiscFolders({dir.path().string()});
 }
 
 inline CObjectRecord Mount(const RECT& page, COLORREF color = RGB(200, 210, 220)) {
