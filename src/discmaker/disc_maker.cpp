@@ -40,6 +40,7 @@ struct Work {
 
     enum class Outcome { Pending, Kept, Encoded, Skipped, OnDisc } outcome = Outcome::Pending;
     std::string reason;
+    PhotoFault fault = PhotoFault::None; // the photo's own, when `reason` is one
     Fingerprint fingerprint;
     std::string part; // the encoded picture in the new disc, not yet numbered
     vkd::OverviewPicture entry;
@@ -328,7 +329,7 @@ MakeResult CDiscMaker::Run() {
             } else {
                 vkd::RgbImage photo;
                 vkd::EncodedPicture picture;
-                if (!DecodePhotoFile(w.path, fit, &photo, &why) ||
+                if (!DecodePhotoFile(w.path, fit, &photo, &why, &w.fault) ||
                     !vkd::EncodePhoto(std::move(photo), fit, vkd::WriterOptions{}, &picture,
                                       &why)) {
                     w.outcome = Work::Outcome::Skipped;
@@ -411,7 +412,7 @@ MakeResult CDiscMaker::Run() {
     uint64_t hash = 14695981039346656037ull;
     for (Work& w : work) {
         if (w.outcome == Work::Outcome::Skipped)
-            result.skipped.push_back({w.photo, w.reason});
+            result.skipped.push_back({w.photo, w.reason, w.fault});
         result.alreadyOnDisc += w.outcome == Work::Outcome::OnDisc;
         if (w.number != 0 || w.outcome != Work::Outcome::Encoded)
             continue;

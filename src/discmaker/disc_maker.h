@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "photo/photo_reader.h"
 #include "vkd/vkd_raster.h"
 
 namespace discmaker {
@@ -47,8 +48,11 @@ struct MakeProgress {
 };
 
 struct SkippedPhoto {
-    std::string photo; // relative to the folder (an added photo: as given)
-    std::string reason;
+    std::string photo;  // relative to the folder (an added photo: as given)
+    std::string reason; // in English
+    // The photo's own fault, when it is one: `reason` begins with its English
+    // words (a program shows them in its own language).
+    PhotoFault fault = PhotoFault::None;
 };
 
 // A photo of the run and the picture that holds it on the disc now.

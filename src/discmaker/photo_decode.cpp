@@ -10,8 +10,8 @@ bool IsPhotoFileName(const std::string& name) {
 }
 
 bool DecodePhotoFile(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out,
-                     std::string* error) {
-    return LoadPhotoForDisc(path, mode, out, error);
+                     std::string* error, PhotoFault* fault) {
+    return LoadPhotoForDisc(path, mode, out, error, fault);
 }
 
 } // namespace discmaker

@@ -13,27 +13,27 @@
 
 namespace {
 
-std::string Reason(PhotoFault fault, const std::string& detail) {
-    std::string text = PhotoFaultEnglish(fault);
+bool Refuse(PhotoFault fault, const std::string& detail, std::string* error, PhotoFault* faultOut) {
+    *error = PhotoFaultEnglish(fault);
     if (!detail.empty())
-        text += " (" + detail + ")";
-    return text;
+        *error += " (" + detail + ")";
+    if (faultOut)
+        *faultOut = fault;
+    return false;
 }
 
 } // namespace
 
 bool LoadPhotoForDisc(const std::string& path, vkd::FitMode mode, vkd::RgbImage* out,
-                      std::string* error) {
+                      std::string* error, PhotoFault* faultOut) {
     std::vector<uint8_t> bytes;
     std::string detail;
     PhotoFault fault = ReadPhotoBytes(path, bytes, &detail);
     PhotoInfo info;
     if (fault == PhotoFault::None)
         fault = ProbePhoto(bytes.data(), bytes.size(), info, &detail);
-    if (fault != PhotoFault::None) {
-        *error = Reason(fault, detail);
-        return false;
-    }
+    if (fault != PhotoFault::None)
+        return Refuse(fault, detail, error, faultOut);
     // The scale that still fills the largest level, the photo laid landscape.
     const int top = vkd::TopResolutionFor(info.width, info.height, mode);
     const int lw = std::max(info.width, info.height), lh = std::min(info.width, info.height);
@@ -46,19 +46,15 @@ bool LoadPhotoForDisc(const std::string& path, vkd::FitMode mode, vkd::RgbImage*
         vkd::RgbImage stored;
         fault = DecodeJpegAsStored(bytes.data(), bytes.size(), info, atLeast, stored);
         bytes = std::vector<uint8_t>();
-        if (fault != PhotoFault::None) {
-            *error = Reason(fault, std::string());
-            return false;
-        }
+        if (fault != PhotoFault::None)
+            return Refuse(fault, std::string(), error, faultOut);
         *out = info.exif == 1 ? std::move(stored) : vkd::ApplyExifOrientation(stored, info.exif);
         return true;
     }
     PhotoResult photo = DecodePhoto(bytes.data(), bytes.size(), atLeast);
     bytes = std::vector<uint8_t>();
-    if (!photo.Ok()) {
-        *error = Reason(photo.fault, photo.detail);
-        return false;
-    }
+    if (!photo.Ok())
+        return Refuse(photo.fault, photo.detail, error, faultOut);
     QImage& image = photo.image;
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);

@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "discmaker/disc_sources.h"
 #include "imaging/disc_access.h"
 #include "photo/photo_date.h"
+#include "photo/photo_reader.h"
 #include "platform/drive_table.h"
 #include "platform/native_path.h"
 #include "platform/string_table.h"
@@ -30,6 +33,15 @@ using discmaker::MakeResult;
 using discmaker::MakeStatus;
 
 namespace {
+
+// Why a photo was not used, in the interface's language where it is the
+// photo's own fault (the disc maker says it in English).
+QString SkipReason(const discmaker::SkippedPhoto& s) {
+    if (s.fault == PhotoFault::None)
+        return QString::fromStdString(s.reason);
+    const size_t english = std::min(std::strlen(PhotoFaultEnglish(s.fault)), s.reason.size());
+    return PhotoFaultText(s.fault) + QString::fromStdString(s.reason.substr(english));
+}
 
 // How often the progress dialog is brought up to date while the maker works.
 constexpr auto kProgressInterval = std::chrono::milliseconds(30);
@@ -78,7 +90,11 @@ std::string CDiscCommands::SuggestDiscFolder(const std::string& photos) {
         name = "photos";
     const std::string home = DiscsHome();
     for (int n = 1;; ++n) {
-        const std::string candidate = home + "/" + name + (n == 1 ? "" : "-" + std::to_string(n));
+        std::string candidate = home + "/" + name;
+        if (n > 1) {
+            candidate += '-';
+            candidate += std::to_string(n);
+        }
         std::error_code ec;
         if (!fs::exists(candidate, ec) || (!folder.empty() && SourceFolderOf(candidate) == folder))
             return candidate;
@@ -199,8 +215,7 @@ bool CDiscCommands::Report(const MakeResult& r, const QString& photos, int faile
         lines << LoadString(disc_msg::kNotPhotos).arg(r.notPhotos);
     QStringList details;
     for (const discmaker::SkippedPhoto& s : r.skipped)
-        details << QString::fromStdString(s.photo) + QStringLiteral(": ") +
-                       QString::fromStdString(s.reason);
+        details << QString::fromStdString(s.photo) + QStringLiteral(": ") + SkipReason(s);
     if (!details.isEmpty())
         lines << LoadString(disc_msg::kSkipped).arg(details.size());
     if (quietWhenWhole && details.isEmpty() && r.notPhotos == 0)

@@ -10,6 +10,7 @@
 #include "discmaker/disc_folder.h"
 #include "imaging/disc_access.h"
 #include "imaging/known_discs.h"
+#include "photo/photo_reader.h"
 #include "platform/drive_table.h"
 #include "support/temp_dir.h"
 #include "view/disc_commands.h"
@@ -90,7 +91,8 @@ TEST_F(DiscCommandsTest, ADiscIsMadeIntoTheUsersDataOpenedAndEveryUnusablePhotoN
         LoadString(disc_msg::kMade).arg(3).arg(QString::fromStdString(disc))))
         << report.text.toStdString();
     EXPECT_TRUE(report.text.contains(LoadString(disc_msg::kNotPhotos).arg(1)));
-    EXPECT_TRUE(report.details.startsWith(QStringLiteral("broken.jpg: ")))
+    // Why, in the interface's language.
+    EXPECT_EQ(report.details, QStringLiteral("broken.jpg: ") + PhotoFaultText(PhotoFault::NotPhoto))
         << report.details.toStdString();
     EXPECT_EQ(report.icon, MsgIcon::Exclamation);
     // Opened: the disc in use, remembered, its window shown.
