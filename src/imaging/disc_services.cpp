@@ -155,6 +155,14 @@ ImageStatus CDiscServices::CheckDiscIdentity() {
     }
 }
 
+bool CDiscServices::ReportMissingDisc() {
+    const AnsiString drive = CurrentDrive();
+    if (HasOverview(drive) && (DiscIdentity().empty() || IsSameDisc(drive)))
+        return false;
+    ShowStringMessage(kMsgInsertDisc, MsgButtons::Ok, MsgIcon::Exclamation);
+    return true;
+}
+
 ImageStatus CDiscServices::EnsureDisc() {
     if (host_->IsPlaybackRunning())
         return Img::Ok;

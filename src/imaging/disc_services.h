@@ -70,6 +70,11 @@ public:
     // the one in use), -1 when a disc was inserted or changed, -2 when the
     // user gave up. Nothing during automatic playback.
     ImageStatus EnsureDisc();
+    // For a start nobody attends: when the disc in use (the album's, once it
+    // names one) does not answer now, says so (message 2006, which during
+    // automatic playback shows on the screen) without waiting for it; true
+    // when it was missing.
+    bool ReportMissingDisc();
 
     // The clock of the waits: `tick` gives milliseconds, `pause` waits a
     // little between polls (by default the system's tick count and a short

@@ -39,6 +39,7 @@
 #include "view/page_navigation.h"
 #include "view/page_operations.h"
 #include "view/page_sound.h"
+#include "view/playback_controller.h"
 
 namespace {
 
@@ -718,10 +719,18 @@ void CDovuApp::IdlePass() {
 void CDovuApp::StartCommandLinePlayback() {
     playStarted_ = true;
     CloseSplash();
+    CPlaybackController& playback = view_->Playback();
     if (options_.playOnce)
-        view_->Playback().SetEndAfterLastPage(
+        playback.SetEndAfterLastPage(
             [this] { QMetaObject::invokeMethod(frame_, "close", Qt::QueuedConnection); });
+    // Nobody may be there to insert the disc: its pictures play as
+    // placeholders, and the playback screen says what is missing.
+    const bool usesDisc = playback.AlbumUsesDisc();
+    playback.SetDiscRequired(false);
     frame_->DispatchCommand(cmd::StartPlayback);
+    playback.SetDiscRequired(true);
+    if (usesDisc && view_->IsPlayback())
+        view_->DiscServices().ReportMissingDisc();
 }
 
 IdleDemand CDovuApp::PendingIdleWork() const {

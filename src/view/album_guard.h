@@ -27,7 +27,10 @@ public:
     // open, the person chooses how to open it (unattended: read-only without
     // a question); ReadWrite when nobody has.
     OpenMode AskBeforeOpen(const std::string& path);
+    // Nobody attends the program (a script's --play): nothing may wait for
+    // a person.
     void SetUnattended(bool unattended) { unattended_ = unattended; }
+    bool IsUnattended() const { return unattended_; }
     // The album `path` is the document's now, as `mode` says, read as
     // `identity`: its lock is taken unless it opens read-only or another
     // program holds it.

@@ -268,7 +268,14 @@ int CDocumentCommands::ApplyAlbumHeader() {
     view_.Observer().PageDisplayChanged();
 
     const AnsiString& made = header.discIdentity;
-    if (!made.empty()) {
+    if (!made.empty() && guard_.IsUnattended()) {
+        // Nobody to insert the disc: the album stays, and playback shows
+        // what is missing.
+        AnsiString found;
+        if (FindDiscOf(made, found) == Img::Ok && found != DiscDrive())
+            view_.ForgetDiscOverview();
+        DiscIdentity() = made;
+    } else if (!made.empty()) {
         // The album's own disc, in whichever drive or remembered folder it is.
         const AnsiString before = DiscDrive();
         AnsiString found;

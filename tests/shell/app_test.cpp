@@ -23,6 +23,7 @@
 #include "album/album_sample.h"
 #include "album/program_values.h"
 #include "editing/page_editor.h"
+#include "imaging/disc_access.h"
 #include "imaging/support/disc_fixture.h"
 #include "objects/caption_item.h"
 #include "platform/native_path.h"
@@ -637,6 +638,39 @@ TEST_F(AppTest, PlayedFromTheCommandLineNothingIsAsked) {
     EXPECT_TRUE(ui.inUseTexts.empty());
     EXPECT_TRUE(app.View()->DocumentCommands().Guard().IsReadOnly());
     EXPECT_EQ(app.Autosave()->FindKeptAlbums().size(), 1u);
+    app.View()->StopPlayback();
+}
+
+// Nobody may be there to insert the disc: --play shows its pictures as
+// placeholders, says so on the playback screen, and goes on.
+TEST_F(AppTest, PlayedFromTheCommandLineWithoutItsDiscThePicturesArePlaceholders) {
+    CAlbumFile album;
+    BuildSampleAlbum(album);
+    album.Header().discIdentity = AnsiString::Ascii("HOLIDAY-0123456789ABCDEF");
+    AnsiString path;
+    ASSERT_TRUE(NativeToWindowsPath(dir.file("holiday.alb"), path));
+    album.SetFilePath(path);
+    ASSERT_EQ(album.Write(), 0);
+    AppOptions o;
+    o.albumPath = QString::fromStdString(dir.file("holiday.alb"));
+    o.play = true;
+    o.skipSplashWaits = true;
+    o.settingsPath = QString::fromStdString(dir.file("profile.ini"));
+    o.autosaveFolder = QString::fromStdString(dir.file("state"));
+    o.installUi = false;
+    o.assumeInFront = true;
+    o.discFolders = {dir.file("no-disc")};
+    CDovuApp app(o);
+    app.InitInstance();
+    app.RunUntilIdle();
+    // The album stays as it is, disc and all.
+    EXPECT_EQ(app.View()->Document().PageCount(), album.Header().pageCount);
+    EXPECT_EQ(DiscIdentity(), album.Header().discIdentity);
+    ASSERT_TRUE(app.View()->Playback().AlbumUsesDisc());
+    EXPECT_TRUE(app.View()->IsPlayback());
+    EXPECT_EQ(ui.Count(2006), 0);
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices.front(), LoadString(2006));
     app.View()->StopPlayback();
 }
 
