@@ -29,12 +29,6 @@ LoadResult Failed(std::string* reason, const char* why) {
     return kLoadCannotRead;
 }
 
-// The folder a native file path lies in ("." for a bare name).
-std::string FolderOf(const std::string& native) {
-    const size_t slash = native.rfind('/');
-    return slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
-}
-
 } // namespace
 
 CAlbumFile::CAlbumFile() : formatTag_(AnsiString::Ascii(kFormatTag)) {}
@@ -94,7 +88,7 @@ LoadResult CAlbumFile::Read(std::string* reason, FileIdentity* identity) {
     if (result == kLoadOk) {
         if (identity)
             *identity = FileIdentity::Of(file.fd, content);
-        SweepStaleTemporaryFiles(FolderOf(native));
+        SweepStaleTemporaryFilesBeside(native);
     }
     return result;
 }
@@ -124,7 +118,7 @@ int CAlbumFile::Write(std::string* reason, FileIdentity* identity) const {
         return -2;
     if (identity)
         *identity = FileIdentity::Of(native, bytes);
-    SweepStaleTemporaryFiles(FolderOf(native));
+    SweepStaleTemporaryFilesBeside(native);
     return 0;
 }
 

@@ -141,6 +141,11 @@ int SweepStaleTemporaryFiles(const std::string& folder) {
     return removed;
 }
 
+int SweepStaleTemporaryFilesBeside(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    return SweepStaleTemporaryFiles(folder.empty() ? std::string(".") : folder);
+}
+
 // A new temporary file beside `target`, named after it, this host and this
 // process, and locked while its writer lives (a sweep leaves it alone). The
 // descriptor, or -1 (with `error`).

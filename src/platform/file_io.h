@@ -84,3 +84,6 @@ bool ProcessIsRunning(long pid);
 // host whose lock nobody holds and that has not been written for a day.
 // Work in progress and every other file stay. The number removed.
 int SweepStaleTemporaryFiles(const std::string& folder);
+// The same in the folder the file `path` lies in (the current one for a bare
+// name): what killed writers of files beside it left.
+int SweepStaleTemporaryFilesBeside(const std::string& path);

@@ -106,8 +106,7 @@ bool WritePdfFile(const std::string& path, const QByteArray& bytes, std::string*
                                         static_cast<size_t>(bytes.size()));
     const bool written = WriteFileAtomically(path, data, reason);
     // What an export killed half way left in the folder goes now.
-    const size_t slash = path.rfind('/');
-    SweepStaleTemporaryFiles(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
+    SweepStaleTemporaryFilesBeside(path);
     return written;
 }
 

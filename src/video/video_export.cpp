@@ -1,7 +1,6 @@
 #include "video/video_export.h"
 
 #include <chrono>
-#include <filesystem>
 
 #include "encode/video_encoder.h"
 #include "platform/file_io.h"
@@ -86,8 +85,7 @@ VideoExportResult CVideoExport::Run(const VideoAlbum& album, const VideoExportSe
     if (!file.Open(&error_))
         return VideoExportResult::Failed;
     // What an export killed half way left in the folder goes now.
-    const std::string folder = std::filesystem::path(settings.path).parent_path().string();
-    SweepStaleTemporaryFiles(folder.empty() ? std::string(".") : folder);
+    SweepStaleTemporaryFilesBeside(settings.path);
     CVideoEncoder encoder;
     if (!encoder.Open(file.TempPath(), EncodeSettingsOf(settings, container), error_))
         return VideoExportResult::Failed;
