@@ -15,9 +15,10 @@
 #include "discmaker/disc_folder.h"
 #include "discmaker/disc_sources.h"
 #include "discmaker/job_budget.h"
-#include "discmaker/photo_decode.h"
 #include "discmaker/photo_source.h"
 #include "imaging/known_discs.h"
+#include "photo/disc_photo.h"
+#include "photo/photo_reader.h"
 #include "platform/file_io.h"
 #include "platform/native_path.h"
 #include "vkd/crc32.h"
@@ -329,7 +330,7 @@ MakeResult CDiscMaker::Run() {
             } else {
                 vkd::RgbImage photo;
                 vkd::EncodedPicture picture;
-                if (!DecodePhotoFile(w.path, fit, &photo, &why, &w.fault) ||
+                if (!LoadPhotoForDisc(w.path, fit, &photo, &why, &w.fault) ||
                     !vkd::EncodePhoto(std::move(photo), fit, vkd::WriterOptions{}, &picture,
                                       &why)) {
                     w.outcome = Work::Outcome::Skipped;

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "discmaker/photo_decode.h"
+#include "photo/photo_reader.h"
 #include "platform/file_io.h"
 
 namespace discmaker {
