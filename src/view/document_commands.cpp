@@ -268,31 +268,30 @@ int CDocumentCommands::ApplyAlbumHeader() {
     view_.Observer().PageDisplayChanged();
 
     const AnsiString& made = header.discIdentity;
-    if (!made.empty() && guard_.IsUnattended()) {
-        // Nobody to insert the disc: the album stays, and playback shows
-        // what is missing.
-        AnsiString found;
-        if (FindDiscOf(made, found) == Img::Ok && found != DiscDrive())
-            view_.ForgetDiscOverview();
-        DiscIdentity() = made;
-    } else if (!made.empty()) {
+    if (!made.empty()) {
         // The album's own disc, in whichever drive or remembered folder it is.
         const AnsiString before = DiscDrive();
         AnsiString found;
         if (FindDiscOf(made, found) == Img::Ok && found != before)
             view_.ForgetDiscOverview();
-        DiscIdentity().clear();
-        if (view_.EnsureDisc() == Img::Failed) {
-            ReplaceByEmptyAlbum();
-            return 0;
-        }
-        if (DiscIdentity() != made)
-            ShowStringMessage(doc_msg::kOtherDisc);
-        // Read again, so that a disc swapped in after the message counts.
-        DiscIdentity().clear();
-        if (view_.EnsureDisc() == Img::Failed) {
-            ReplaceByEmptyAlbum();
-            return 0;
+        if (guard_.IsUnattended()) {
+            // Nobody to insert the disc: the album stays, and playback shows
+            // what is missing.
+            DiscIdentity() = made;
+        } else {
+            DiscIdentity().clear();
+            if (view_.EnsureDisc() == Img::Failed) {
+                ReplaceByEmptyAlbum();
+                return 0;
+            }
+            if (DiscIdentity() != made)
+                ShowStringMessage(doc_msg::kOtherDisc);
+            // Read again, so that a disc swapped in after the message counts.
+            DiscIdentity().clear();
+            if (view_.EnsureDisc() == Img::Failed) {
+                ReplaceByEmptyAlbum();
+                return 0;
+            }
         }
     }
 
